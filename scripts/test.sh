@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: first the whole suite under
+# AddressSanitizer + UndefinedBehaviorSanitizer (with LeakSanitizer and a short run of
+# every fuzz target), then the plain build's suite, which ends with CTest's summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+scripts/build.sh build-sanitize -DKORVALIN_SANITIZE=ON -DKORVALIN_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+(cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE window)
+
+scripts/build.sh build
+cd build && ctest --output-on-failure -j "$(nproc)" --timeout 900

@@ -1,0 +1,30 @@
+// Picture decoding into RGBA8 images: BMP, JPEG, TGA, DDS and PNG, chosen by the file's
+// extension (letter case ignored). Damaged input gives an error value, never a crash.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Pixels;  // RGBA8, rows from the top, Width * Height * 4 bytes
+};
+
+struct TPictureResult {
+  std::shared_ptr<const TImage> Image;  // null on failure
+  std::string Error;                    // why it failed; empty on success
+  explicit operator bool() const { return Image != nullptr; }
+};
+
+enum class TPictureKind { Unknown, Bmp, Jpeg, Tga, Dds, Png };
+
+TPictureKind PictureKindOfFile(const std::string& fileName);  // by extension
+TPictureResult DecodePicture(TPictureKind kind, const uint8_t* data, size_t size);
+TPictureResult LoadPicture(const std::string& fileName);
+
+// Every pixel whose red, green and blue equal those of the top-left pixel gets alpha 0,
+// every other pixel alpha 255.
+void ApplyTopLeftTransparency(TImage& image);

@@ -1,0 +1,46 @@
+// The small face of the window system that the game sees: message boxes, closing the
+// main window, and polling held keys. The SDL application implements it; tests use
+// TRecordingWindowSystem. One instance is current at a time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class TKey { F1, F2 };
+
+class TWindowSystem {
+ public:
+  virtual ~TWindowSystem() = default;
+  // A modal box with one OK button and no icon; returns when it is dismissed.
+  virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+  // Asks the main window to close; the application loop ends after the close handler.
+  virtual void CloseWindow() = 0;
+  virtual bool IsKeyDown(TKey key) const = 0;
+};
+
+// The current window system (not owned); nullptr when none is set.
+TWindowSystem* CurrentWindowSystem();
+void SetCurrentWindowSystem(TWindowSystem* ws);
+// Whether a key is held now; false without a window system.
+bool IsKeyDown(TKey key);
+
+// Records what the game asked of the window system, for headless runs and tests.
+class TRecordingWindowSystem : public TWindowSystem {
+ public:
+  struct TMessage {
+    std::string Caption;
+    std::string Text;
+  };
+  void ShowMessage(const std::string& caption, const std::string& text) override {
+    Messages.push_back({caption, text});
+  }
+  void CloseWindow() override { ++CloseRequests; }
+  bool IsKeyDown(TKey key) const override {
+    return key == TKey::F1 ? F1Down : F2Down;
+  }
+
+  std::vector<TMessage> Messages;
+  int CloseRequests = 0;
+  bool F1Down = false;
+  bool F2Down = false;
+};
