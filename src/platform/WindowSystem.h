@@ -16,6 +16,8 @@ class TWindowSystem {
   // Asks the main window to close; the application loop ends after the close handler.
   virtual void CloseWindow() = 0;
   virtual bool IsKeyDown(TKey key) const = 0;
+  // Shows or hides the system mouse pointer while it is over the main window's view.
+  virtual void SetSystemPointerVisible(bool visible) = 0;
 };
 
 // The current window system (not owned); nullptr when none is set.
@@ -38,9 +40,11 @@ class TRecordingWindowSystem : public TWindowSystem {
   bool IsKeyDown(TKey key) const override {
     return key == TKey::F1 ? F1Down : F2Down;
   }
+  void SetSystemPointerVisible(bool visible) override { SystemPointerVisible = visible; }
 
   std::vector<TMessage> Messages;
   int CloseRequests = 0;
   bool F1Down = false;
   bool F2Down = false;
+  bool SystemPointerVisible = true;
 };
