@@ -1,0 +1,89 @@
+// The game controller: creates and owns the robot, the board, the panel and the menu,
+// switches between menu and play, runs the player's program command by command, loads
+// the levels in sequence and keeps the progress file.
+#pragma once
+
+#include "interface/Commands.h"
+#include "platform/Mouse.h"
+
+#include <memory>
+#include <string>
+
+class TGLSceneViewer;
+class TGLScene;
+class TGLMaterialLibrary;
+class TBot;
+class TLevel;
+class TGameInterface;
+class TGameMenu;
+
+enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
+
+// What the controller needs of the main window: message boxes with the frame loop held,
+// the level text, and closing.
+class TGameHost {
+ public:
+  virtual ~TGameHost() = default;
+  virtual void SetFrameLoopEnabled(bool enabled) = 0;
+  virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+  virtual void ShowAbout() = 0;
+  virtual void SetAltText(const std::string& text) = 0;
+  virtual void CloseMainWindow() = 0;
+};
+
+class TGame {
+ public:
+  TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
+        TGameHost* Host);
+  ~TGame();
+  TGame(const TGame&) = delete;
+  TGame& operator=(const TGame&) = delete;
+
+  void Progress(double DeltaTime, double NewTime);
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseMove(TShiftState Shift, int X, int Y);
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void DoAction(int Action);
+  void CommandDone(void* Sender);
+  void RunProgram();
+  TCommandType NextCommand();
+  void LoadLevel();
+  void NextLevel();
+  void NewGame();
+  void ContinueGame();
+  bool SaveProgress();  // false when the progress file could not be written
+  void ShowMenu();
+  void StartPlay();
+
+  TGameMode Mode() const { return FMode; }
+  int CurrentLevel() const { return FCurrentLevel; }
+  int TotalCommands() const { return FTotalCommands; }
+  int LevelCommands() const { return FLevelCommands; }
+  bool GameStarted() const { return FGameStarted; }
+  bool Running() const { return FRunning; }
+  const TArrCommands& Queue() const { return FQueue; }
+  const std::string& LevelText() const { return FLevelText; }
+
+  // The file of level n: "levels\Level0%d.level" below 10, "levels\Level%d.level" from 10.
+  static std::string LevelFileName(int n);
+
+ private:
+  TGLSceneViewer* FViewer;              // not owned
+  TGLScene* FScene;                     // not owned
+  TGLMaterialLibrary* FMaterialLibrary; // not owned
+  TGameHost* FHost;                     // not owned
+  TGameMode FMode = gmMenu;
+  int FCurrentLevel = 1;
+  int FLevelCommands = 0;
+  int FTotalCommands = 0;
+  bool FGameStarted = false;
+  bool FRunning = false;
+  TArrCommands FQueue;
+  std::string FLevelText;
+  std::unique_ptr<TBot> FBot;
+  std::unique_ptr<TLevel> FLevel;
+  std::unique_ptr<TGameInterface> FGameInterface;
+  std::unique_ptr<TGameMenu> FGameMenu;
+};
+
+extern TGame* Game;
