@@ -46,6 +46,9 @@ class TGLBaseSceneObject {
   glm::vec3 Scale{1.0f};
   TGLMaterialLibrary* MaterialLibrary = nullptr;  // not owned
   std::string MaterialName;
+  // The object's own material option: drawn unlit whatever its library material says
+  // (the sky dome), and unlit with the plain material when the library lacks the name.
+  bool NoLighting = false;
 
   // --- Tree. Children are owned; the order is the drawing and search order.
   TGLBaseSceneObject* Parent() const { return FParent; }
