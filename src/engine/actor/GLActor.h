@@ -27,6 +27,11 @@ class TGLActor : public TGLBaseSceneObject {
   bool LoadFromFile(const std::string& fileName);
   // Appends the skeleton frames of an animation file as one new entry. False on failure.
   bool AddDataFromFile(const std::string& fileName);
+  // Why the last load failed ("" after a success).
+  const std::string& LastError() const;
+  int FrameCount() const;
+  // The displayed frame position: a whole frame plus the fraction toward the next.
+  double CurrentFrame() const;
   std::vector<TActorAnimation>& Animations();
   // Makes the root bone's translation static over an entry's frames.
   void MakeSkeletalTranslationStatic(int animationIndex);
@@ -47,7 +52,9 @@ class TGLActor : public TGLBaseSceneObject {
   void DoProgress(double deltaTime) override;
 
   // For the renderer: the skinned triangles of the current frame (positions, normals,
-  // texture coordinates, three per triangle), rebuilt when the frame changed.
+  // texture coordinates, three per triangle), rebuilt when the frame changed. Positions
+  // are in the actor's own axes; texture coordinates are as the file gives them: u to
+  // the right, v up from the picture's bottom row.
   struct TSkinnedVertex {
     glm::vec3 Position;
     glm::vec3 Normal;

@@ -1,0 +1,359 @@
+// The skeletal actor. Sections: skeleton keys and weights (helpers), loading (base mesh
+// and animation files), the animation list and playing, skinning.
+#include "engine/actor/GLActor.h"
+
+#include "engine/actor/SmdReader.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// --- Skeleton keys and weights ------------------------------------------------------------
+
+// A bone's transform relative to its parent, in the form that interpolates well.
+struct TBoneKey {
+  glm::vec3 Position{0.0f};
+  glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+using TFrame = std::vector<TBoneKey>;
+
+TBoneKey KeyOfPose(const TSmdPose& pose) {
+  const glm::vec3 r = pose.Rotation;
+  // X first, then Y, then Z.
+  const glm::quat q = glm::angleAxis(r.z, glm::vec3(0, 0, 1)) *
+                      glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                      glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  return {pose.Position, q};
+}
+
+glm::mat4 MatrixOfKey(const TBoneKey& key) {
+  glm::mat4 m = glm::mat4_cast(key.Rotation);
+  m[3] = glm::vec4(key.Position, 1.0f);
+  return m;
+}
+
+TBoneKey Interpolated(const TBoneKey& a, const TBoneKey& b, float t) {
+  return {glm::mix(a.Position, b.Position, t), glm::slerp(a.Rotation, b.Rotation, t)};
+}
+
+// Model-space matrices of every bone; a parent always comes before its children.
+std::vector<glm::mat4> GlobalMatrices(const std::vector<TSmdBone>& bones, const TFrame& frame) {
+  std::vector<glm::mat4> global(bones.size());
+  for (size_t b = 0; b < bones.size(); ++b) {
+    const glm::mat4 local = MatrixOfKey(frame[b]);
+    const int parent = bones[b].Parent;
+    global[b] = parent < 0 ? local : global[static_cast<size_t>(parent)] * local;
+  }
+  return global;
+}
+
+struct TInfluence {
+  int Bone = 0;
+  float Weight = 1.0f;
+};
+
+// The links' weights, made to sum to 1: a shortfall goes to the parent bone, an excess is
+// scaled away; without usable links the parent bone takes all.
+std::vector<TInfluence> InfluencesOf(const TSmdVertex& v) {
+  std::vector<TInfluence> out;
+  float sum = 0.0f;
+  for (const TSmdLink& link : v.Links) {
+    if (link.Weight <= 0.0f) continue;
+    out.push_back({link.Bone, link.Weight});
+    sum += link.Weight;
+  }
+  if (sum < 1.0f) {
+    out.push_back({v.ParentBone, 1.0f - sum});
+    sum = 1.0f;
+  }
+  for (TInfluence& i : out) i.Weight /= sum;
+  return out;
+}
+
+glm::vec3 UnitOr(const glm::vec3& v, const glm::vec3& fallback) {
+  const float len = glm::length(v);
+  return len > 1e-12f ? v / len : fallback;
+}
+
+std::string EntryNameOf(const std::string& fileName) {
+  const size_t slash = fileName.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  return name.substr(0, name.find('.'));
+}
+
+bool IsSmdFile(const std::string& fileName) {
+  const size_t slash = fileName.find_last_of("/\\");
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string ext = fileName.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == "smd";
+}
+
+struct TMeshVertex {
+  glm::vec3 Position;
+  glm::vec3 Normal;
+  glm::vec2 TexCoord;
+  int FirstInfluence;
+  int InfluenceCount;
+};
+
+}  // namespace
+
+struct TGLActor::TImpl {
+  std::vector<TSmdBone> Bones;
+  std::vector<TFrame> Frames;
+  std::vector<glm::mat4> InverseBind;
+  std::vector<TMeshVertex> Mesh;
+  std::vector<TInfluence> Influences;
+  glm::vec3 MeshMin{0.0f};
+  glm::vec3 MeshMax{0.0f};
+  std::vector<TActorAnimation> Animations;
+  std::string Error;
+
+  int Current = -1;        // index into Animations, -1 for none
+  double FramePos = 0.0;   // displayed frame position
+  unsigned long long Revision = 1;
+
+  mutable std::vector<TSkinnedVertex> Skinned;
+  mutable unsigned long long SkinnedRevision = 0;
+
+  void Touch() { ++Revision; }
+
+  // The entry's frame range, kept inside the frame list whatever was written into it.
+  void RangeOf(const TActorAnimation& a, int& first, int& last) const {
+    const int n = static_cast<int>(Frames.size());
+    first = std::clamp(a.StartFrame, 0, std::max(n - 1, 0));
+    last = std::clamp(a.EndFrame, first, std::max(n - 1, 0));
+  }
+
+  bool Fail(const std::string& why) {
+    Error = why;
+    return false;
+  }
+
+  void TakeMesh(const TSmdModel& model);
+  void TakeAnimationFrames(const TSmdModel& model);
+  void AppendEntry(const std::string& fileName, int firstFrame);
+  void SetFramePos(double pos);
+  TFrame PoseAt(double pos) const;
+  void Skin() const;
+};
+
+// --- Loading --------------------------------------------------------------------------------
+
+void TGLActor::TImpl::TakeMesh(const TSmdModel& model) {
+  Bones = model.Bones;
+  for (const auto& poses : model.Frames) {
+    TFrame frame;
+    frame.reserve(poses.size());
+    for (const TSmdPose& p : poses) frame.push_back(KeyOfPose(p));
+    Frames.push_back(std::move(frame));
+  }
+  // The file's vertices are in model space at the reference pose, its first frame.
+  InverseBind = GlobalMatrices(Bones, Frames.front());
+  for (glm::mat4& m : InverseBind) m = glm::inverse(m);
+
+  Mesh.reserve(model.Triangles.size() * 3);
+  for (const TSmdTriangle& tri : model.Triangles) {
+    for (const TSmdVertex& v : tri.Vertices) {
+      const std::vector<TInfluence> inf = InfluencesOf(v);
+      Mesh.push_back({v.Position, UnitOr(v.Normal, glm::vec3(0, 0, 1)), v.TexCoord,
+                      static_cast<int>(Influences.size()), static_cast<int>(inf.size())});
+      Influences.insert(Influences.end(), inf.begin(), inf.end());
+    }
+  }
+  if (Mesh.empty()) return;
+  MeshMin = MeshMax = Mesh.front().Position;
+  for (const TMeshVertex& v : Mesh) {
+    MeshMin = glm::min(MeshMin, v.Position);
+    MeshMax = glm::max(MeshMax, v.Position);
+  }
+}
+
+// Frames of another file for our bones, matched by name: our bones the file lacks keep
+// the reference pose, the file's bones we lack are ignored.
+void TGLActor::TImpl::TakeAnimationFrames(const TSmdModel& model) {
+  std::vector<int> ours(model.Bones.size(), -1);
+  for (size_t i = 0; i < model.Bones.size(); ++i)
+    for (size_t b = 0; b < Bones.size(); ++b)
+      if (Bones[b].Name == model.Bones[i].Name) {
+        ours[i] = static_cast<int>(b);
+        break;
+      }
+  for (const auto& poses : model.Frames) {
+    TFrame frame = Frames.front();
+    for (size_t i = 0; i < poses.size(); ++i)
+      if (ours[i] >= 0) frame[static_cast<size_t>(ours[i])] = KeyOfPose(poses[i]);
+    Frames.push_back(std::move(frame));
+  }
+}
+
+void TGLActor::TImpl::AppendEntry(const std::string& fileName, int firstFrame) {
+  Animations.push_back({EntryNameOf(fileName), firstFrame, static_cast<int>(Frames.size()) - 1});
+}
+
+TGLActor::TGLActor() : FImpl(std::make_unique<TImpl>()) {}
+TGLActor::~TGLActor() = default;
+
+bool TGLActor::LoadFromFile(const std::string& fileName) {
+  // The revision keeps counting up so that the renderer sees the new mesh.
+  const unsigned long long revision = FImpl->Revision;
+  FImpl = std::make_unique<TImpl>();
+  FImpl->Revision = revision + 1;
+  if (!IsSmdFile(fileName)) return FImpl->Fail("not an SMD file: " + fileName);
+  TSmdModel model;
+  if (TSmdResult r = ReadSmdFile(fileName, model); !r) return FImpl->Fail(r.Error);
+  if (model.Frames.empty()) return FImpl->Fail("no skeleton frames: " + fileName);
+  FImpl->TakeMesh(model);
+  FImpl->AppendEntry(fileName, 0);
+  FImpl->Current = 0;
+  return true;
+}
+
+bool TGLActor::AddDataFromFile(const std::string& fileName) {
+  if (FImpl->Frames.empty()) return FImpl->Fail("no base mesh loaded");
+  if (!IsSmdFile(fileName)) return FImpl->Fail("not an SMD file: " + fileName);
+  TSmdModel model;
+  if (TSmdResult r = ReadSmdFile(fileName, model); !r) return FImpl->Fail(r.Error);
+  if (model.Frames.empty()) return FImpl->Fail("no skeleton frames: " + fileName);
+  const int first = static_cast<int>(FImpl->Frames.size());
+  FImpl->TakeAnimationFrames(model);
+  FImpl->AppendEntry(fileName, first);
+  FImpl->Error.clear();
+  return true;
+}
+
+const std::string& TGLActor::LastError() const { return FImpl->Error; }
+int TGLActor::FrameCount() const { return static_cast<int>(FImpl->Frames.size()); }
+double TGLActor::CurrentFrame() const { return FImpl->FramePos; }
+
+void TGLActor::MeshExtents(glm::vec3& min, glm::vec3& max) const {
+  min = FImpl->MeshMin;
+  max = FImpl->MeshMax;
+}
+
+// --- Animation list and playing -------------------------------------------------------------
+
+std::vector<TActorAnimation>& TGLActor::Animations() { return FImpl->Animations; }
+
+void TGLActor::MakeSkeletalTranslationStatic(int animationIndex) {
+  TImpl& d = *FImpl;
+  if (animationIndex < 0 || animationIndex >= static_cast<int>(d.Animations.size())) return;
+  int f0 = 0;
+  int f1 = 0;
+  d.RangeOf(d.Animations[static_cast<size_t>(animationIndex)], f0, f1);
+  if (f1 <= f0) return;
+  for (size_t b = 0; b < d.Bones.size(); ++b) {
+    if (d.Bones[b].Parent >= 0) continue;
+    const glm::vec3 drift = d.Frames[static_cast<size_t>(f1)][b].Position -
+                            d.Frames[static_cast<size_t>(f0)][b].Position;
+    for (int i = f0; i <= f1; ++i)
+      d.Frames[static_cast<size_t>(i)][b].Position -=
+          drift * (static_cast<float>(i - f0) / static_cast<float>(f1 - f0));
+  }
+  d.Touch();
+}
+
+void TGLActor::SwitchToAnimation(const std::string& name) {
+  TImpl& d = *FImpl;
+  for (size_t i = 0; i < d.Animations.size(); ++i) {
+    if (d.Animations[i].Name != name) continue;
+    int first = 0;
+    int last = 0;
+    d.RangeOf(d.Animations[i], first, last);
+    d.Current = static_cast<int>(i);
+    d.FramePos = first;
+    d.Touch();
+    return;
+  }
+}
+
+std::string TGLActor::CurrentAnimation() const {
+  const TImpl& d = *FImpl;
+  if (d.Current < 0 || d.Current >= static_cast<int>(d.Animations.size())) return {};
+  return d.Animations[static_cast<size_t>(d.Current)].Name;
+}
+
+void TGLActor::TImpl::SetFramePos(double pos) {
+  if (pos == FramePos) return;
+  FramePos = pos;
+  Touch();
+}
+
+void TGLActor::DoProgress(double deltaTime) {
+  TImpl& d = *FImpl;
+  if (Interval < 1 || !(deltaTime > 0.0) || AnimationMode == TActorAnimationMode::aamNone) return;
+  if (d.Current < 0 || d.Current >= static_cast<int>(d.Animations.size())) return;
+  int first = 0;
+  int last = 0;
+  d.RangeOf(d.Animations[static_cast<size_t>(d.Current)], first, last);
+  const double pos = std::clamp(d.FramePos, double(first), double(last)) +
+                     deltaTime * 1000.0 / Interval;
+  const double length = last - first;
+  if (length <= 0.0) {
+    d.SetFramePos(first);
+  } else if (AnimationMode == TActorAnimationMode::aamLoop) {
+    // The last frame is the loop's seam: it shows as the first frame again.
+    d.SetFramePos(first + std::fmod(pos - first, length));
+  } else {
+    d.SetFramePos(std::min(pos, double(last)));
+  }
+}
+
+// --- Skinning ---------------------------------------------------------------------------------
+
+TFrame TGLActor::TImpl::PoseAt(double pos) const {
+  const int n = static_cast<int>(Frames.size());
+  const int i0 = std::clamp(static_cast<int>(std::floor(pos)), 0, n - 1);
+  const int i1 = std::min(i0 + 1, n - 1);
+  const float t = static_cast<float>(std::clamp(pos - i0, 0.0, 1.0));
+  const TFrame& a = Frames[static_cast<size_t>(i0)];
+  if (t <= 0.0f || i1 == i0) return a;
+  const TFrame& b = Frames[static_cast<size_t>(i1)];
+  TFrame out(a.size());
+  for (size_t k = 0; k < a.size(); ++k) out[k] = Interpolated(a[k], b[k], t);
+  return out;
+}
+
+void TGLActor::TImpl::Skin() const {
+  Skinned.resize(Mesh.size());
+  if (Mesh.empty()) return;
+  std::vector<glm::mat4> skin = GlobalMatrices(Bones, PoseAt(FramePos));
+  for (size_t b = 0; b < skin.size(); ++b) skin[b] = skin[b] * InverseBind[b];
+  for (size_t i = 0; i < Mesh.size(); ++i) {
+    const TMeshVertex& v = Mesh[i];
+    TSkinnedVertex& out = Skinned[i];
+    out.TexCoord = v.TexCoord;
+    if (v.InfluenceCount == 1) {
+      const glm::mat4& m = skin[static_cast<size_t>(Influences[static_cast<size_t>(v.FirstInfluence)].Bone)];
+      out.Position = glm::vec3(m * glm::vec4(v.Position, 1.0f));
+      out.Normal = glm::mat3(m) * v.Normal;
+      continue;
+    }
+    glm::vec3 p(0.0f);
+    glm::vec3 n(0.0f);
+    for (int k = 0; k < v.InfluenceCount; ++k) {
+      const TInfluence& inf = Influences[static_cast<size_t>(v.FirstInfluence + k)];
+      const glm::mat4& m = skin[static_cast<size_t>(inf.Bone)];
+      p += inf.Weight * glm::vec3(m * glm::vec4(v.Position, 1.0f));
+      n += inf.Weight * (glm::mat3(m) * v.Normal);
+    }
+    out.Position = p;
+    out.Normal = UnitOr(n, v.Normal);
+  }
+}
+
+const std::vector<TGLActor::TSkinnedVertex>& TGLActor::SkinnedVertices() const {
+  if (FImpl->SkinnedRevision != FImpl->Revision) {
+    FImpl->Skin();
+    FImpl->SkinnedRevision = FImpl->Revision;
+  }
+  return FImpl->Skinned;
+}
+
+unsigned long long TGLActor::Revision() const { return FImpl->Revision; }
