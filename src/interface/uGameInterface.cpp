@@ -1,0 +1,532 @@
+// The programming panel.
+//
+// Sections: geometry helpers, TInterfaceButton, TInterfaceArea, TGameInterface (building,
+// layout file, mouse, drag state, controller operations, program).
+#include "interface/uGameInterface.h"
+
+#include "bot/uBot.h"
+#include "engine/fonts/GLBitmapFont.h"
+#include "engine/materials/GLMaterial.h"
+#include "game/uGame.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+TGameInterface* GameInterface = nullptr;
+
+namespace {
+
+constexpr const char* kEmptySlotMaterial = "Area_black";
+constexpr const char* kInitialCountText = "Количество команд: 0";
+// Slots start this far below an area's top edge, leaving room for the caption.
+constexpr int kCaptionHeight = 20;
+// The panel font: 8 points at 96 dots per inch, Windows-1251 codes without the unassigned 152.
+constexpr int kFontPixelHeight = 11;
+
+// --- Geometry helpers --------------------------------------------------------------------
+
+// The integer nearest to x, a half going to the even neighbour.
+int64_t Nearest(double x) { return static_cast<int64_t>(std::nearbyint(x)); }
+
+// The centre of a span given by its start and size (the size halved toward zero). Wide
+// enough that layout values near the 32-bit limits do not overflow.
+float CentreOf(int start, int size) { return static_cast<float>(int64_t{start} + size / 2); }
+
+// Both edges belong to the rectangle: a 35-pixel sprite centred at 30 spans 13 to 48.
+bool Hits(const TGLHUDSprite& sprite, int X, int Y) {
+  const int64_t width = Nearest(sprite.Width);
+  const int64_t height = Nearest(sprite.Height);
+  const int64_t left = Nearest(sprite.Position.x) - width / 2;
+  const int64_t top = Nearest(sprite.Position.y) - height / 2;
+  return left <= X && X <= left + width && top <= Y && Y <= top + height;
+}
+
+// Buttons across an area. An area too narrow for one column, or a button pitch that is not
+// positive, still gets one column, so that laying out slots never divides by zero.
+int64_t ColumnCount(const TInterfaceArea& area) {
+  const int64_t pitch = int64_t{area.FButtonWidth} + area.FButtonSpace;
+  if (pitch <= 0) return 1;
+  return std::max<int64_t>(1, Nearest(double{area.Width} - area.FButtonSpace) / pitch);
+}
+
+void GetAreaCommands(const TInterfaceArea* area, TArrCommands& list) {
+  list.clear();
+  if (area) area->GetCommands(list);
+}
+
+}  // namespace
+
+// --- TInterfaceButton ----------------------------------------------------------------------
+
+TGameInterface* TInterfaceButton::Panel() const {
+  return FOwnerArea ? FOwnerArea->FGameInterface : nullptr;
+}
+
+bool TInterfaceButton::InProgramArea() const { return FOwnerArea && FOwnerArea->FIsProgramArea; }
+
+void TInterfaceButton::MouseDown(TMouseButton Button, TShiftState, int X, int Y) {
+  TGameInterface* panel = Panel();
+  if (Button != TMouseButton::mbLeft || !panel || panel->FDragging) return;
+  if (FCommand == ctNone) return;  // nothing to drag
+  panel->BeginDrag(this, X, Y);
+  // The command stays in its slot until the drop; the slot looks empty meanwhile.
+  if (InProgramArea()) MaterialName = kEmptySlotMaterial;
+}
+
+void TInterfaceButton::MouseUp(TMouseButton Button, TShiftState, int, int) {
+  TGameInterface* panel = Panel();
+  if (Button != TMouseButton::mbLeft || !panel || !panel->FDraggedButton || !panel->FDragging)
+    return;
+  TInterfaceButton* source = panel->FDraggedButton;
+  if (InProgramArea()) {
+    FImageOff = source->FImageOff;
+    FImageDrag = source->FImageDrag;
+    FImageSelect = source->FImageSelect;
+    SetCommand(source->FCommand);
+    if (this != source && source->InProgramArea()) source->SetCommand(ctNone);
+  } else if (source->InProgramArea()) {
+    // Dropped on a palette icon: the slot still holds its command, so it shows it again.
+    source->SetCommand(source->FCommand);
+  }
+  panel->EndDrag();
+}
+
+void TInterfaceButton::MouseEnter() {
+  if (!FIsSlot) ShowSelectImage();
+}
+
+void TInterfaceButton::MouseLeave() {
+  if (FIsSlot) return;
+  const TGameInterface* panel = Panel();
+  if (panel && panel->FDraggedButton == this)
+    ShowSelectImage();
+  else
+    ShowOffImage();
+}
+
+void TInterfaceButton::Toggle() {
+  MaterialName = FState ? FImageState1 : FImageState2;
+  FState = !FState;
+}
+
+void TInterfaceButton::ShowDragImage() {
+  if (!FIsSlot) MaterialName = FImageDrag;
+}
+
+void TInterfaceButton::SetCommand(TCommandType Command) {
+  FCommand = Command;
+  switch (Command) {
+    case ctInterface:
+      MaterialName = FImageState1;
+      break;
+    case ctNone:
+      MaterialName = kEmptySlotMaterial;
+      break;
+    case ctFall:
+      break;
+    default:  // ctMove to ctF2
+      MaterialName = FImageOff;
+      break;
+  }
+}
+
+void TInterfaceButton::CalcSlotPosition(int& X, int& Y) const {
+  assert(FOwnerArea && "only buttons of an area have a slot");
+  const TInterfaceArea& area = *FOwnerArea;
+  const int64_t slot = area.IndexOf(this) - 1;  // the caption is child 0
+  const int64_t columns = ColumnCount(area);
+  const int64_t row = slot / columns;
+  const int64_t column = slot - row * columns;
+  const int64_t pitchX = int64_t{area.FButtonWidth} + area.FButtonSpace;
+  const int64_t pitchY = int64_t{area.FButtonHeight} + area.FButtonSpace;
+  const double left = double{area.Position.x} - area.Width / 2.0 + Width / 2.0 + area.FButtonSpace;
+  const double top = double{area.Position.y} - area.Height / 2.0 + Height / 2.0 + kCaptionHeight;
+  X = static_cast<int>(Nearest(left) + column * pitchX);
+  Y = static_cast<int>(Nearest(top) + row * pitchY);
+}
+
+void TInterfaceButton::SetCenter(int X, int Y) {
+  Position = glm::vec3(static_cast<float>(X), static_cast<float>(Y), 0.0f);
+}
+
+void TInterfaceButton::UpdatePosition() {
+  int x = 0;
+  int y = 0;
+  CalcSlotPosition(x, y);
+  SetCenter(x, y);
+}
+
+// --- TInterfaceArea ------------------------------------------------------------------------
+
+TInterfaceArea::TInterfaceArea() : FText(AddNewChild<TGLHUDText>()) { FText->Visible = false; }
+
+TInterfaceButton* TInterfaceArea::AddButton(TCommandType Command) {
+  auto* button = AddNewChild<TInterfaceButton>();
+  button->FOwnerArea = this;
+  button->Width = static_cast<float>(FButtonWidth);
+  button->Height = static_cast<float>(FButtonHeight);
+  button->MaterialLibrary = MaterialLibrary;
+  button->UpdatePosition();
+  button->SetCommand(Command);
+  return button;
+}
+
+void TInterfaceArea::SetText(const std::string& Text) {
+  FText->Position =
+      glm::vec3(Position.x + 2.0f - Width / 2.0f, Position.y - Height / 2.0f, 0.0f);
+  FText->Visible = true;
+  FText->Text = Text;
+}
+
+void TInterfaceArea::SetGameInterface(TGameInterface* Panel) {
+  FGameInterface = Panel;
+  FText->BitmapFont = Panel->Font();
+}
+
+int TInterfaceArea::ButtonCount() const {
+  int count = 0;
+  while (Buttons(count)) ++count;
+  return count;
+}
+
+TInterfaceButton* TInterfaceArea::Buttons(int Index) const {
+  if (Index < 0) return nullptr;
+  return dynamic_cast<TInterfaceButton*>(Children(Index + 1));
+}
+
+TInterfaceButton* TInterfaceArea::ButtonAt(int X, int Y) const {
+  for (int i = 0; TInterfaceButton* button = Buttons(i); ++i)
+    if (Hits(*button, X, Y)) return button;
+  return nullptr;
+}
+
+void TInterfaceArea::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (TInterfaceButton* button = ButtonAt(X, Y)) button->MouseDown(Button, Shift, X, Y);
+}
+
+void TInterfaceArea::MouseMove(TShiftState, int X, int Y) {
+  TInterfaceButton* button = ButtonAt(X, Y);
+  if (button == FHotButton) return;
+  if (FHotButton) FHotButton->MouseLeave();
+  FHotButton = button;
+  if (FHotButton) FHotButton->MouseEnter();
+}
+
+void TInterfaceArea::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (TInterfaceButton* button = ButtonAt(X, Y)) button->MouseUp(Button, Shift, X, Y);
+}
+
+void TInterfaceArea::ShowOffImages() {
+  for (int i = 0; TInterfaceButton* button = Buttons(i); ++i) button->ShowOffImage();
+}
+
+void TInterfaceArea::GetCommands(TArrCommands& List) const {
+  List.clear();
+  for (int i = 0; TInterfaceButton* button = Buttons(i); ++i)
+    if (button->FCommand != ctNone) List.push_back(button->FCommand);
+}
+
+// --- TGameInterface: building ----------------------------------------------------------------
+
+TGameInterface::TGameInterface(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
+                               const std::string& LayoutFileName)
+    : FScene(Scene), FMaterialLibrary(MaterialLibrary) {
+  assert(Scene && MaterialLibrary);
+  TGLBaseSceneObject* parent = FScene->FindSceneObject("dcInterface");
+  assert(parent && "the main window builds dcInterface");
+  FRoot = parent->AddNewChild<TGLDummyCube>();
+  LoadLayout(LayoutFileName);
+  FMouseArea = nullptr;
+  if (FDragSprite) FDragSprite->Visible = false;
+}
+
+// Freeing the root frees every object of the panel; the texts go before their font.
+TGameInterface::~TGameInterface() { FRoot->Parent()->FreeChild(FRoot); }
+
+TInterfaceArea* TGameInterface::AddArea(int PosX, int PosY, int Width, int Height) {
+  auto* area = FRoot->AddNewChild<TInterfaceArea>();
+  area->Width = static_cast<float>(Width);
+  area->Height = static_cast<float>(Height);
+  area->Position = glm::vec3(CentreOf(PosX, Width), CentreOf(PosY, Height), 0.0f);
+  area->MaterialLibrary = FMaterialLibrary;
+  area->SetGameInterface(this);
+  return area;
+}
+
+TGLLibMaterial* TGameInterface::LoadImageMaterial(const std::string& FileName) {
+  const std::string name = ExtractFileName(FileName);
+  if (TGLLibMaterial* shared = FMaterialLibrary->Find(name)) return shared;
+  if (!FileExists(FileName)) return nullptr;
+  TGLLibMaterial* material = FMaterialLibrary->AddTextureMaterial(name, FileName);
+  if (!material) return nullptr;
+  // Pixel art shown exactly as drawn.
+  material->NoLighting = true;
+  material->MagFilter = TTextureFilter::Nearest;
+  material->MinFilter = TTextureFilter::Nearest;
+  material->TextureMode = TTextureMode::tmReplace;
+  return material;
+}
+
+std::string TGameInterface::ImageMaterialName(const std::string& Value) {
+  const TGLLibMaterial* material = LoadImageMaterial(DataPath("gui\\interface\\" + Value));
+  return material ? material->Name : std::string();
+}
+
+// --- TGameInterface: layout file ------------------------------------------------------------
+
+namespace {
+
+int AreaButtonCount(const TIniFile& ini, const std::string& section) {
+  return std::clamp(ini.ReadInteger(section, "CountAreaButtons", 0), 0,
+                    TGameInterface::MaxAreaButtons);
+}
+
+}  // namespace
+
+void TGameInterface::LoadLayout(const std::string& FileName) {
+  const std::string path = NativePath(FileName);
+  if (!FileExists(path)) return;
+  FFont = std::make_unique<TGLBitmapFont>("Times New Roman", kFontPixelHeight, true,
+                                          std::vector<std::pair<int, int>>{{32, 151}, {153, 255}});
+  const TIniFile ini(path);
+  LoadGeneral(ini);
+  FIconsArea = LoadArea(ini, "AREA_ICONS", false, false);
+  LoadIcons(ini);
+  FMainArea = LoadArea(ini, "AREA_MAIN_METHOD", true, false);
+  LoadSlots(ini, "AREA_MAIN_METHOD", FMainArea);
+  FFunction1Area = LoadArea(ini, "AREA_FUNCTION1", true, true);
+  LoadSlots(ini, "AREA_FUNCTION1", FFunction1Area);
+  FFunction2Area = LoadArea(ini, "AREA_FUNCTION2", true, true);
+  LoadSlots(ini, "AREA_FUNCTION2", FFunction2Area);
+  LoadInterfaceButtons(ini);
+  AddCountText(ini);
+  AddDragSprite();
+}
+
+void TGameInterface::LoadGeneral(const TIniFile& Ini) {
+  FButtonWidth = Ini.ReadInteger("GENERAL", "AreaButtonWidth", 35);
+  FButtonHeight = Ini.ReadInteger("GENERAL", "AreaButtonHeight", 35);
+  FButtonSpace = Ini.ReadInteger("GENERAL", "AreaButtonSpace", 2);
+}
+
+TInterfaceArea* TGameInterface::LoadArea(const TIniFile& Ini, const std::string& Section,
+                                         bool IsProgramArea, bool IsFunctionArea) {
+  TInterfaceArea* area =
+      AddArea(Ini.ReadInteger(Section, "PosX", 0), Ini.ReadInteger(Section, "PosY", 0),
+              Ini.ReadInteger(Section, "Width", 0), Ini.ReadInteger(Section, "Height", 0));
+  area->FIsProgramArea = IsProgramArea;
+  area->FIsFunctionArea = IsFunctionArea;
+  area->FButtonSpace = FButtonSpace;
+  area->FButtonWidth = FButtonWidth;
+  area->FButtonHeight = FButtonHeight;
+  area->SetText(Ini.ReadString(Section, "Text", ""));
+  area->MaterialName = Ini.ReadString(Section, "Material", "");
+  return area;
+}
+
+void TGameInterface::LoadIcons(const TIniFile& Ini) {
+  const int count = AreaButtonCount(Ini, "AREA_ICONS");
+  for (int i = 1; i <= count; ++i) {
+    const std::string section = "AREA_BUTTON" + std::to_string(i);
+    TInterfaceButton* icon = FIconsArea->AddButton(ctNone);
+    icon->FImageOff = ImageMaterialName(Ini.ReadString(section, "ImageOff", ""));
+    icon->FImageDrag = ImageMaterialName(Ini.ReadString(section, "ImageDrag", ""));
+    icon->FImageSelect = ImageMaterialName(Ini.ReadString(section, "ImageSelect", ""));
+    const int action = Ini.ReadInteger(section, "Action", 0);
+    if (action >= 1 && action <= 7) icon->SetCommand(static_cast<TCommandType>(action + 1));
+  }
+}
+
+void TGameInterface::LoadSlots(const TIniFile& Ini, const std::string& Section,
+                               TInterfaceArea* Area) {
+  const int count = AreaButtonCount(Ini, Section);
+  for (int i = 1; i <= count; ++i) {
+    TInterfaceButton* slot = Area->AddButton(ctNone);
+    slot->FIsSlot = true;
+    slot->FImageOff = kEmptySlotMaterial;
+    slot->SetCommand(ctNone);
+  }
+}
+
+void TGameInterface::LoadInterfaceButtons(const TIniFile& Ini) {
+  const int count = std::clamp(Ini.ReadInteger("GENERAL", "CountInterfaceButtons", 0), 0,
+                               MaxInterfaceButtons);
+  TInterfaceButton** const kept[] = {&FRunButton, &FInterfaceButton2, &FInterfaceButton3,
+                                     &FInterfaceButton4};
+  for (int i = 1; i <= count; ++i) {
+    TInterfaceButton* button = LoadInterfaceButton(Ini, "INTERFACE_BUTTON" + std::to_string(i));
+    if (i <= 4) *kept[i - 1] = button;
+  }
+}
+
+TInterfaceButton* TGameInterface::LoadInterfaceButton(const TIniFile& Ini,
+                                                      const std::string& Section) {
+  const int posX = Ini.ReadInteger(Section, "PosX", 10);
+  const int posY = Ini.ReadInteger(Section, "PosY", 10);
+  const int width = Ini.ReadInteger(Section, "Width", 200);
+  const int height = Ini.ReadInteger(Section, "Height", 50);
+  auto* button = FRoot->AddNewChild<TInterfaceButton>();
+  button->FOwnerArea = nullptr;
+  button->Width = static_cast<float>(width);
+  button->Height = static_cast<float>(height);
+  button->MaterialLibrary = FMaterialLibrary;
+  button->Position = glm::vec3(CentreOf(posX, width), CentreOf(posY, height), 0.0f);
+  button->SetCommand(ctInterface);
+  button->FImageState1 = ImageMaterialName(Ini.ReadString(Section, "ImageState1", ""));
+  button->FImageState2 = ImageMaterialName(Ini.ReadString(Section, "ImageState2", ""));
+  button->MaterialName = button->FImageState1;
+  button->FAction = Ini.ReadInteger(Section, "Action", -1);
+  return button;
+}
+
+void TGameInterface::AddCountText(const TIniFile& Ini) {
+  FCountText = FRoot->AddNewChild<TGLHUDText>();
+  FCountText->BitmapFont = FFont.get();
+  FCountText->Position =
+      glm::vec3(static_cast<float>(Ini.ReadInteger("GENERAL", "CountCommandsTextPosX", 100)),
+                static_cast<float>(Ini.ReadInteger("GENERAL", "CountCommandsTextPosY", 10)),
+                0.0f);
+  FCountText->Text = kInitialCountText;
+}
+
+void TGameInterface::AddDragSprite() {
+  FDragSprite = FIconsArea->AddNewChild<TGLHUDSprite>();
+  FDragSprite->MaterialLibrary = FMaterialLibrary;
+  FDragSprite->Width = static_cast<float>(FButtonWidth);
+  FDragSprite->Height = static_cast<float>(FButtonHeight);
+}
+
+// --- TGameInterface: mouse ------------------------------------------------------------------
+
+TInterfaceArea* TGameInterface::AreaAt(int X, int Y) const {
+  for (int i = 0; i < FRoot->Count(); ++i)
+    if (auto* area = dynamic_cast<TInterfaceArea*>(FRoot->Children(i)); area && Hits(*area, X, Y))
+      return area;
+  return nullptr;
+}
+
+TInterfaceButton* TGameInterface::InterfaceButtonAt(int X, int Y) const {
+  for (int i = 0; i < FRoot->Count(); ++i)
+    if (auto* button = dynamic_cast<TInterfaceButton*>(FRoot->Children(i));
+        button && Hits(*button, X, Y))
+      return button;
+  return nullptr;
+}
+
+// Interface buttons act on the press, whatever their action.
+void TGameInterface::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (TInterfaceArea* area = AreaAt(X, Y)) area->MouseDown(Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft) return;
+  if (TInterfaceButton* button = InterfaceButtonAt(X, Y)) {
+    button->Toggle();
+    if (Game) Game->DoAction(button->FAction);
+  }
+}
+
+void TGameInterface::MouseMove(TShiftState Shift, int X, int Y) {
+  if (TInterfaceArea* area = AreaAt(X, Y)) {
+    area->MouseMove(Shift, X, Y);
+    if (!FMouseArea) FMouseArea = area;
+  } else {
+    FMouseArea = nullptr;
+  }
+  if (FDragging && (Shift & ssLeft))
+    FDragSprite->Position = glm::vec3(static_cast<float>(int64_t{X} + FDragOffsetX),
+                                      static_cast<float>(int64_t{Y} + FDragOffsetY), 0.0f);
+}
+
+// Over an area the button under the mouse decides (over a gap the drag goes on); over no
+// area a dragged slot loses its command.
+void TGameInterface::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (TInterfaceArea* area = AreaAt(X, Y)) {
+    area->MouseUp(Button, Shift, X, Y);
+    return;
+  }
+  if (Button != TMouseButton::mbLeft || !FDraggedButton) return;
+  if (FDraggedButton->InProgramArea()) FDraggedButton->SetCommand(ctNone);
+  EndDrag();
+}
+
+// --- TGameInterface: drag state -------------------------------------------------------------
+
+void TGameInterface::BeginDrag(TInterfaceButton* Button, int X, int Y) {
+  assert(FDragSprite && "a panel with areas has its drag copy");
+  FDragging = true;
+  FDragOffsetX = static_cast<int>(Nearest(double{Button->Position.x} - X));
+  FDragOffsetY = static_cast<int>(Nearest(double{Button->Position.y} - Y));
+  FDragSprite->Visible = true;
+  FDragSprite->Position = glm::vec3(Button->Position.x, Button->Position.y, 0.0f);
+  Button->ShowDragImage();
+  FDragSprite->MaterialName = Button->FImageDrag;
+  FDraggedButton = Button;
+}
+
+void TGameInterface::CancelDrag() {
+  FDragging = false;
+  if (FDragSprite) FDragSprite->Visible = false;
+  FDraggedButton = nullptr;
+}
+
+void TGameInterface::EndDrag() {
+  CancelDrag();
+  if (FIconsArea) FIconsArea->ShowOffImages();
+}
+
+// --- TGameInterface: controller operations --------------------------------------------------
+
+void TGameInterface::ResetRun() {
+  if (FRunButton && FRunButton->FState) FRunButton->Toggle();
+  for (int i = 0; i < FRoot->Count(); ++i) {
+    auto* area = dynamic_cast<TInterfaceArea*>(FRoot->Children(i));
+    if (!area || !area->FIsProgramArea) continue;
+    for (int k = 0; TInterfaceButton* slot = area->Buttons(k); ++k) slot->SetCommand(ctNone);
+  }
+  if (Bot) Bot->ResetToStart();
+  CancelDrag();
+}
+
+void TGameInterface::SetVisible(bool Visible) { FRoot->Visible = Visible; }
+
+void TGameInterface::SetCommandCountText(const std::string& Text) {
+  if (FCountText) FCountText->Text = Text;
+}
+
+// --- TGameInterface: program ----------------------------------------------------------------
+
+void TGameInterface::GetMainCommands(TArrCommands& List) const { GetAreaCommands(FMainArea, List); }
+
+void TGameInterface::GetFunction1Commands(TArrCommands& List) const {
+  GetAreaCommands(FFunction1Area, List);
+}
+
+void TGameInterface::GetFunction2Commands(TArrCommands& List) const {
+  GetAreaCommands(FFunction2Area, List);
+}
+
+void TGameInterface::GetLists(TArrCommands& Main, TArrCommands& Function1,
+                              TArrCommands& Function2) const {
+  GetMainCommands(Main);
+  GetFunction1Commands(Function1);
+  GetFunction2Commands(Function2);
+}
+
+void TGameInterface::GetProgram(TArrCommands& Program) const {
+  TArrCommands main, function1, function2;
+  GetLists(main, function1, function2);
+  Program = ExpandProgram(main, function1, function2);
+}
+
+bool TGameInterface::HasEndlessCall() const {
+  TArrCommands main, function1, function2;
+  GetLists(main, function1, function2);
+  return ::HasEndlessCall(main, function1, function2);
+}
+
+std::string TGameInterface::CommandsToText(const TArrCommands& Commands) const {
+  return ::CommandsToText(Commands);
+}

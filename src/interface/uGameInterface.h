@@ -1,0 +1,208 @@
+// The programming panel: the palette of command icons, the main program and the two
+// function areas with their slots, the interface buttons (run/stop, reset, menu ...) and
+// the command-count text, built from "gui\interface.ini". It handles the mouse in play:
+// hover images, drag and drop of commands between the areas, and the interface buttons,
+// which hand their action number to the game controller. The program is read from the
+// areas as they are at each call.
+#pragma once
+
+#include "engine/scene/GLScene.h"
+#include "interface/Commands.h"
+#include "platform/Mouse.h"
+
+#include <memory>
+#include <string>
+
+class TGLBitmapFont;
+class TIniFile;
+struct TGLLibMaterial;
+class TGameInterface;
+class TInterfaceArea;
+
+// A palette icon, a slot of a program area, or an interface button (no area).
+class TInterfaceButton : public TGLHUDSprite {
+ public:
+  // Drag start (left press on a button of an area that holds a command).
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Drop of the dragged command on this button.
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseEnter();
+  void MouseLeave();
+  // Switches an interface button between its two images.
+  void Toggle();
+  void ShowOffImage() { MaterialName = FImageOff; }
+  void ShowSelectImage() { MaterialName = FImageSelect; }
+  void ShowDragImage();
+  // Sets the command and the material that shows it.
+  void SetCommand(TCommandType Command);
+  // The centre of the button's slot in its area, from its child index.
+  void CalcSlotPosition(int& X, int& Y) const;
+  void SetCenter(int X, int Y);
+  void UpdatePosition();
+
+  bool InProgramArea() const;
+
+  TInterfaceArea* FOwnerArea = nullptr;  // not owned; none for interface buttons
+  TCommandType FCommand = ctInterface;
+  std::string FImageOff;     // material names, never paths
+  std::string FImageDrag;
+  std::string FImageSelect;
+  std::string FImageState1;
+  std::string FImageState2;
+  bool FIsSlot = false;
+  int FAction = 0;
+  bool FState = false;  // the second image is shown
+
+ private:
+  TGameInterface* Panel() const;  // nullptr for interface buttons
+};
+
+// One of the four areas. Child 0 is the caption; the buttons follow in slot order (the
+// palette ends with the drag copy, which is no button).
+class TInterfaceArea : public TGLHUDSprite {
+ public:
+  // Adds the hidden caption as child 0.
+  TInterfaceArea();
+
+  TInterfaceButton* AddButton(TCommandType Command);
+  void SetText(const std::string& Text);
+  void SetGameInterface(TGameInterface* Panel);
+
+  TInterfaceButton* ButtonAt(int X, int Y) const;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseMove(TShiftState Shift, int X, int Y);
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ShowOffImages();
+  // The commands of the filled slots in slot order.
+  void GetCommands(TArrCommands& List) const;
+
+  // The buttons in slot order.
+  int ButtonCount() const;
+  TInterfaceButton* Buttons(int Index) const;  // 0-based; nullptr out of range
+
+  TGLHUDText* FText;  // owned through the tree
+  bool FIsProgramArea = false;
+  bool FIsFunctionArea = false;
+  int FButtonWidth = 0;
+  int FButtonHeight = 0;
+  int FButtonSpace = 0;
+  TInterfaceButton* FHotButton = nullptr;       // not owned
+  TGameInterface* FGameInterface = nullptr;     // not owned
+};
+
+class TGameInterface {
+ public:
+  // Bounds no layout needs; larger counts in the layout file are cut to them.
+  static constexpr int MaxAreaButtons = 256;
+  static constexpr int MaxInterfaceButtons = 256;
+
+  // Builds the panel below the scene object "dcInterface". A missing layout file builds
+  // nothing: the panel then has no areas or buttons, its operations do nothing and the
+  // program read from it is empty. The scene and the library must outlive the panel.
+  TGameInterface(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
+                 const std::string& LayoutFileName);
+  ~TGameInterface();
+  TGameInterface(const TGameInterface&) = delete;
+  TGameInterface& operator=(const TGameInterface&) = delete;
+
+  // --- Mouse, from the controller in play.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseMove(TShiftState Shift, int X, int Y);
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  // --- Operations for the controller.
+  // Empties the program areas, puts the run button back, puts the robot on its start and
+  // cancels a drag.
+  void ResetRun();
+  void SetVisible(bool Visible);
+  void SetCommandCountText(const std::string& Text);
+
+  // --- The program, read from the areas now (empty lists without a layout).
+  void GetMainCommands(TArrCommands& List) const;
+  void GetFunction1Commands(TArrCommands& List) const;
+  void GetFunction2Commands(TArrCommands& List) const;
+  // The main program with every call expanded. Precondition: !HasEndlessCall().
+  void GetProgram(TArrCommands& Program) const;
+  bool HasEndlessCall() const;
+  std::string CommandsToText(const TArrCommands& Commands) const;
+
+  // --- Searches, in child order; nullptr when nothing is hit.
+  TInterfaceArea* AreaAt(int X, int Y) const;
+  TInterfaceButton* InterfaceButtonAt(int X, int Y) const;
+
+  // --- The parts, for the controller and the panel's own objects (nullptr when the
+  // layout file was missing, or for buttons whose section was not read).
+  TGLDummyCube* Root() const { return FRoot; }
+  TGLBitmapFont* Font() const { return FFont.get(); }
+  TGLHUDText* CountText() const { return FCountText; }
+  TGLMaterialLibrary* MaterialLibrary() const { return FMaterialLibrary; }
+  int ButtonWidth() const { return FButtonWidth; }
+  int ButtonHeight() const { return FButtonHeight; }
+  int ButtonSpace() const { return FButtonSpace; }
+  TInterfaceArea* MouseArea() const { return FMouseArea; }
+  TInterfaceArea* IconsArea() const { return FIconsArea; }
+  TInterfaceArea* MainArea() const { return FMainArea; }
+  TInterfaceArea* Function1Area() const { return FFunction1Area; }
+  TInterfaceArea* Function2Area() const { return FFunction2Area; }
+  TInterfaceButton* RunButton() const { return FRunButton; }
+  TInterfaceButton* InterfaceButton2() const { return FInterfaceButton2; }
+  TInterfaceButton* InterfaceButton3() const { return FInterfaceButton3; }
+  TInterfaceButton* InterfaceButton4() const { return FInterfaceButton4; }
+
+  // --- The drag state, shared by the whole panel.
+  bool Dragging() const { return FDragging; }
+  TInterfaceButton* DraggedButton() const { return FDraggedButton; }
+  TGLHUDSprite* DragSprite() const { return FDragSprite; }
+  int DragOffsetX() const { return FDragOffsetX; }
+  int DragOffsetY() const { return FDragOffsetY; }
+
+ private:
+  friend class TInterfaceButton;  // starts and ends drags
+
+  void GetLists(TArrCommands& Main, TArrCommands& Function1, TArrCommands& Function2) const;
+  void LoadLayout(const std::string& FileName);
+  void LoadGeneral(const TIniFile& Ini);
+  TInterfaceArea* LoadArea(const TIniFile& Ini, const std::string& Section,
+                           bool IsProgramArea, bool IsFunctionArea);
+  void LoadIcons(const TIniFile& Ini);
+  void LoadSlots(const TIniFile& Ini, const std::string& Section, TInterfaceArea* Area);
+  void LoadInterfaceButtons(const TIniFile& Ini);
+  TInterfaceButton* LoadInterfaceButton(const TIniFile& Ini, const std::string& Section);
+  void AddCountText(const TIniFile& Ini);
+  void AddDragSprite();
+  TInterfaceArea* AddArea(int PosX, int PosY, int Width, int Height);
+  // The material of an image file, shared by name; nullptr when there is none.
+  TGLLibMaterial* LoadImageMaterial(const std::string& FileName);
+  // The material name for an image key's value; empty when there is no material.
+  std::string ImageMaterialName(const std::string& Value);
+
+  void BeginDrag(TInterfaceButton* Button, int X, int Y);
+  void CancelDrag();  // the drag copy hidden, no dragged button
+  void EndDrag();     // cancelled, and the palette shows its rest images
+
+  TGLScene* FScene;                      // not owned
+  TGLMaterialLibrary* FMaterialLibrary;  // not owned
+  TGLDummyCube* FRoot = nullptr;         // owned through the tree; freed by the destructor
+  std::unique_ptr<TGLBitmapFont> FFont;
+  TGLHUDText* FCountText = nullptr;
+  int FButtonWidth = 0;
+  int FButtonHeight = 0;
+  int FButtonSpace = 0;
+  TInterfaceArea* FMouseArea = nullptr;
+  TInterfaceArea* FIconsArea = nullptr;
+  TInterfaceArea* FMainArea = nullptr;
+  TInterfaceArea* FFunction1Area = nullptr;
+  TInterfaceArea* FFunction2Area = nullptr;
+  TInterfaceButton* FInterfaceButton4 = nullptr;
+  TInterfaceButton* FInterfaceButton2 = nullptr;
+  TInterfaceButton* FInterfaceButton3 = nullptr;
+  TInterfaceButton* FRunButton = nullptr;
+
+  bool FDragging = false;
+  TInterfaceButton* FDraggedButton = nullptr;  // not owned
+  TGLHUDSprite* FDragSprite = nullptr;         // the drag copy, last child of the palette
+  int FDragOffsetX = 0;
+  int FDragOffsetY = 0;
+};
+
+extern TGameInterface* GameInterface;
