@@ -1,0 +1,100 @@
+// Picture kinds by extension, dispatch to the decoders, file loading, the top-left rule,
+// and the helpers the decoders share.
+#include "engine/pictures/Picture.h"
+
+#include "engine/pictures/PictureDecoders.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+#include <bit>
+#include <fstream>
+
+namespace pictures {
+
+TPictureResult Failure(std::string why) { return TPictureResult{nullptr, std::move(why)}; }
+
+TPictureResult Success(TImage&& image) {
+  return TPictureResult{std::make_shared<const TImage>(std::move(image)), {}};
+}
+
+bool SidesAllowed(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide;
+}
+
+TImage BlankImage(int width, int height) {
+  TImage image;
+  image.Width = width;
+  image.Height = height;
+  image.Pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  return image;
+}
+
+void MakeOpaqueIfAlphaEmpty(TImage& image) {
+  for (size_t i = 3; i < image.Pixels.size(); i += 4)
+    if (image.Pixels[i] != 0) return;
+  for (size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
+}
+
+TMaskChannel::TMaskChannel(uint32_t mask) : FMask(mask) {
+  if (mask != 0) {
+    FShift = std::countr_zero(mask);
+    FMax = mask >> FShift;
+  }
+}
+
+uint8_t TMaskChannel::Extract(uint32_t value) const {
+  if (FMask == 0) return 0;
+  const uint64_t field = (value & FMask) >> FShift;
+  return static_cast<uint8_t>((field * 255 + FMax / 2) / FMax);
+}
+
+}  // namespace pictures
+
+TPictureKind PictureKindOfFile(const std::string& fileName) {
+  const std::string ext = LowerCase(ExtractFileExt(fileName));
+  if (ext == ".bmp") return TPictureKind::Bmp;
+  if (ext == ".jpg" || ext == ".jpeg") return TPictureKind::Jpeg;
+  if (ext == ".tga") return TPictureKind::Tga;
+  if (ext == ".dds") return TPictureKind::Dds;
+  if (ext == ".png") return TPictureKind::Png;
+  return TPictureKind::Unknown;
+}
+
+TPictureResult DecodePicture(TPictureKind kind, const uint8_t* data, size_t size) {
+  if (data == nullptr || size == 0) return pictures::Failure("empty picture data");
+  switch (kind) {
+    case TPictureKind::Bmp: return pictures::DecodeBmp(data, size);
+    case TPictureKind::Jpeg: return pictures::DecodeJpeg(data, size);
+    case TPictureKind::Tga: return pictures::DecodeTga(data, size);
+    case TPictureKind::Dds: return pictures::DecodeDds(data, size);
+    case TPictureKind::Png: return pictures::DecodePng(data, size);
+    case TPictureKind::Unknown: break;
+  }
+  return pictures::Failure("unknown picture kind");
+}
+
+TPictureResult LoadPicture(const std::string& fileName) {
+  const TPictureKind kind = PictureKindOfFile(fileName);
+  if (kind == TPictureKind::Unknown) return pictures::Failure("unknown picture kind: " + fileName);
+  std::ifstream file(fileName, std::ios::binary | std::ios::ate);
+  if (!file) return pictures::Failure("cannot open " + fileName);
+  const std::streamoff length = file.tellg();
+  if (length < 0) return pictures::Failure("cannot read " + fileName);
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), length))
+    return pictures::Failure("cannot read " + fileName);
+  TPictureResult result = DecodePicture(kind, bytes.data(), bytes.size());
+  if (!result) result.Error = fileName + ": " + result.Error;
+  return result;
+}
+
+void ApplyTopLeftTransparency(TImage& image) {
+  if (image.Pixels.size() < 4) return;
+  const uint8_t r = image.Pixels[0], g = image.Pixels[1], b = image.Pixels[2];
+  for (size_t i = 0; i + 3 < image.Pixels.size(); i += 4) {
+    const bool sameColour =
+        image.Pixels[i] == r && image.Pixels[i + 1] == g && image.Pixels[i + 2] == b;
+    image.Pixels[i + 3] = sameColour ? 0 : 255;
+  }
+}
