@@ -418,8 +418,8 @@ TEST(DamagedPictures, SizeClaimsBeyondTheDataFailFast) {
   png[19] = png[23] = 0x00;
   claims.push_back({"png", TPictureKind::Png, png});
 
-  TBytes jpeg = EncodeJpeg(Solid(8, 8, 1, 2, 3));
-  const size_t sof = FindMarker(jpeg, 0xC0);
+  TBytes jpeg = EncodeJpeg(Solid(8, 8, 1, 2, 3), 90, false, true);  // progressive: whole-image buffers
+  const size_t sof = FindMarker(jpeg, 0xC2);
   jpeg[sof + 5] = jpeg[sof + 7] = 0x3E;  // 15872 x 15872
   claims.push_back({"jpeg", TPictureKind::Jpeg, jpeg});
 
