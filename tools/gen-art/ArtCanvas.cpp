@@ -15,6 +15,7 @@ TColor Mix(TColor a, TColor b, float t) {
 
 TColor Lighten(TColor c, float amount) { return Mix(c, {1, 1, 1, c.A}, amount); }
 TColor Darken(TColor c, float amount) { return Mix(c, {0, 0, 0, c.A}, amount); }
+TColor Shade(TColor c, float amount) { return amount >= 0 ? Lighten(c, amount) : Darken(c, -amount); }
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 float SmoothStep(float e0, float e1, float x) {

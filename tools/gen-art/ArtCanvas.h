@@ -15,6 +15,7 @@ TColor Rgb(int hex, float alpha = 1.0f);
 TColor Mix(TColor a, TColor b, float t);
 TColor Lighten(TColor c, float amount);  // towards white
 TColor Darken(TColor c, float amount);   // towards black
+TColor Shade(TColor c, float amount);    // lightens when positive, darkens when negative
 float Clamp01(float v);
 float SmoothStep(float e0, float e1, float x);
 

@@ -20,14 +20,12 @@ TLookParams ParamsOf(TButtonLook look) {
   return {3, 0, 0, {0, 0, 0, 0}, 0};
 }
 
-TColor Adjusted(TColor c, float amount) { return amount >= 0 ? Lighten(c, amount) : Darken(c, -amount); }
-
 }  // namespace
 
 float DrawButtonBody(TCanvas& canvas, float left, float top, float right, float bottom,
                      float radius, TColor face, TButtonLook look) {
   TLookParams p = ParamsOf(look);
-  TColor body = Adjusted(face, p.Lighten);
+  TColor body = Shade(face, p.Lighten);
   float faceTop = top + p.FaceDrop;
   float faceBottom = bottom - p.Lip;
   // The lip: the whole body in a darker shade, the face sits on it.

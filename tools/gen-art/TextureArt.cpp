@@ -20,8 +20,6 @@ constexpr int SkyWidth = 1024, SkyHeight = 512;
 
 // ---- shared helpers ----
 
-TColor Shade(TColor c, float amount) { return amount >= 0 ? Lighten(c, amount) : Darken(c, -amount); }
-
 // Light from the top left: the top and left rims are lit, the bottom and right in shadow, so
 // a block face reads as a bevelled tile both whole (top face) and squashed (side faces).
 TColor Bevel(TColor c, int x, int y, float width) {
@@ -151,7 +149,7 @@ TCanvas IcePicture() {
 }
 
 TCanvas GrassPicture() {
-  TNoise blades(51), patches(52), flowers(53);
+  TNoise blades(51), patches(52);
   return Paint(BlockSize, BlockSize, [&](int x, int y) {
     float b = blades.Fbm(x / 2.0f, y / 6.0f, 3, 128, 43);
     float p = patches.Fbm(x / 32.0f, y / 32.0f, 3, 8, 8);
@@ -162,7 +160,6 @@ TCanvas GrassPicture() {
     float kind = Hash01(55, dot.Id);
     if (dot.F1 < 2.8f && kind < 0.45f)
       grass = Mix(grass, kind < 0.2f ? Rgb(0xFFF4A0) : Rgb(0xFFFFFF), Clamp01((2.8f - dot.F1) / 1.2f));
-    (void)flowers;
     return Bevel(grass, x, y, 12);
   });
 }
@@ -431,21 +428,22 @@ std::string CatalogueText() {
 
 // Each block as the board shows it: the whole picture on top, squashed to half height on a side.
 TCanvas PreviewSheet(const std::vector<std::pair<const TEntry*, TCanvas>>& made) {
-  TCanvas sheet(4 * 264 + 8, 1400, Rgb(0x6FAE4A));
-  int bx = 8, by = 8, sx = 8, sy = 8 + 3 * 400;
+  constexpr int Gap = 8, SkyW = SkyWidth / 2, SkyH = SkyHeight / 2, Cell = 136;
+  TCanvas sheet(2 * SkyW + 3 * Gap, 2 * (SkyH + Gap) + 2 * 270 + Gap, Rgb(0x6FAE4A));
+  int skies = 0, blocks = 0;
+  const int perRow = (sheet.Width() - Gap) / Cell;
   for (const auto& [entry, picture] : made) {
     if (picture.Width() == SkyWidth) {
-      sheet.Draw(picture.Resized(SkyWidth / 2, SkyHeight / 2), sx, sy - 3 * 400 + (sx > 8 ? 0 : 0));
-      sx += SkyWidth / 2 + 8;
-      if (sx + SkyWidth / 2 > sheet.Width()) sx = 8, sy += SkyHeight / 2 + 8;
+      sheet.Draw(picture.Resized(SkyW, SkyH), Gap + (skies % 2) * (SkyW + Gap), Gap + (skies / 2) * (SkyH + Gap));
+      ++skies;
       continue;
     }
-    TCanvas small = picture.Resized(128, 128), side = picture.Resized(128, 64);
-    sheet.Draw(small, bx, 8 + 2 * 264 + by);
-    sheet.Draw(side, bx, 8 + 2 * 264 + by + 132);
-    sheet.Draw(side, bx, 8 + 2 * 264 + by + 196);
-    bx += 136;
-    if (bx + 128 > sheet.Width()) bx = 8, by += 270;
+    int x = Gap + (blocks % perRow) * Cell, y = 2 * (SkyH + Gap) + Gap + (blocks / perRow) * 270;
+    TCanvas side = picture.Resized(128, 64);
+    sheet.Draw(picture.Resized(128, 128), x, y);
+    sheet.Draw(side, x, y + 132);
+    sheet.Draw(side, x, y + 196);
+    ++blocks;
   }
   return sheet;
 }
