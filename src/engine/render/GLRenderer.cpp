@@ -1,0 +1,542 @@
+// Sections: meshes, materials, TImpl (frame, 3D objects, lens flares, overlay, caches),
+// TGLRenderer.
+#include "engine/render/GLRenderer.h"
+
+#include "engine/actor/GLActor.h"
+#include "engine/fonts/GLBitmapFont.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/GLObjects.h"
+#include "engine/render/GLOverlay.h"
+#include "engine/render/GLShaders.h"
+#include "engine/render/GLTextures.h"
+#include "engine/render/LensFlare.h"
+#include "engine/render/RenderList.h"
+#include "engine/scene/GLScene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// --- Meshes ---------------------------------------------------------------------------
+
+static_assert(sizeof(TGLActor::TSkinnedVertex) == sizeof(TMeshVertex) &&
+                  offsetof(TGLActor::TSkinnedVertex, Normal) == offsetof(TMeshVertex, Normal) &&
+                  offsetof(TGLActor::TSkinnedVertex, TexCoord) == offsetof(TMeshVertex, TexCoord),
+              "skinned vertices are uploaded with the mesh vertex layout");
+
+struct TGLMesh {
+  TGLVertexArray Vao;
+  TGLBuffer Vbo;
+  GLsizei Count = 0;
+};
+
+// A vertex array for triangles of TMeshVertex (or, with lines, of bare positions).
+TGLMesh NewMesh(bool positionsOnly) {
+  TGLMesh m{NewVertexArray(), NewBuffer(), 0};
+  glBindVertexArray(m.Vao.Name());
+  glBindBuffer(GL_ARRAY_BUFFER, m.Vbo.Name());
+  glEnableVertexAttribArray(kAttrPosition);
+  if (positionsOnly) {
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    // Lines are unlit: a constant normal and texture coordinate are enough.
+    glVertexAttrib3f(kAttrNormal, 0.0f, 1.0f, 0.0f);
+    glVertexAttrib2f(kAttrTexCoord, 0.0f, 0.0f);
+  } else {
+    const auto attribute = [](GLuint at, GLint size, size_t offset) {
+      glEnableVertexAttribArray(at);
+      glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, sizeof(TMeshVertex),
+                            reinterpret_cast<const void*>(offset));
+    };
+    attribute(kAttrPosition, 3, offsetof(TMeshVertex, Position));
+    attribute(kAttrNormal, 3, offsetof(TMeshVertex, Normal));
+    attribute(kAttrTexCoord, 2, offsetof(TMeshVertex, TexCoord));
+  }
+  glBindVertexArray(0);
+  return m;
+}
+
+template <class TVertex>
+void Fill(TGLMesh& mesh, const std::vector<TVertex>& vertices, GLenum usage) {
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.Vbo.Name());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TVertex)),
+               vertices.data(), usage);
+  mesh.Count = static_cast<GLsizei>(vertices.size());
+}
+
+template <class TVertex>
+TGLMesh StaticMesh(const std::vector<TVertex>& vertices, bool positionsOnly) {
+  TGLMesh m = NewMesh(positionsOnly);
+  Fill(m, vertices, GL_STATIC_DRAW);
+  return m;
+}
+
+// --- Materials ------------------------------------------------------------------------
+
+// What one draw needs of a material.
+struct TDrawMaterial {
+  glm::vec4 Color{0.8f, 0.8f, 0.8f, 1.0f};  // the plain material: lit grey
+  bool Lit = true;
+  bool Opaque = true;
+  TShaderTextureMode Mode = TShaderTextureMode::None;
+  GLuint Texture = 0;
+};
+
+TShaderTextureMode ShaderMode(TTextureMode mode) {
+  switch (mode) {
+    case TTextureMode::tmDecal: return TShaderTextureMode::Decal;
+    case TTextureMode::tmReplace: return TShaderTextureMode::Replace;
+    default: return TShaderTextureMode::Modulate;
+  }
+}
+
+glm::mat3 NormalMatrix(const glm::mat4& model) {
+  const glm::mat3 m(model);
+  return std::abs(glm::determinant(m)) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
+}
+
+// The sphere mesh's identity: shapes with equal settings share one mesh.
+using TSphereKey = std::tuple<float, float, int, int, TNormalDirection>;
+
+struct TGridEntry {
+  std::vector<glm::vec3> Lines;  // what the mesh was built from
+  TGLMesh Mesh;
+  unsigned long long UsedFrame = 0;
+};
+
+struct TActorEntry {
+  unsigned long long Revision = 0;
+  const void* Data = nullptr;
+  TGLMesh Mesh;
+  unsigned long long UsedFrame = 0;
+};
+
+struct TFlareEntry {
+  TGLQuery Query;
+  bool QueryPending = false;
+  bool Visible = false;
+  unsigned long long UsedFrame = 0;
+};
+
+constexpr float kOcclusionProbePixels = 3.0f;
+
+}  // namespace
+
+// --- TImpl ------------------------------------------------------------------------------
+
+struct TGLRenderer::TImpl {
+  TImpl() {
+    FScene = BuildSceneProgram(FError);
+    if (FScene.Program) FOverlayProgram = BuildOverlayProgram(FError);
+    if (!FScene.Program || !FOverlayProgram.Program) return;
+    FTextures = std::make_unique<TGLTextureCache>();
+    FOverlay = std::make_unique<TGLOverlayBatch>();
+    FCube = StaticMesh(BuildCube(), false);
+    FPlane = StaticMesh(BuildPlane(), false);
+    FReady = true;
+  }
+
+  void Render(const TGLScene& scene, const TGLCamera& camera, int width, int height);
+  void Clear(int width, int height);
+
+  bool FReady = false;
+  std::string FError;
+
+ private:
+  // Frame
+  void BeginScenePass();
+  void DrawSceneItem(const TDrawItem& item);
+  void DrawMesh(const TGLMesh& mesh, GLenum primitive, const glm::mat4& model,
+                const TDrawMaterial& material, glm::vec2 texScale = glm::vec2(1.0f));
+  TDrawMaterial Resolve(const TGLBaseSceneObject& object);
+  void SetBlending(bool on);
+  void SetCulling(bool on);
+  // 3D objects
+  void DrawGrid(const TGLXYZGrid& grid, const glm::mat4& world);
+  void DrawSphere(const TGLSphere& sphere, const glm::mat4& world);
+  void DrawActor(const TGLActor& actor, const glm::mat4& world);
+  // Lens flares
+  void TestFlareOcclusion(const TRenderList& list);
+  void DrawFlares(const TRenderList& list);
+  bool LightPixel(const glm::mat4& world, glm::vec2& pixel, glm::vec4& clip) const;
+  // Overlay
+  void AddSprite(const TGLHUDSprite& sprite);
+  void AddText(const TGLHUDText& text);
+  void DrawOverlay(const TRenderList& list);
+  // Caches
+  void PruneCaches();
+
+  TSceneProgram FScene;
+  TOverlayProgram FOverlayProgram;
+  std::unique_ptr<TGLTextureCache> FTextures;
+  std::unique_ptr<TGLOverlayBatch> FOverlay;
+  TGLMesh FCube, FPlane;
+  std::map<TSphereKey, TGLMesh> FSpheres;
+  std::unordered_map<const TGLBaseSceneObject*, TGridEntry> FGrids;
+  std::unordered_map<const TGLBaseSceneObject*, TActorEntry> FActors;
+  std::unordered_map<const TGLBaseSceneObject*, TFlareEntry> FFlares;
+
+  unsigned long long FFrame = 0;
+  glm::mat4 FViewProjection{1.0f};
+  int FWidth = 0, FHeight = 0;
+  bool FHaveLight = false;
+  bool FBlending = false, FCulling = false;
+};
+
+void TGLRenderer::TImpl::Clear(int width, int height) {
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void TGLRenderer::TImpl::Render(const TGLScene& scene, const TGLCamera& camera, int width,
+                                int height) {
+  Clear(width, height);
+  if (!FReady || width <= 0 || height <= 0) return;
+  ++FFrame;
+  FWidth = width;
+  FHeight = height;
+  FViewProjection = camera.ProjectionMatrix(width, height) * camera.ViewMatrix();
+  const TRenderList list = BuildRenderList(scene, camera.AbsolutePosition());
+
+  BeginScenePass();
+  FHaveLight = list.Light != nullptr;
+  if (FHaveLight) {
+    glUniform3fv(FScene.LightPosition, 1, glm::value_ptr(list.LightPosition));
+    glUniform3fv(FScene.LightDiffuse, 1, glm::value_ptr(glm::vec3(list.Light->Diffuse)));
+    glUniform3fv(FScene.LightAmbient, 1, glm::value_ptr(glm::vec3(list.Light->Ambient)));
+  }
+  for (const TDrawItem& item : list.Scene) DrawSceneItem(item);
+  TestFlareOcclusion(list);
+
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  SetCulling(false);
+  DrawFlares(list);
+  DrawOverlay(list);
+  glDepthMask(GL_TRUE);
+  PruneCaches();
+}
+
+void TGLRenderer::TImpl::BeginScenePass() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  FBlending = true;
+  SetBlending(false);
+  FCulling = true;
+  SetCulling(false);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
+  glUseProgram(FScene.Program.Name());
+}
+
+void TGLRenderer::TImpl::SetBlending(bool on) {
+  if (on == FBlending) return;
+  FBlending = on;
+  if (on) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+}
+
+void TGLRenderer::TImpl::SetCulling(bool on) {
+  if (on == FCulling) return;
+  FCulling = on;
+  if (on)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+}
+
+TDrawMaterial TGLRenderer::TImpl::Resolve(const TGLBaseSceneObject& object) {
+  TDrawMaterial d;
+  const TGLLibMaterial* m = MaterialOf(object);
+  if (m) {
+    d.Color = m->Color;
+    d.Lit = !m->NoLighting;
+    d.Opaque = m->Blending == TBlendingMode::bmOpaque;
+    d.Texture = m->TextureEnabled ? FTextures->Material(*m) : 0;
+    if (d.Texture) d.Mode = ShaderMode(m->TextureMode);
+  }
+  d.Lit = d.Lit && !object.NoLighting && FHaveLight;
+  return d;
+}
+
+void TGLRenderer::TImpl::DrawMesh(const TGLMesh& mesh, GLenum primitive, const glm::mat4& model,
+                                  const TDrawMaterial& material, glm::vec2 texScale) {
+  if (mesh.Count == 0) return;
+  SetBlending(!material.Opaque);
+  glUniformMatrix4fv(FScene.Mvp, 1, GL_FALSE, glm::value_ptr(FViewProjection * model));
+  glUniformMatrix4fv(FScene.Model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(FScene.NormalMatrix, 1, GL_FALSE, glm::value_ptr(NormalMatrix(model)));
+  glUniform2fv(FScene.TexScale, 1, glm::value_ptr(texScale));
+  glUniform4fv(FScene.Color, 1, glm::value_ptr(material.Color));
+  glUniform1i(FScene.Lit, material.Lit ? 1 : 0);
+  glUniform1i(FScene.TextureMode, static_cast<int>(material.Mode));
+  glUniform1i(FScene.Opaque, material.Opaque ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0 + kUnitTexture);
+  glBindTexture(GL_TEXTURE_2D, material.Texture ? material.Texture : FTextures->White());
+  glBindVertexArray(mesh.Vao.Name());
+  glDrawArrays(primitive, 0, mesh.Count);
+}
+
+void TGLRenderer::TImpl::DrawSceneItem(const TDrawItem& item) {
+  const TGLBaseSceneObject& o = *item.Object;
+  glUniform1i(FScene.LayerCount, 0);
+  switch (o.Class()) {
+    case TGLObjectClass::Cube: {
+      const auto& cube = static_cast<const TGLCube&>(o);
+      SetCulling(true);
+      DrawMesh(FCube, GL_TRIANGLES,
+               glm::scale(item.World, {cube.CubeWidth, cube.CubeHeight, cube.CubeDepth}),
+               Resolve(o));
+      break;
+    }
+    case TGLObjectClass::Plane: {
+      const auto& plane = static_cast<const TGLPlane&>(o);
+      SetCulling(false);
+      DrawMesh(FPlane, GL_TRIANGLES, glm::scale(item.World, {plane.Width, plane.Height, 1.0f}),
+               Resolve(o), {plane.XTiles, plane.YTiles});
+      break;
+    }
+    case TGLObjectClass::Sphere:
+      DrawSphere(static_cast<const TGLSphere&>(o), item.World);
+      break;
+    case TGLObjectClass::XYZGrid:
+      DrawGrid(static_cast<const TGLXYZGrid&>(o), item.World);
+      break;
+    case TGLObjectClass::Actor:
+      DrawActor(static_cast<const TGLActor&>(o), item.World);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- 3D objects -----------------------------------------------------------------------
+
+void TGLRenderer::TImpl::DrawSphere(const TGLSphere& sphere, const glm::mat4& world) {
+  const TSphereKey key{sphere.Bottom, sphere.Top, sphere.Slices, sphere.Stacks,
+                       sphere.NormalDirection};
+  auto it = FSpheres.find(key);
+  if (it == FSpheres.end()) {
+    const auto vertices = BuildSphere(sphere.Bottom, sphere.Top, sphere.Slices, sphere.Stacks,
+                                      sphere.NormalDirection);
+    it = FSpheres.emplace(key, StaticMesh(vertices, false)).first;
+  }
+  SetCulling(true);
+  DrawMesh(it->second, GL_TRIANGLES, glm::scale(world, glm::vec3(sphere.Radius)),
+           Resolve(sphere));
+}
+
+void TGLRenderer::TImpl::DrawGrid(const TGLXYZGrid& grid, const glm::mat4& world) {
+  TGridEntry& entry = FGrids[&grid];
+  entry.UsedFrame = FFrame;
+  std::vector<glm::vec3> lines = BuildGridLines(grid);
+  if (!entry.Mesh.Vao || lines != entry.Lines) {
+    entry.Mesh = StaticMesh(lines, true);
+    entry.Lines = std::move(lines);
+  }
+  TDrawMaterial line;
+  line.Color = grid.LineColor;
+  line.Lit = false;
+  line.Opaque = !grid.AntiAliased && grid.LineColor.a >= 1.0f;
+  SetCulling(false);
+  if (grid.AntiAliased) glEnable(GL_LINE_SMOOTH);
+  DrawMesh(entry.Mesh, GL_LINES, world, line);
+  if (grid.AntiAliased) glDisable(GL_LINE_SMOOTH);
+}
+
+void TGLRenderer::TImpl::DrawActor(const TGLActor& actor, const glm::mat4& world) {
+  const std::vector<TGLActor::TSkinnedVertex>& vertices = actor.SkinnedVertices();
+  if (vertices.empty()) return;
+  TActorEntry& entry = FActors[&actor];
+  entry.UsedFrame = FFrame;
+  if (!entry.Mesh.Vao) entry.Mesh = NewMesh(false);
+  if (entry.Revision != actor.Revision() || entry.Data != vertices.data() ||
+      entry.Mesh.Count != static_cast<GLsizei>(vertices.size())) {
+    Fill(entry.Mesh, vertices, GL_DYNAMIC_DRAW);
+    entry.Revision = actor.Revision();
+    entry.Data = vertices.data();
+  }
+  // Extra layers: the pictures of the named library materials, multiplied in.
+  int layers = 0;
+  for (const std::string& name : actor.TextureEx) {
+    if (layers == kMaxLayers || !actor.MaterialLibrary) break;
+    const TGLLibMaterial* m = actor.MaterialLibrary->Find(name);
+    const GLuint texture = m ? FTextures->Material(*m) : 0;
+    if (!texture) continue;
+    glActiveTexture(GL_TEXTURE0 + kUnitLayer1 + layers);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    ++layers;
+  }
+  glUniform1i(FScene.LayerCount, layers);
+  SetCulling(false);
+  DrawMesh(entry.Mesh, GL_TRIANGLES, world, Resolve(actor));
+  glUniform1i(FScene.LayerCount, 0);
+}
+
+// --- Lens flares ----------------------------------------------------------------------
+
+bool TGLRenderer::TImpl::LightPixel(const glm::mat4& world, glm::vec2& pixel,
+                                    glm::vec4& clip) const {
+  clip = FViewProjection * glm::vec4(glm::vec3(world[3]), 1.0f);
+  if (clip.w <= 1e-6f) return false;  // behind the camera
+  const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f || std::abs(ndc.z) > 1.0f) return false;
+  pixel = {(ndc.x + 1.0f) * 0.5f * FWidth, (1.0f - ndc.y) * 0.5f * FHeight};
+  return true;
+}
+
+// Draws a few invisible pixels at the light's place against the depth buffer of the 3D
+// scene; the answer, read a frame later so nothing waits for the GPU, says whether any of
+// them is in front of everything drawn there.
+void TGLRenderer::TImpl::TestFlareOcclusion(const TRenderList& list) {
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_FALSE);
+  SetCulling(false);
+  TDrawMaterial probe;
+  probe.Lit = false;
+  for (const TDrawItem& item : list.Flares) {
+    TFlareEntry& entry = FFlares[item.Object];
+    entry.UsedFrame = FFrame;
+    if (!entry.Query) entry.Query = NewQuery();
+    if (entry.QueryPending) {
+      GLuint available = 0;
+      glGetQueryObjectuiv(entry.Query.Name(), GL_QUERY_RESULT_AVAILABLE, &available);
+      if (!available) continue;
+      GLuint samples = 0;
+      glGetQueryObjectuiv(entry.Query.Name(), GL_QUERY_RESULT, &samples);
+      entry.Visible = samples != 0;
+      entry.QueryPending = false;
+    }
+    glm::vec2 pixel;
+    glm::vec4 clip;
+    if (!LightPixel(item.World, pixel, clip)) {
+      entry.Visible = false;
+      continue;
+    }
+    // Maps the unit plane onto a small square around the light in clip space.
+    glm::mat4 square(0.0f);
+    square[0][0] = 2.0f * kOcclusionProbePixels / FWidth * clip.w;
+    square[1][1] = 2.0f * kOcclusionProbePixels / FHeight * clip.w;
+    square[3] = clip;
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, entry.Query.Name());
+    const glm::mat4 saved = FViewProjection;
+    FViewProjection = glm::mat4(1.0f);
+    DrawMesh(FPlane, GL_TRIANGLES, square, probe);
+    FViewProjection = saved;
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    entry.QueryPending = true;
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+}
+
+void TGLRenderer::TImpl::DrawFlares(const TRenderList& list) {
+  FOverlay->Clear();
+  for (const TDrawItem& item : list.Flares) {
+    const auto& flare = static_cast<const TGLLensFlare&>(*item.Object);
+    glm::vec2 pixel;
+    glm::vec4 clip;
+    if (flare.AutoZTest && !FFlares[item.Object].Visible) continue;
+    if (!LightPixel(item.World, pixel, clip)) continue;
+    for (const TFlareQuad& f : BuildFlareQuads(flare, pixel, glm::vec2(FWidth, FHeight))) {
+      TOverlayQuad q;
+      q.Corners = f.Corners;
+      q.TexCoords = {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
+      q.Color = f.Color;
+      FOverlay->Add(FTextures->FlareGradient(), q);
+    }
+  }
+  if (FOverlay->Empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up
+  FOverlay->Draw(FOverlayProgram, FWidth, FHeight);
+  FBlending = true;
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// --- Overlay --------------------------------------------------------------------------
+
+void TGLRenderer::TImpl::AddSprite(const TGLHUDSprite& sprite) {
+  if (!(sprite.Width > 0.0f) || !(sprite.Height > 0.0f)) return;
+  const TDrawMaterial m = Resolve(sprite);
+  const glm::vec2 c(sprite.Position);
+  const glm::vec2 h(sprite.Width * 0.5f, sprite.Height * 0.5f);
+  TOverlayQuad q;
+  q.Corners = {c + glm::vec2(-h.x, -h.y), c + glm::vec2(h.x, -h.y), c + h, c + glm::vec2(-h.x, h.y)};
+  q.TexCoords = {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
+  q.Color = m.Color;
+  q.Mode = m.Texture ? m.Mode : TShaderTextureMode::Modulate;
+  q.Opaque = m.Opaque;
+  FOverlay->Add(m.Texture ? m.Texture : FTextures->White(), q);
+}
+
+void TGLRenderer::TImpl::AddText(const TGLHUDText& text) {
+  if (text.Text.empty() || !text.BitmapFont) return;
+  const TImage& atlas = text.BitmapFont->Atlas();
+  const GLuint texture = FTextures->Atlas(atlas);
+  if (!texture) return;
+  const glm::vec2 atlasSize(atlas.Width, atlas.Height);
+  for (const TTextQuad& g : LayoutText(*text.BitmapFont, text.Text, glm::vec2(text.Position))) {
+    const glm::vec2 a = g.AtlasMin / atlasSize, b = g.AtlasMax / atlasSize;
+    TOverlayQuad q;
+    q.Corners = {g.ScreenMin, glm::vec2(g.ScreenMax.x, g.ScreenMin.y), g.ScreenMax,
+                 glm::vec2(g.ScreenMin.x, g.ScreenMax.y)};
+    q.TexCoords = {a, glm::vec2(b.x, a.y), b, glm::vec2(a.x, b.y)};
+    q.Color = text.ModulateColor;
+    FOverlay->Add(texture, q);
+  }
+}
+
+void TGLRenderer::TImpl::DrawOverlay(const TRenderList& list) {
+  FOverlay->Clear();
+  for (const TGLBaseSceneObject* o : list.Overlay) {
+    if (o->Class() == TGLObjectClass::HUDSprite)
+      AddSprite(static_cast<const TGLHUDSprite&>(*o));
+    else
+      AddText(static_cast<const TGLHUDText&>(*o));
+  }
+  SetBlending(true);
+  FOverlay->Draw(FOverlayProgram, FWidth, FHeight);
+}
+
+// --- Caches ---------------------------------------------------------------------------
+
+// Per-object entries of objects not drawn this frame go: the object may be gone, and a
+// later object at the same address must not find stale data.
+void TGLRenderer::TImpl::PruneCaches() {
+  const auto prune = [this](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end();)
+      it = it->second.UsedFrame == FFrame ? std::next(it) : cache.erase(it);
+  };
+  prune(FGrids);
+  prune(FActors);
+  prune(FFlares);
+}
+
+// --- TGLRenderer ----------------------------------------------------------------------
+
+TGLRenderer::TGLRenderer() : FImpl(std::make_unique<TImpl>()) {}
+TGLRenderer::~TGLRenderer() = default;
+
+bool TGLRenderer::Ready() const { return FImpl->FReady; }
+const std::string& TGLRenderer::LastError() const { return FImpl->FError; }
+
+void TGLRenderer::Render(const TGLScene& scene, const TGLCamera& camera, int width, int height) {
+  FImpl->Render(scene, camera, width, height);
+}
+
+void TGLRenderer::RenderEmpty(int width, int height) { FImpl->Clear(width, height); }

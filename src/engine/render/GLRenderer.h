@@ -1,0 +1,31 @@
+// The OpenGL renderer: draws a scene through a camera into a view of a given size. It
+// reads the scene tree as plain data and keeps every GPU resource (shaders, textures per
+// picture, meshes per shape or object) in its own caches, built on first use and freed
+// with the renderer. Create, use and destroy it with its GL context current.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TGLScene;
+class TGLCamera;
+
+class TGLRenderer {
+ public:
+  explicit TGLRenderer();  // on the current context
+  ~TGLRenderer();
+  TGLRenderer(const TGLRenderer&) = delete;
+  TGLRenderer& operator=(const TGLRenderer&) = delete;
+
+  // False when the context refused the shaders; Render then only clears the view.
+  bool Ready() const;
+  const std::string& LastError() const;
+
+  void Render(const TGLScene& scene, const TGLCamera& camera, int width, int height);
+  // Clears the view only: the baseline frame of the benchmarks.
+  void RenderEmpty(int width, int height);
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};

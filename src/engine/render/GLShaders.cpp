@@ -1,0 +1,176 @@
+#include "engine/render/GLShaders.h"
+
+#include <vector>
+
+namespace {
+
+const char* const kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aTexCoord;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec2 uTexScale;
+uniform vec4 uColor;
+uniform bool uLit;
+uniform vec3 uLightPosition;
+uniform vec3 uLightDiffuse;
+uniform vec3 uLightAmbient;
+out vec4 vColor;
+out vec2 vTexCoord;
+void main() {
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+  vTexCoord = aTexCoord * uTexScale;
+  vColor = uColor;
+  if (uLit) {
+    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+    vec3 n = uNormalMatrix * aNormal;
+    vec3 l = uLightPosition - world;
+    float lengths = length(n) * length(l);
+    float diffuse = lengths > 0.0 ? max(dot(n, l) / lengths, 0.0) : 0.0;
+    vColor.rgb = clamp(uColor.rgb * (uLightAmbient + uLightDiffuse * diffuse), 0.0, 1.0);
+  }
+}
+)";
+
+const char* const kSceneFragment = R"(#version 330 core
+precision mediump float;
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform int uTextureMode;
+uniform sampler2D uTexture;
+uniform int uLayerCount;
+uniform sampler2D uLayer1;
+uniform sampler2D uLayer2;
+uniform bool uOpaque;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uTextureMode != 0) {
+    vec4 t = texture(uTexture, vTexCoord);
+    if (uTextureMode == 1) c *= t;
+    else if (uTextureMode == 2) c.rgb = mix(c.rgb, t.rgb, t.a);
+    else c = t;
+  }
+  if (uLayerCount > 0) c *= texture(uLayer1, vTexCoord);
+  if (uLayerCount > 1) c *= texture(uLayer2, vTexCoord);
+  if (uOpaque) c.a = 1.0;
+  else if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+const char* const kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aTexCoord;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aMode;
+uniform vec2 uViewSize;
+out vec2 vTexCoord;
+out vec4 vColor;
+flat out int vTextureMode;
+flat out int vOpaque;
+void main() {
+  gl_Position = vec4(aPosition.x / uViewSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uViewSize.y * 2.0,
+                     0.0, 1.0);
+  vTexCoord = aTexCoord;
+  vColor = aColor;
+  vTextureMode = int(aMode.x + 0.5);
+  vOpaque = int(aMode.y + 0.5);
+}
+)";
+
+const char* const kOverlayFragment = R"(#version 330 core
+precision mediump float;
+in vec2 vTexCoord;
+in vec4 vColor;
+flat in int vTextureMode;
+flat in int vOpaque;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  vec4 t = texture(uTexture, vTexCoord);
+  if (vTextureMode == 1) c *= t;
+  else if (vTextureMode == 2) c.rgb = mix(c.rgb, t.rgb, t.a);
+  else if (vTextureMode == 3) c = t;
+  if (vOpaque != 0) c.a = 1.0;
+  else if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+TGLShader Compile(GLenum kind, const char* source, std::string& error) {
+  TGLShader shader(glCreateShader(kind));
+  glShaderSource(shader.Name(), 1, &source, nullptr);
+  glCompileShader(shader.Name());
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader.Name(), GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  GLint length = 0;
+  glGetShaderiv(shader.Name(), GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+  glGetShaderInfoLog(shader.Name(), static_cast<GLsizei>(log.size()), nullptr, log.data());
+  error = log.data();
+  return TGLShader();
+}
+
+TGLProgram Link(const char* vertex, const char* fragment, std::string& error) {
+  const TGLShader vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  const TGLShader fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!vs || !fs) return TGLProgram();
+  TGLProgram program(glCreateProgram());
+  glAttachShader(program.Name(), vs.Name());
+  glAttachShader(program.Name(), fs.Name());
+  glLinkProgram(program.Name());
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program.Name(), GL_LINK_STATUS, &ok);
+  if (ok) return program;
+  std::vector<char> log(1024, '\0');
+  glGetProgramInfoLog(program.Name(), static_cast<GLsizei>(log.size()), nullptr, log.data());
+  error = log.data();
+  return TGLProgram();
+}
+
+void BindSampler(GLuint program, const char* name, int unit) {
+  const GLint at = glGetUniformLocation(program, name);
+  if (at >= 0) glUniform1i(at, unit);
+}
+
+}  // namespace
+
+TSceneProgram BuildSceneProgram(std::string& error) {
+  TSceneProgram p;
+  p.Program = Link(kSceneVertex, kSceneFragment, error);
+  if (!p.Program) return p;
+  const GLuint n = p.Program.Name();
+  p.Mvp = glGetUniformLocation(n, "uMvp");
+  p.Model = glGetUniformLocation(n, "uModel");
+  p.NormalMatrix = glGetUniformLocation(n, "uNormalMatrix");
+  p.TexScale = glGetUniformLocation(n, "uTexScale");
+  p.Color = glGetUniformLocation(n, "uColor");
+  p.Lit = glGetUniformLocation(n, "uLit");
+  p.LightPosition = glGetUniformLocation(n, "uLightPosition");
+  p.LightDiffuse = glGetUniformLocation(n, "uLightDiffuse");
+  p.LightAmbient = glGetUniformLocation(n, "uLightAmbient");
+  p.TextureMode = glGetUniformLocation(n, "uTextureMode");
+  p.LayerCount = glGetUniformLocation(n, "uLayerCount");
+  p.Opaque = glGetUniformLocation(n, "uOpaque");
+  glUseProgram(n);
+  BindSampler(n, "uTexture", kUnitTexture);
+  BindSampler(n, "uLayer1", kUnitLayer1);
+  BindSampler(n, "uLayer2", kUnitLayer2);
+  return p;
+}
+
+TOverlayProgram BuildOverlayProgram(std::string& error) {
+  TOverlayProgram p;
+  p.Program = Link(kOverlayVertex, kOverlayFragment, error);
+  if (!p.Program) return p;
+  const GLuint n = p.Program.Name();
+  p.ViewSize = glGetUniformLocation(n, "uViewSize");
+  glUseProgram(n);
+  BindSampler(n, "uTexture", kUnitTexture);
+  return p;
+}

@@ -1,0 +1,39 @@
+// The renderer's two shader programs: one for the 3D scene (per-vertex diffuse + ambient
+// lighting from one point light, texture modes, extra modulating layers) and one for the
+// screen overlay (view pixels, batched quads, per-vertex colour and texture mode). The
+// sources keep to what GLSL ES 3.00 also has.
+#pragma once
+
+#include "engine/render/GLObjects.h"
+
+#include <string>
+
+// Texture modes as the shaders number them.
+enum class TShaderTextureMode : int { None = 0, Modulate = 1, Decal = 2, Replace = 3 };
+
+// Vertex attribute locations of the scene program's meshes.
+constexpr GLuint kAttrPosition = 0;
+constexpr GLuint kAttrNormal = 1;
+constexpr GLuint kAttrTexCoord = 2;
+
+// Texture units.
+constexpr int kUnitTexture = 0;
+constexpr int kUnitLayer1 = 1;
+constexpr int kUnitLayer2 = 2;
+constexpr int kMaxLayers = 2;
+
+struct TSceneProgram {
+  TGLProgram Program;
+  GLint Mvp = -1, Model = -1, NormalMatrix = -1, TexScale = -1, Color = -1, Lit = -1;
+  GLint LightPosition = -1, LightDiffuse = -1, LightAmbient = -1;
+  GLint TextureMode = -1, LayerCount = -1, Opaque = -1;
+};
+
+struct TOverlayProgram {
+  TGLProgram Program;
+  GLint ViewSize = -1;
+};
+
+// Both return an empty program (and the reason in error) when the driver refuses them.
+TSceneProgram BuildSceneProgram(std::string& error);
+TOverlayProgram BuildOverlayProgram(std::string& error);

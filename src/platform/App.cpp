@@ -1,0 +1,265 @@
+// Sections: event type of timer ticks, shift state, TApplication, TAsyncTimer.
+#include "platform/App.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cassert>
+#include <unordered_map>
+
+namespace {
+
+// --- Timer ticks arrive as one registered SDL user event type; data1 carries the id.
+
+Uint32 TickEventType() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+// Timers alive now, by id; touched on the main thread only.
+std::unordered_map<unsigned long long, TAsyncTimer*>& LiveTimers() {
+  static std::unordered_map<unsigned long long, TAsyncTimer*> timers;
+  return timers;
+}
+
+// Ids are never reused, so a tick event of a destroyed timer finds nothing.
+unsigned long long NextTimerId() {
+  static std::atomic<unsigned long long> next{1};
+  return next++;
+}
+
+// --- Shift state: modifier keys plus the mouse buttons held.
+
+TShiftState KeyShift() {
+  const SDL_Keymod mod = SDL_GetModState();
+  TShiftState s = 0;
+  if (mod & KMOD_SHIFT) s |= ssShift;
+  if (mod & KMOD_ALT) s |= ssAlt;
+  if (mod & KMOD_CTRL) s |= ssCtrl;
+  return s;
+}
+
+TShiftState ButtonShift(Uint32 buttons) {
+  TShiftState s = 0;
+  if (buttons & SDL_BUTTON_LMASK) s |= ssLeft;
+  if (buttons & SDL_BUTTON_RMASK) s |= ssRight;
+  if (buttons & SDL_BUTTON_MMASK) s |= ssMiddle;
+  return s;
+}
+
+bool ToMouseButton(Uint8 sdlButton, TMouseButton& button) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: button = TMouseButton::mbLeft; return true;
+    case SDL_BUTTON_RIGHT: button = TMouseButton::mbRight; return true;
+    case SDL_BUTTON_MIDDLE: button = TMouseButton::mbMiddle; return true;
+    default: return false;
+  }
+}
+
+constexpr int kWheelNotch = 120;
+constexpr int kIdleWaitMs = 100;  // bounds the wait so a missed wake-up costs little
+
+}  // namespace
+
+// --- TApplication ---------------------------------------------------------------------
+
+TApplication::TApplication() {
+  FInitialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!FInitialised) FLastError = SDL_GetError();
+  TickEventType();
+}
+
+TApplication::~TApplication() {
+  if (CurrentWindowSystem() == this) SetCurrentWindowSystem(nullptr);
+  if (FContext) SDL_GL_DeleteContext(FContext);
+  if (FWindow) SDL_DestroyWindow(FWindow);
+  if (FInitialised) SDL_Quit();
+}
+
+void TApplication::SetApplicationTitle(const std::string& title) {
+  FTitle = title;
+  SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
+}
+
+bool TApplication::CreateMainWindow(const std::string& title, int width, int height) {
+  assert(!FWindow);
+  if (!FInitialised) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  FWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (!FWindow) {
+    FLastError = SDL_GetError();
+    return false;
+  }
+  FContext = SDL_GL_CreateContext(FWindow);
+  if (!FContext) {
+    FLastError = SDL_GetError();
+    SDL_DestroyWindow(FWindow);
+    FWindow = nullptr;
+    return false;
+  }
+  // Not every display supports vsync (Xvfb does not); the frame loop paces itself anyway.
+  SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+void TApplication::ClientSize(int& width, int& height) const {
+  width = height = 0;
+  if (FWindow) SDL_GL_GetDrawableSize(FWindow, &width, &height);
+}
+
+void TApplication::Run() {
+  while (!FTerminated) {
+    SDL_Event e;
+    if (SDL_PollEvent(&e)) {
+      Dispatch(&e);
+      continue;
+    }
+    const bool busy = Idle && Idle();
+    if (!busy && !FTerminated) WaitForEvent(kIdleWaitMs);
+  }
+}
+
+void TApplication::ProcessMessages() {
+  SDL_Event e;
+  while (!FTerminated && SDL_PollEvent(&e)) Dispatch(&e);
+}
+
+void TApplication::WaitForEvent(int timeoutMs) {
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, timeoutMs)) Dispatch(&e);
+}
+
+void TApplication::SwapBuffers() {
+  if (FWindow) SDL_GL_SwapWindow(FWindow);
+}
+
+void TApplication::HandleClose() {
+  if (FTerminated) return;
+  if (CloseRequest) CloseRequest();
+  FTerminated = true;
+}
+
+void TApplication::Dispatch(const void* sdlEvent) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  TMouseButton button;
+  if (e.type == TickEventType()) {
+    TAsyncTimer::DispatchTick(reinterpret_cast<uintptr_t>(e.user.data1));
+    return;
+  }
+  switch (e.type) {
+    case SDL_QUIT:
+      HandleClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) HandleClose();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED && Paint) Paint();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!ToMouseButton(e.button.button, button)) break;
+      FButtons |= SDL_BUTTON(e.button.button);
+      if (MouseDown)
+        MouseDown(button,
+                  KeyShift() | ButtonShift(FButtons) | (e.button.clicks == 2 ? ssDouble : 0),
+                  e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (!ToMouseButton(e.button.button, button)) break;
+      FButtons &= ~SDL_BUTTON(e.button.button);
+      if (MouseUp) MouseUp(button, KeyShift() | ButtonShift(FButtons), e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      // The motion event carries the buttons held when it happened.
+      FButtons = e.motion.state;
+      if (MouseMove) MouseMove(KeyShift() | ButtonShift(FButtons), e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      int notches = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches == 0 || !MouseWheel) break;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      MouseWheel(KeyShift() | ButtonShift(FButtons), notches * kWheelNotch, x, y);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TApplication::ShowMessage(const std::string& caption, const std::string& text) {
+  // Flags 0: one OK button and no icon on every back end.
+  SDL_ShowSimpleMessageBox(0, caption.c_str(), text.c_str(), FWindow);
+}
+
+void TApplication::CloseWindow() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  if (SDL_PushEvent(&e) <= 0) HandleClose();
+}
+
+bool TApplication::IsKeyDown(TKey key) const {
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  const SDL_Scancode code = key == TKey::F1 ? SDL_SCANCODE_F1 : SDL_SCANCODE_F2;
+  return keys && code < count && keys[code] != 0;
+}
+
+void TApplication::SetSystemPointerVisible(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// --- TAsyncTimer -----------------------------------------------------------------------
+
+TAsyncTimer::TAsyncTimer(int intervalMs, std::function<void()> onTimer)
+    : FIntervalMs(intervalMs), FOnTimer(std::move(onTimer)), FId(NextTimerId()) {
+  assert(intervalMs > 0);
+  LiveTimers()[FId] = this;
+  FThread = std::thread([this] { ThreadMain(); });
+}
+
+TAsyncTimer::~TAsyncTimer() {
+  LiveTimers().erase(FId);
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FStopping = true;
+  }
+  FWake.notify_all();
+  FThread.join();
+}
+
+void TAsyncTimer::DispatchTick(unsigned long long timerId) {
+  const auto it = LiveTimers().find(timerId);
+  if (it != LiveTimers().end()) it->second->RunTick();
+}
+
+void TAsyncTimer::RunTick() {
+  if (FOnTimer) FOnTimer();
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FTickPending = false;
+  }
+  FWake.notify_all();
+}
+
+void TAsyncTimer::ThreadMain() {
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);  // failure only means normal priority
+  std::unique_lock<std::mutex> lock(FMutex);
+  while (!FStopping) {
+    if (FWake.wait_for(lock, std::chrono::milliseconds(FIntervalMs), [this] { return FStopping; }))
+      break;
+    SDL_Event e{};
+    e.type = TickEventType();
+    e.user.data1 = reinterpret_cast<void*>(static_cast<uintptr_t>(FId));
+    FTickPending = true;
+    if (SDL_PushEvent(&e) <= 0) {
+      FTickPending = false;  // no event queue: the tick is lost, the next one may get through
+      continue;
+    }
+    FWake.wait(lock, [this] { return FStopping || !FTickPending; });
+  }
+}

@@ -1,0 +1,106 @@
+// The SDL2 application: the main window with its OpenGL 3.3 core context, the event loop
+// that turns SDL events into the window's mouse, wheel, close and idle callbacks, message
+// boxes and key state; and TAsyncTimer, whose thread hands each tick to the main thread.
+// The only unit that includes SDL.
+#pragma once
+
+#include "platform/Mouse.h"
+#include "platform/WindowSystem.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct SDL_Window;
+
+class TApplication : public TWindowSystem {
+ public:
+  // Starts SDL's video and event parts; Initialised() tells whether that worked.
+  TApplication();
+  ~TApplication() override;
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  bool Initialised() const { return FInitialised; }
+  const std::string& LastError() const { return FLastError; }
+
+  // The name shown for the application by the desktop; becomes the window's caption
+  // when the window is made later.
+  void SetApplicationTitle(const std::string& title);
+  // A fixed-size window centred on the screen whose client area is width x height,
+  // with a current OpenGL 3.3 core context. False (LastError says why) on failure.
+  bool CreateMainWindow(const std::string& title, int width, int height);
+  void ClientSize(int& width, int& height) const;
+
+  // Runs the event loop until Terminate() or a close request has been handled.
+  void Run();
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+  // Handles what is pending without waiting (for a caller that runs its own loop).
+  void ProcessMessages();
+  void SwapBuffers();
+
+  // TWindowSystem
+  void ShowMessage(const std::string& caption, const std::string& text) override;
+  void CloseWindow() override;
+  bool IsKeyDown(TKey key) const override;
+  void SetSystemPointerVisible(bool visible) override;
+
+  // Callbacks the shell sets; an empty one ignores its event.
+  std::function<void(TMouseButton, TShiftState, int x, int y)> MouseDown;
+  std::function<void(TShiftState, int x, int y)> MouseMove;
+  std::function<void(TMouseButton, TShiftState, int x, int y)> MouseUp;
+  // wheelDelta: +120 per notch turned away from the user.
+  std::function<void(TShiftState, int wheelDelta, int x, int y)> MouseWheel;
+  // The window is closing (close button, CloseWindow, SIGTERM); the loop ends after it.
+  std::function<void()> CloseRequest;
+  // The window's content was lost (shown, uncovered) and must be drawn again.
+  std::function<void()> Paint;
+  // Called while no event is pending. Returns true to be called again at once, false to
+  // let the loop wait for the next event.
+  std::function<bool()> Idle;
+
+ private:
+  void Dispatch(const void* sdlEvent);
+  void HandleClose();
+  void WaitForEvent(int timeoutMs);
+
+  bool FInitialised = false;
+  bool FTerminated = false;
+  std::string FTitle = "Korvalin 3D";
+  std::string FLastError;
+  SDL_Window* FWindow = nullptr;  // owned, destroyed with the context
+  void* FContext = nullptr;       // SDL_GLContext, owned
+  uint32_t FButtons = 0;          // mouse buttons held, as SDL's button mask
+};
+
+// Calls its callback on the main thread every interval. Its own thread (at lower
+// priority) waits the interval, posts an event to the application's loop and waits until
+// the main thread has run the callback, so ticks never pile up. Create and destroy it on
+// the main thread; destruction stops the thread cleanly, even with a tick in flight.
+class TAsyncTimer {
+ public:
+  TAsyncTimer(int intervalMs, std::function<void()> onTimer);
+  ~TAsyncTimer();
+  TAsyncTimer(const TAsyncTimer&) = delete;
+  TAsyncTimer& operator=(const TAsyncTimer&) = delete;
+
+  // Runs the callback of the timer a tick event names; called by the event loop.
+  static void DispatchTick(unsigned long long timerId);
+
+ private:
+  void ThreadMain();
+  void RunTick();
+
+  int FIntervalMs;
+  std::function<void()> FOnTimer;
+  unsigned long long FId;
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  bool FStopping = false;
+  bool FTickPending = false;
+  std::thread FThread;
+};
