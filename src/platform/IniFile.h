@@ -2,39 +2,86 @@
 // case, the first of a repeated name winning), and writing one key at a time with every
 // other line of the file kept. A file may be UTF-8 (with or without BOM) or Windows-1251;
 // values come back as UTF-8. Writes replace the file atomically.
+//
+// Reading follows the Windows profile reader:
+// - "[name]" starts a section (the name is trimmed); "key=value" lines before the first
+//   section and lines starting with ";" are not read.
+// - Where a section name appears twice only the first section is read, keys of the later
+//   one are not seen; where a key appears twice in a section the first wins.
+// - A value is the text after the first "=", trimmed of blanks and control characters;
+//   then one pair of matching enclosing quotes ("..." or '...') is removed; then it is cut
+//   to 2047 characters. An empty value is a value: ReadString gives "", ReadInteger def.
+// - Line ends may be CRLF or LF; the file's style is kept when it is written.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TIniFile {
  public:
   // Reads the whole file now; a missing or unreadable file reads as empty.
   explicit TIniFile(std::string fileName);
+  // The same, from a file's bytes already in memory; FileName() is empty, so it cannot
+  // be written.
+  static TIniFile FromText(const std::string& bytes);
 
   const std::string& FileName() const { return FFileName; }
 
-  // Decimal, or hexadecimal after "$" or "0x"; anything else gives def.
+  // Decimal with an optional sign in the 32-bit range, or hexadecimal after "$" or "0x"
+  // (up to $FFFFFFFF, taken as the 32-bit pattern: $FFFFFFFF is -1); anything else,
+  // a number out of range included, gives def.
   int ReadInteger(const std::string& section, const std::string& key, int def) const;
-  // Decimal fraction with "." or "," as the separator; anything else gives def.
+  // Decimal fraction with "." or "," as the separator, an exponent allowed; anything
+  // else, infinities and overflows included, gives def.
   double ReadFloat(const std::string& section, const std::string& key, double def) const;
   // The value as written (after the "="), at most 2047 characters.
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& def) const;
 
   bool SectionExists(const std::string& section) const;
-  // Section names in file order, as written.
+  // Section names in file order, as written; a repeated name is listed once.
   std::vector<std::string> SectionNames() const;
 
   // Writes key=value (decimal) into section, creating the file, section or key as needed,
-  // and replaces the file atomically. False when the file could not be written; the old
-  // file is then left as it was.
+  // and replaces the file atomically. The write starts from the file as it is on disk now,
+  // so lines written by others since this object read it are kept too; this object then
+  // reads the new content. An existing key keeps its spelling; a new key goes after the
+  // last key of its section, a new section at the end. The text is written as UTF-8, with
+  // a BOM only when the file had one. False when the file could not be read or written,
+  // or section or key could not be written as a name (empty, surrounding blanks, line
+  // breaks; a key with "=" or starting with ";" or "["); the old file is then left as it
+  // was, and so is what this object reads.
   bool WriteInteger(const std::string& section, const std::string& key, int value);
+  // The same for several keys of one section in one replace of the file, so that they
+  // are all written or none is (a progress file never holds half of a save).
+  bool WriteIntegers(const std::string& section,
+                     const std::vector<std::pair<std::string, int>>& values);
 
  private:
+  struct TKey {
+    std::string Folded;  // lower case, for matching
+    size_t Line;
+    std::string Value;   // as ReadString gives it
+  };
+  struct TSection {
+    std::string Name;    // as written
+    std::string Folded;
+    size_t Header;       // line of "[name]"
+    std::vector<TKey> Keys;  // in file order
+  };
+
+  TIniFile() = default;
+  void Parse(const std::string& bytes);
+  void Index();
+  std::string Serialize() const;
+  void SetValue(const std::string& section, const std::string& key, const std::string& value);
+  const TSection* FindSection(const std::string& section) const;
   const std::string* FindValue(const std::string& section, const std::string& key) const;
 
   std::string FFileName;
   std::vector<std::string> FLines;  // UTF-8, without line ends
   bool FCrLf = false;               // the file used CRLF line ends
+  bool FBom = false;                // the file began with a UTF-8 BOM
+  std::vector<TSection> FSections;  // the first section of each name, in file order
 };

@@ -1,15 +1,17 @@
 // The program folder and the data paths beside it. Data paths are written with
-// backslashes ("gui\interface.ini") and mapped to this platform's separator.
+// backslashes ("gui\interface.ini") and mapped to this platform's separator. The Extract
+// functions take both '/' and '\' as separators, so they work on either form.
 #pragma once
 
 #include <string>
 
 // The folder of the executable, with a trailing separator.
 std::string ProgramFolder();
-// Tests and tools point the program at another folder.
+// Tests and tools point the program at another folder; a trailing separator is added
+// when missing.
 void SetProgramFolder(const std::string& folder);
 
-// Backslashes to the platform's separator.
+// Both separators to the platform's one.
 std::string NativePath(const std::string& path);
 // ProgramFolder() + NativePath(relative).
 std::string DataPath(const std::string& relative);

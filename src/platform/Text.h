@@ -5,19 +5,23 @@
 #include <string>
 #include <vector>
 
+// Rejects overlong forms, surrogates and code points beyond U+10FFFF.
 bool IsValidUtf8(const std::string& s);
+// The unassigned byte 0x98 becomes U+FFFD.
 std::string Cp1251ToUtf8(const std::string& s);
-// Code points of a UTF-8 string; invalid bytes come out as U+FFFD.
+// Code points of a UTF-8 string; each byte that does not start a valid sequence comes out
+// as one U+FFFD.
 std::vector<char32_t> Utf8ToCodePoints(const std::string& s);
 // The Windows-1251 byte of a code point, or -1 when the code page lacks it.
 int CodePointToCp1251(char32_t c);
 char32_t Cp1251ToCodePoint(unsigned char b);
 
-// Removes leading and trailing blanks and control characters.
+// Removes leading and trailing blanks and control characters (bytes up to 0x20).
 std::string Trim(const std::string& s);
-// Lower case for ASCII and Cyrillic letters.
+// Lower case for ASCII and Cyrillic letters (Ё, Ґ, Ў and the other Cyrillic capitals of
+// Windows-1251 included); other bytes, invalid UTF-8 too, pass through unchanged.
 std::string LowerCase(const std::string& s);
 bool SameText(const std::string& a, const std::string& b);  // ASCII/Cyrillic case-insensitive
 
-// printf-style formatting into a std::string.
+// printf-style formatting into a std::string of any length.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,393 @@
+// INI profile files. Sections: file access, atomic replace, value parsing, the parsed
+// file (lines, index, lookup), writing.
+#include "platform/IniFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <system_error>
+#include <unordered_set>
+
+#include "platform/Text.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr size_t kMaxValueChars = 2047;
+constexpr char kBom[] = "\xEF\xBB\xBF";
+#ifdef _WIN32
+constexpr bool kPlatformCrLf = true;
+#else
+constexpr bool kPlatformCrLf = false;
+#endif
+
+// ---- File access ----
+
+enum class TReadResult { Read, Missing, Failed };
+
+TReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return errno == ENOENT ? TReadResult::Missing : TReadResult::Failed;
+  char buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
+  const bool failed = std::ferror(f) != 0;  // a folder opens but does not read
+  std::fclose(f);
+  return failed ? TReadResult::Failed : TReadResult::Read;
+}
+
+bool SyncToDisk(std::FILE* f) {
+#ifdef _WIN32
+  return _commit(_fileno(f)) == 0;
+#else
+  return fsync(fileno(f)) == 0;
+#endif
+}
+
+// Makes a finished rename survive a crash; best effort, the file is already in place.
+void SyncFolder(const std::filesystem::path& folder) {
+#ifndef _WIN32
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+#else
+  (void)folder;
+#endif
+}
+
+// ---- Atomic replace ----
+
+// A new file beside the target that is removed again unless it replaces the target.
+class TTempFile {
+ public:
+  explicit TTempFile(const std::string& target) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 8 && !FFile; ++attempt) {
+      FPath = target + ".tmp" + std::to_string(random());
+      FFile = std::fopen(FPath.c_str(), "wbx");  // never opens a file that exists
+      if (!FFile && errno != EEXIST) break;
+    }
+    FCreated = FFile != nullptr;
+  }
+  ~TTempFile() {
+    if (FFile) std::fclose(FFile);
+    if (FCreated && !FRenamed) {
+      std::error_code ec;
+      std::filesystem::remove(FPath, ec);
+    }
+  }
+  TTempFile(const TTempFile&) = delete;
+  TTempFile& operator=(const TTempFile&) = delete;
+
+  // Writes, flushes and syncs the content, then closes the file.
+  bool Write(const std::string& bytes) {
+    if (!FFile) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), FFile) == bytes.size();
+    ok = ok && std::fflush(FFile) == 0 && SyncToDisk(FFile);
+    ok = std::fclose(FFile) == 0 && ok;
+    FFile = nullptr;
+    FWritten = ok;
+    return ok;
+  }
+
+  bool RenameOver(const std::string& target) {
+    if (!FWritten) return false;
+    std::error_code ec;
+    const auto old = std::filesystem::status(target, ec);
+    if (!ec && std::filesystem::exists(old)) {
+      std::filesystem::permissions(FPath, old.permissions(), ec);  // keep the file's mode
+    }
+    std::filesystem::rename(FPath, target, ec);
+    FRenamed = !ec;
+    if (FRenamed) SyncFolder(std::filesystem::path(target).parent_path());
+    return FRenamed;
+  }
+
+ private:
+  std::string FPath;
+  std::FILE* FFile = nullptr;
+  bool FCreated = false;
+  bool FWritten = false;
+  bool FRenamed = false;
+};
+
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+  TTempFile temp(path);
+  return temp.Write(bytes) && temp.RenameOver(path);
+}
+
+// ---- Value parsing ----
+
+std::string StripQuotes(const std::string& s) {
+  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) {
+    return s.substr(1, s.size() - 2);
+  }
+  return s;
+}
+
+// The first kMaxValueChars code points of valid UTF-8.
+std::string CutToMaxChars(const std::string& s) {
+  size_t chars = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool starts_char = (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+    if (starts_char && ++chars > kMaxValueChars) return s.substr(0, i);
+  }
+  return s;
+}
+
+std::string ValueOf(const std::string& text) { return CutToMaxChars(StripQuotes(Trim(text))); }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<int> ParseHex(const std::string& digits) {
+  if (digits.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : digits) {
+    const int d = HexDigit(c);
+    if (d < 0) return std::nullopt;
+    value = value * 16 + static_cast<uint64_t>(d);
+    if (value > UINT32_MAX) return std::nullopt;
+  }
+  return static_cast<int>(static_cast<uint32_t>(value));
+}
+
+std::optional<int> ParseDecimal(const std::string& text) {
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) i = 1;
+  if (i == text.size()) return std::nullopt;
+  int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+    if (value > int64_t{INT_MAX} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::optional<int> ParseInteger(const std::string& value) {
+  const std::string s = Trim(value);
+  if (s.size() >= 1 && s[0] == '$') return ParseHex(s.substr(1));
+  if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) return ParseHex(s.substr(2));
+  return ParseDecimal(s);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<double> ParseFloat(const std::string& value) {
+  std::string s = Trim(value);
+  for (char& c : s) {
+    if (c == ',') c = '.';
+  }
+  const size_t start = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+  // Only a digit or the separator may follow the sign: no "inf", "nan" or a second sign.
+  const bool begins_number = start < s.size() && (IsDigit(s[start]) || s[start] == '.');
+  if (!begins_number) return std::nullopt;
+  double result = 0;
+  const char* end = s.data() + s.size();
+  const auto [ptr, ec] = std::from_chars(s.data() + start, end, result);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return s[0] == '-' ? -result : result;
+}
+
+// ---- Line classes ----
+
+bool IsComment(const std::string& trimmed) { return !trimmed.empty() && trimmed[0] == ';'; }
+
+// The name of a "[name]" line, or nothing.
+std::optional<std::string> SectionNameOf(const std::string& trimmed) {
+  if (trimmed.empty() || trimmed[0] != '[') return std::nullopt;
+  const size_t close = trimmed.rfind(']');
+  if (close == std::string::npos) return std::nullopt;
+  return Trim(trimmed.substr(1, close - 1));
+}
+
+// The key of a "key=value" line as written (trimmed), or "" when the line has none.
+std::string KeyOf(const std::string& trimmed) {
+  const size_t eq = trimmed.find('=');
+  return eq == std::string::npos ? std::string() : Trim(trimmed.substr(0, eq));
+}
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+bool IsWritableName(const std::string& name) {
+  return !name.empty() && Trim(name) == name && !HasLineBreak(name);
+}
+
+bool IsWritableKey(const std::string& key) {
+  return IsWritableName(key) && key.find('=') == std::string::npos && key[0] != ';' &&
+         key[0] != '[';
+}
+
+}  // namespace
+
+// ---- The parsed file ----
+
+TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
+  std::string bytes;
+  if (ReadFileBytes(FFileName, bytes) != TReadResult::Read) bytes.clear();
+  Parse(bytes);
+}
+
+TIniFile TIniFile::FromText(const std::string& bytes) {
+  TIniFile ini;
+  ini.Parse(bytes);
+  return ini;
+}
+
+void TIniFile::Parse(const std::string& bytes) {
+  FBom = bytes.compare(0, 3, kBom) == 0;
+  const std::string body = FBom ? bytes.substr(3) : bytes;
+  const std::string text = IsValidUtf8(body) ? body : Cp1251ToUtf8(body);
+
+  const size_t firstEnd = text.find('\n');
+  FCrLf = firstEnd == std::string::npos ? kPlatformCrLf : firstEnd > 0 && text[firstEnd - 1] == '\r';
+
+  FLines.clear();
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    FLines.push_back(std::move(line));
+    start = end + 1;
+  }
+  Index();
+}
+
+void TIniFile::Index() {
+  FSections.clear();
+  std::unordered_set<std::string> seen;
+  constexpr size_t kNone = SIZE_MAX;
+  size_t current = kNone;  // before the first section and in repeated ones
+  for (size_t i = 0; i < FLines.size(); ++i) {
+    const std::string trimmed = Trim(FLines[i]);
+    if (trimmed.empty() || IsComment(trimmed)) continue;
+    if (const auto name = SectionNameOf(trimmed)) {
+      std::string folded = LowerCase(*name);
+      current = kNone;
+      if (seen.insert(folded).second) {
+        current = FSections.size();
+        FSections.push_back(TSection{*name, std::move(folded), i, {}});
+      }
+      continue;
+    }
+    const std::string key = KeyOf(trimmed);
+    if (current != kNone && !key.empty()) {
+      const std::string value = ValueOf(trimmed.substr(trimmed.find('=') + 1));
+      FSections[current].Keys.push_back(TKey{LowerCase(key), i, value});
+    }
+  }
+}
+
+std::string TIniFile::Serialize() const {
+  const char* eol = FCrLf ? "\r\n" : "\n";
+  std::string out = FBom ? kBom : "";
+  for (const std::string& line : FLines) out += line + eol;
+  return out;
+}
+
+const TIniFile::TSection* TIniFile::FindSection(const std::string& section) const {
+  const std::string folded = LowerCase(section);
+  for (const TSection& s : FSections) {
+    if (s.Folded == folded) return &s;
+  }
+  return nullptr;
+}
+
+const std::string* TIniFile::FindValue(const std::string& section, const std::string& key) const {
+  const TSection* s = FindSection(section);
+  if (!s) return nullptr;
+  const std::string folded = LowerCase(key);
+  for (const TKey& k : s->Keys) {
+    if (k.Folded == folded) return &k.Value;
+  }
+  return nullptr;
+}
+
+int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def) const {
+  const std::string* value = FindValue(section, key);
+  return value ? ParseInteger(*value).value_or(def) : def;
+}
+
+double TIniFile::ReadFloat(const std::string& section, const std::string& key, double def) const {
+  const std::string* value = FindValue(section, key);
+  return value ? ParseFloat(*value).value_or(def) : def;
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& def) const {
+  const std::string* value = FindValue(section, key);
+  return value ? *value : def;
+}
+
+bool TIniFile::SectionExists(const std::string& section) const { return FindSection(section); }
+
+std::vector<std::string> TIniFile::SectionNames() const {
+  std::vector<std::string> names;
+  for (const TSection& s : FSections) names.push_back(s.Name);
+  return names;
+}
+
+// ---- Writing ----
+
+void TIniFile::SetValue(const std::string& section, const std::string& key,
+                        const std::string& value) {
+  if (const TSection* s = FindSection(section)) {
+    const std::string folded = LowerCase(key);
+    for (const TKey& k : s->Keys) {
+      if (k.Folded == folded) {
+        FLines[k.Line] = KeyOf(Trim(FLines[k.Line])) + "=" + value;
+        Index();
+        return;
+      }
+    }
+    const size_t after = s->Keys.empty() ? s->Header : s->Keys.back().Line;
+    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(after + 1), key + "=" + value);
+  } else {
+    if (!FLines.empty() && !Trim(FLines.back()).empty()) FLines.emplace_back();
+    FLines.push_back("[" + section + "]");
+    FLines.push_back(key + "=" + value);
+  }
+  Index();
+}
+
+bool TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+  return WriteIntegers(section, {{key, value}});
+}
+
+bool TIniFile::WriteIntegers(const std::string& section,
+                             const std::vector<std::pair<std::string, int>>& values) {
+  if (FFileName.empty() || !IsWritableName(section)) return false;
+  for (const auto& [key, value] : values) {
+    if (!IsWritableKey(key)) return false;
+  }
+  std::string bytes;
+  if (ReadFileBytes(FFileName, bytes) == TReadResult::Failed) return false;
+  TIniFile current = FromText(bytes);
+  current.FFileName = FFileName;
+  for (const auto& [key, value] : values) current.SetValue(section, key, std::to_string(value));
+  if (!ReplaceFile(FFileName, current.Serialize())) return false;
+  *this = std::move(current);
+  return true;
+}

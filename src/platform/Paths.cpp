@@ -1,0 +1,88 @@
+// The program folder and the data paths beside it.
+#include "platform/Paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+#if defined(__linux__)
+#include <unistd.h>
+#else
+#include <SDL.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// An empty folder is the current one, not the root.
+std::string WithTrailingSeparator(std::string folder) {
+  if (folder.empty()) folder = ".";
+  if (!IsSeparator(folder.back())) folder += kSeparator;
+  return folder;
+}
+
+std::string ExecutableFolder() {
+#if defined(__linux__)
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return WithTrailingSeparator("");
+  return WithTrailingSeparator(exe.parent_path().string());
+#else
+  // SDL knows the executable's folder on Windows and macOS and ends it with a separator.
+  char* base = SDL_GetBasePath();
+  if (!base) return WithTrailingSeparator("");
+  std::string folder = base;
+  SDL_free(base);
+  return WithTrailingSeparator(folder);
+#endif
+}
+
+std::string& Folder() {
+  static std::string folder = ExecutableFolder();
+  return folder;
+}
+
+// Index of the first character of the file-name part.
+size_t NameStart(const std::string& path) {
+  size_t i = path.size();
+  while (i > 0 && !IsSeparator(path[i - 1])) --i;
+  return i;
+}
+
+}  // namespace
+
+std::string ProgramFolder() { return Folder(); }
+
+void SetProgramFolder(const std::string& folder) { Folder() = WithTrailingSeparator(folder); }
+
+std::string NativePath(const std::string& path) {
+  std::string out = path;
+  for (char& c : out) {
+    if (IsSeparator(c)) c = kSeparator;
+  }
+  return out;
+}
+
+std::string DataPath(const std::string& relative) { return ProgramFolder() + NativePath(relative); }
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string ExtractFileName(const std::string& path) { return path.substr(NameStart(path)); }
+
+std::string ExtractFilePath(const std::string& path) { return path.substr(0, NameStart(path)); }
+
+std::string ExtractFileExt(const std::string& path) {
+  const size_t start = NameStart(path);
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot < start) return "";
+  return path.substr(dot);
+}

@@ -1,0 +1,343 @@
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- Reading: which value a lookup finds ----
+
+struct TLookupCase {
+  const char* Name;
+  std::string Text;  // the file's bytes
+  std::string Section, Key;
+  std::string Expected;  // "<def>" when the default must come back
+};
+
+class IniLookup : public testing::TestWithParam<TLookupCase> {};
+
+TEST_P(IniLookup, FindsTheRightValue) {
+  const TLookupCase& c = GetParam();
+  EXPECT_EQ(TIniFile::FromText(c.Text).ReadString(c.Section, c.Key, "<def>"), c.Expected);
+}
+
+const std::string kLong(3000, 'x');
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniLookup,
+    testing::Values(
+        TLookupCase{"AsciiCase", "[Main]\nLevel=3\n", "main", "LEVEL", "3"},
+        TLookupCase{"CyrillicCase", "[Уровень]\nИмя=Поле\n", "уРОВЕНЬ", "имЯ", "Поле"},
+        TLookupCase{"CyrillicYo", "[ЁЛКА]\nКлюч=1\n", "ёлка", "КЛЮЧ", "1"},
+        TLookupCase{"FirstKeyWins", "[A]\nKey=1\nkey=2\n", "a", "KEY", "1"},
+        TLookupCase{"FirstSectionWins", "[A]\nx=1\n[a]\nx=2\n", "A", "x", "1"},
+        TLookupCase{"RepeatedSectionUnseen", "[A]\nx=1\n[a]\ny=2\n", "A", "y", "<def>"},
+        TLookupCase{"SectionAfterRepeatRead", "[A]\n[a]\n[B]\nz=3\n", "b", "z", "3"},
+        TLookupCase{"KeyBeforeSections", "k=1\n[A]\n", "A", "k", "<def>"},
+        TLookupCase{"KeyInOtherSection", "[A]\nk=1\n[B]\n", "B", "k", "<def>"},
+        TLookupCase{"CommentNotRead", "[A]\n;k=1\n", "A", ";k", "<def>"},
+        TLookupCase{"MissingSection", "[A]\nk=1\n", "B", "k", "<def>"},
+        TLookupCase{"MissingKey", "[A]\nk=1\n", "A", "j", "<def>"},
+        TLookupCase{"EmptyText", "", "A", "k", "<def>"},
+        TLookupCase{"ValueTrimmed", "[A]\n  k \t=  v w \t\n", "A", "k", "v w"},
+        TLookupCase{"SectionNameTrimmed", "  [ A ]  \nk=1\n", "a", "k", "1"},
+        TLookupCase{"QuotesRemoved", "[A]\nk=\" v \"\n", "A", "k", " v "},
+        TLookupCase{"SingleQuotesRemoved", "[A]\nk='v'\n", "A", "k", "v"},
+        TLookupCase{"UnmatchedQuoteKept", "[A]\nk=\"v'\n", "A", "k", "\"v'"},
+        TLookupCase{"EmptyValue", "[A]\nk=\n", "A", "k", ""},
+        TLookupCase{"EqualsInValue", "[A]\nk=a=b\n", "A", "k", "a=b"},
+        TLookupCase{"Crlf", "[A]\r\nk=v\r\nj=w\r\n", "A", "k", "v"},
+        TLookupCase{"NoFinalLineEnd", "[A]\nk=v", "A", "k", "v"},
+        TLookupCase{"Utf8Bom", "\xEF\xBB\xBF[A]\nk=Поле\n", "A", "k", "Поле"},
+        TLookupCase{"Cp1251", "[\xD3\xF0\xEE\xE2\xE5\xED\xFC]\r\n\xC8\xEC\xFF=\xCF\xEE\xEB\xE5\r\n",
+                    "уровень", "имя", "Поле"},
+        TLookupCase{"Cp1251Unassigned", "[A]\nk=\xC0\x98\n", "A", "k", "А\uFFFD"},
+        TLookupCase{"LongValueCut", "[A]\nk=" + kLong + "\n", "A", "k", kLong.substr(0, 2047)},
+        TLookupCase{"LongUtf8CutByCharacters", "[A]\nk=" + Repeat("Ж", 3000), "A", "k",
+                    Repeat("Ж", 2047)},
+        TLookupCase{"LongCp1251CutByCharacters", "[A]\nk=" + std::string(3000, '\xC6'), "A", "k",
+                    Repeat("Ж", 2047)},
+        TLookupCase{"ValueOfExactlyMax", "[A]\nk=" + kLong.substr(0, 2047), "A", "k",
+                    kLong.substr(0, 2047)}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Reading: numbers ----
+
+std::string ValueFile(const std::string& value) { return "[N]\nv=" + value + "\n"; }
+
+struct TIntCase {
+  const char* Text;
+  int Expected;
+};
+constexpr int kIntDef = -7;
+
+class IniInteger : public testing::TestWithParam<TIntCase> {};
+
+TEST_P(IniInteger, ParsesOrGivesDefault) {
+  EXPECT_EQ(TIniFile::FromText(ValueFile(GetParam().Text)).ReadInteger("n", "V", kIntDef),
+            GetParam().Expected)
+      << "value \"" << GetParam().Text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniInteger,
+    testing::Values(TIntCase{"42", 42}, TIntCase{"  -15  ", -15}, TIntCase{"+8", 8},
+                    TIntCase{"0012", 12}, TIntCase{"\"5\"", 5}, TIntCase{"$FF", 255},
+                    TIntCase{"$ff", 255}, TIntCase{"0x1A", 26}, TIntCase{"0X1a", 26},
+                    TIntCase{"$00000000000F", 15}, TIntCase{"$7FFFFFFF", INT_MAX},
+                    TIntCase{"$FFFFFFFF", -1}, TIntCase{"$80000000", INT_MIN},
+                    TIntCase{"2147483647", INT_MAX}, TIntCase{"-2147483648", INT_MIN},
+                    TIntCase{"$100000000", kIntDef}, TIntCase{"2147483648", kIntDef},
+                    TIntCase{"-2147483649", kIntDef}, TIntCase{"99999999999999999999", kIntDef},
+                    TIntCase{"12abc", kIntDef}, TIntCase{"abc", kIntDef}, TIntCase{"", kIntDef},
+                    TIntCase{"-", kIntDef}, TIntCase{"$", kIntDef}, TIntCase{"0x", kIntDef},
+                    TIntCase{"$-5", kIntDef}, TIntCase{"$FG", kIntDef}, TIntCase{"1.5", kIntDef},
+                    TIntCase{"- 5", kIntDef}, TIntCase{"1 2", kIntDef}, TIntCase{"--1", kIntDef}));
+
+struct TFloatCase {
+  const char* Text;
+  double Expected;
+};
+constexpr double kFloatDef = -7.5;
+
+class IniFloat : public testing::TestWithParam<TFloatCase> {};
+
+TEST_P(IniFloat, ParsesOrGivesDefault) {
+  EXPECT_DOUBLE_EQ(TIniFile::FromText(ValueFile(GetParam().Text)).ReadFloat("N", "v", kFloatDef),
+                   GetParam().Expected)
+      << "value \"" << GetParam().Text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniFloat,
+    testing::Values(TFloatCase{"1.5", 1.5}, TFloatCase{"1,5", 1.5}, TFloatCase{" -0,25 ", -0.25},
+                    TFloatCase{"+2.0", 2.0}, TFloatCase{"3", 3.0}, TFloatCase{".5", 0.5},
+                    TFloatCase{"1e3", 1000.0}, TFloatCase{"2,5E-1", 0.25},
+                    TFloatCase{"1.2.3", kFloatDef}, TFloatCase{"1,2.3", kFloatDef},
+                    TFloatCase{"1.5x", kFloatDef}, TFloatCase{"abc", kFloatDef},
+                    TFloatCase{"inf", kFloatDef}, TFloatCase{"-nan", kFloatDef},
+                    TFloatCase{"1e999", kFloatDef}, TFloatCase{"0x10", kFloatDef},
+                    TFloatCase{"", kFloatDef}, TFloatCase{".", kFloatDef}, TFloatCase{"--1", kFloatDef},
+                    TFloatCase{"1e", kFloatDef}));
+
+TEST(IniSections, NamesInFileOrderOnce) {
+  const TIniFile ini = TIniFile::FromText("[B]\n[Уровень]\n[b]\n;[C]\n[ D ]\n");
+  EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"B", "Уровень", "D"}));
+  EXPECT_TRUE(ini.SectionExists("уРОВЕНЬ"));
+  EXPECT_FALSE(ini.SectionExists("C"));
+}
+
+// ---- Files on disk ----
+
+class IniFileOnDisk : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "ini_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    FFolder = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(FFolder, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(FFolder, ec);
+  }
+
+  std::string PathOf(const std::string& name) const { return (FFolder / name).string(); }
+  void WriteBytes(const std::string& name, const std::string& bytes) const {
+    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+  }
+  std::string ReadBytes(const std::string& name) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(FFolder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path FFolder;
+};
+
+TEST_F(IniFileOnDisk, ReadsAFileAndTreatsMissingOrFoldersAsEmpty) {
+  WriteBytes("a.ini", "[A]\r\nk=7\r\n");
+  EXPECT_EQ(TIniFile(PathOf("a.ini")).ReadInteger("a", "K", 0), 7);
+  EXPECT_EQ(TIniFile(PathOf("missing.ini")).ReadInteger("a", "k", 3), 3);
+  EXPECT_TRUE(TIniFile(FFolder.string()).SectionNames().empty());
+}
+
+TEST_F(IniFileOnDisk, FirstWriteCreatesTheFile) {
+  TIniFile ini(PathOf("game.ini"));
+  ASSERT_TRUE(ini.WriteInteger("Game", "Level", 3));
+  ASSERT_TRUE(ini.WriteInteger("Game", "Commands", -12));
+  EXPECT_EQ(ReadBytes("game.ini"), "[Game]\nLevel=3\nCommands=-12\n");
+  EXPECT_EQ(ini.ReadInteger("game", "level", 0), 3);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.ini"});  // no temporary left
+}
+
+struct TWriteCase {
+  const char* Name;
+  std::string Before;
+  std::string Section, Key;
+  int Value;
+  std::string After;
+};
+
+class IniWrite : public IniFileOnDisk, public testing::WithParamInterface<TWriteCase> {};
+
+TEST_P(IniWrite, ChangesOneLineAndKeepsTheRest) {
+  const TWriteCase& c = GetParam();
+  WriteBytes("p.ini", c.Before);
+  TIniFile ini(PathOf("p.ini"));
+  ASSERT_TRUE(ini.WriteInteger(c.Section, c.Key, c.Value));
+  EXPECT_EQ(ReadBytes("p.ini"), c.After);
+  EXPECT_EQ(ini.ReadInteger(c.Section, c.Key, 999), c.Value);
+}
+
+const std::string kProgress =
+    "; progress\n"
+    "[Other]\n"
+    "Level=9\n"
+    "\n"
+    "[GAME]\n"
+    "  LEVEL = 2 \n"
+    "; total so far\n"
+    "Commands=40\n"
+    "\n"
+    "; next\n"
+    "[game]\n"
+    "Level=77\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWrite,
+    testing::Values(
+        TWriteCase{"ExistingKeyKeepsItsSpelling", kProgress, "Game", "level", 5,
+                   "; progress\n[Other]\nLevel=9\n\n[GAME]\nLEVEL=5\n; total so far\nCommands=40\n"
+                   "\n; next\n[game]\nLevel=77\n"},
+        TWriteCase{"NewKeyAfterLastKeyOfSection", kProgress, "game", "Best", 1,
+                   "; progress\n[Other]\nLevel=9\n\n[GAME]\n  LEVEL = 2 \n; total so far\n"
+                   "Commands=40\nBest=1\n\n; next\n[game]\nLevel=77\n"},
+        TWriteCase{"NewSectionAtTheEnd", kProgress, "Новый", "Ключ", INT_MIN,
+                   kProgress + "\n[Новый]\nКлюч=-2147483648\n"},
+        TWriteCase{"SectionWithoutKeys", "[A]\n\n[B]\nx=1\n", "a", "k", 4, "[A]\nk=4\n\n[B]\nx=1\n"},
+        TWriteCase{"CrlfKept", "[A]\r\nk=1\r\n; c\r\n", "A", "j", 2, "[A]\r\nk=1\r\nj=2\r\n; c\r\n"},
+        TWriteCase{"BomKept", "\xEF\xBB\xBF[A]\nk=1", "A", "k", 2, "\xEF\xBB\xBF[A]\nk=2\n"},
+        TWriteCase{"Cp1251BecomesUtf8", "[\xC8\xE3\xF0\xE0]\r\nk=1\r\n", "игра", "k", 2,
+                   "[Игра]\r\nk=2\r\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(IniFileOnDisk, SeveralKeysGoInOneWriteOrNotAtAll) {
+  WriteBytes("game.ini", "[Game]\nCurrentLevel=2\n");
+  TIniFile ini(PathOf("game.ini"));
+  ASSERT_TRUE(ini.WriteIntegers("game", {{"currentlevel", 3}, {"CountCommands", 41}}));
+  const std::string saved = "[Game]\nCurrentLevel=3\nCountCommands=41\n";
+  EXPECT_EQ(ReadBytes("game.ini"), saved);
+  EXPECT_FALSE(ini.WriteIntegers("Game", {{"CurrentLevel", 4}, {"bad=key", 1}}));
+  EXPECT_EQ(ReadBytes("game.ini"), saved);
+}
+
+TEST_F(IniFileOnDisk, WriteStartsFromTheFileOnDisk) {
+  TIniFile first(PathOf("p.ini"));
+  TIniFile second(PathOf("p.ini"));
+  ASSERT_TRUE(first.WriteInteger("A", "x", 1));
+  ASSERT_TRUE(second.WriteInteger("A", "y", 2));
+  EXPECT_EQ(ReadBytes("p.ini"), "[A]\nx=1\ny=2\n");
+}
+
+TEST_F(IniFileOnDisk, NamesThatCannotBeWrittenAreRefused) {
+  WriteBytes("p.ini", "[A]\nk=1\n");
+  TIniFile ini(PathOf("p.ini"));
+  for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
+           {"", "k"}, {"A", ""}, {" A", "k"}, {"A", "k "}, {"A", "a=b"}, {"A\nB", "k"},
+           {"A", "k\r"}, {"A", ";k"}, {"A", "[k]"}}) {
+    EXPECT_FALSE(ini.WriteInteger(section, key, 5)) << "[" << section << "] " << key;
+  }
+  EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=1\n");
+  EXPECT_FALSE(TIniFile::FromText("[A]\n").WriteInteger("A", "k", 1));
+}
+
+TEST_F(IniFileOnDisk, ReplacesTheFileInsteadOfRewritingIt) {
+  WriteBytes("p.ini", "[A]\nk=1\n");
+  fs::permissions(PathOf("p.ini"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_hard_link(PathOf("p.ini"), PathOf("old.ini"));
+  ASSERT_TRUE(TIniFile(PathOf("p.ini")).WriteInteger("A", "k", 2));
+  EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=2\n");
+  EXPECT_EQ(ReadBytes("old.ini"), "[A]\nk=1\n");  // the old inode was never touched
+  EXPECT_EQ(fs::status(PathOf("p.ini")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(IniFileOnDisk, FailsWhenTheFolderDoesNotExist) {
+  TIniFile ini(PathOf("no/such/game.ini"));
+  EXPECT_FALSE(ini.WriteInteger("A", "k", 1));
+  EXPECT_FALSE(fs::exists(FFolder / "no"));
+  EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(IniFileOnDisk, FailsWhenTheTargetIsAFolder) {
+  fs::create_directory(FFolder / "game.ini");
+  WriteBytes("game.ini/inside", "keep");
+  EXPECT_FALSE(TIniFile(PathOf("game.ini")).WriteInteger("A", "k", 1));
+  EXPECT_TRUE(fs::is_directory(FFolder / "game.ini"));
+  EXPECT_EQ(ReadBytes("game.ini/inside"), "keep");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.ini"});
+}
+
+// A file-size limit makes the temporary file's write fail part-way (as a full disk
+// would), even for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &FSaved);
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = FSaved;
+    limit.rlim_cur = bytes;
+    FActive = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &FSaved);
+    std::signal(SIGXFSZ, FOldHandler);
+  }
+  bool Active() const { return FActive; }
+
+ private:
+  rlimit FSaved{};
+  void (*FOldHandler)(int) = nullptr;
+  bool FActive = false;
+};
+
+TEST_F(IniFileOnDisk, FailedWriteLeavesTheOldFileAndNoTemporary) {
+  const std::string before = "; keep me\n[A]\nk=1\n" + std::string(8000, ';') + "\n";
+  WriteBytes("p.ini", before);
+  TIniFile ini(PathOf("p.ini"));
+  bool written;
+  {
+    FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Active());
+    written = ini.WriteInteger("A", "k", 2);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadBytes("p.ini"), before);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"p.ini"});
+  EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
+}
+
+}  // namespace

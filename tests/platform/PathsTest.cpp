@@ -1,0 +1,82 @@
+#include "platform/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace {
+
+class ProgramFolderTest : public testing::Test {
+ protected:
+  void SetUp() override { FSaved = ProgramFolder(); }
+  void TearDown() override { SetProgramFolder(FSaved); }
+  std::string FSaved;
+};
+
+#ifdef __linux__
+TEST_F(ProgramFolderTest, IsTheExecutablesFolder) {
+  ASSERT_FALSE(FSaved.empty());
+  EXPECT_EQ(FSaved.back(), '/');
+  EXPECT_TRUE(FileExists(FSaved + program_invocation_short_name));
+}
+#endif
+
+TEST_F(ProgramFolderTest, OverrideGetsATrailingSeparator) {
+  SetProgramFolder("/tmp/game");
+  EXPECT_EQ(ProgramFolder(), "/tmp/game/");
+  SetProgramFolder("/tmp/other/");
+  EXPECT_EQ(ProgramFolder(), "/tmp/other/");
+  SetProgramFolder("");
+  EXPECT_EQ(ProgramFolder(), "./");
+}
+
+TEST_F(ProgramFolderTest, DataPathMapsBackslashes) {
+  SetProgramFolder("/opt/k3d");
+  EXPECT_EQ(DataPath("models\\Bot\\model.ini"), "/opt/k3d/models/Bot/model.ini");
+  EXPECT_EQ(DataPath("game.ini"), "/opt/k3d/game.ini");
+  EXPECT_EQ(NativePath("gui\\interface\\"), "gui/interface/");
+}
+
+TEST(FileExists, OnlyRegularFiles) {
+  const auto folder = std::filesystem::temp_directory_path() / ("paths_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "a.ini";
+  std::ofstream(file) << "x";
+  EXPECT_TRUE(FileExists(file.string()));
+  EXPECT_FALSE(FileExists(folder.string()));
+  EXPECT_FALSE(FileExists((folder / "missing.ini").string()));
+  EXPECT_FALSE(FileExists(""));
+  std::filesystem::remove_all(folder);
+}
+
+struct TSplitCase {
+  std::string Path, Name, Folder, Ext;
+};
+
+class Extract : public testing::TestWithParam<TSplitCase> {};
+
+TEST_P(Extract, SplitsAtTheLastSeparatorAndDot) {
+  const TSplitCase& c = GetParam();
+  EXPECT_EQ(ExtractFileName(c.Path), c.Name);
+  EXPECT_EQ(ExtractFilePath(c.Path), c.Folder);
+  EXPECT_EQ(ExtractFileExt(c.Path), c.Ext);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Extract,
+    testing::Values(TSplitCase{"/a/b/c.txt", "c.txt", "/a/b/", ".txt"},
+                    TSplitCase{"gui\\interface\\run.BMP", "run.BMP", "gui\\interface\\", ".BMP"},
+                    TSplitCase{"textures\\v1.0\\grass", "grass", "textures\\v1.0\\", ""},
+                    TSplitCase{"dir.d/file", "file", "dir.d/", ""},
+                    TSplitCase{"sky.tar.tga", "sky.tar.tga", "", ".tga"},
+                    TSplitCase{"noext", "noext", "", ""},
+                    TSplitCase{"folder/", "", "folder/", ""},
+                    TSplitCase{"a/.hidden", ".hidden", "a/", ".hidden"},
+                    TSplitCase{"name.", "name.", "", "."},
+                    TSplitCase{"", "", "", ""}));
+
+}  // namespace
