@@ -1,0 +1,19 @@
+#include "engine/scene/GLCadencer.h"
+
+#include "engine/scene/GLScene.h"
+
+#include <algorithm>
+
+void TGLCadencer::Progress(double nowSeconds) {
+  if (!Enabled) return;
+  if (Enabled.FPaused) {
+    Enabled.FPaused = false;
+    FLastClock = nowSeconds;
+  }
+  // A clock that steps back gives no time rather than negative time.
+  const double delta = std::max(0.0, nowSeconds - FLastClock);
+  FLastClock = nowSeconds;
+  FTime += delta;
+  if (Scene) Scene->Progress(delta);
+  if (OnProgress) OnProgress(delta, FTime);
+}

@@ -1,0 +1,93 @@
+// The main window: its 3D view and scene (camera and target, ground, sky with the sun,
+// the groups the board and the overlay fill, the screen texts, the pointer sprite), the
+// material library with the built-in materials, the frame loop and the window's handlers.
+// No SDL or OpenGL here: the platform feeds the handlers and draws GLScene through
+// GLSceneViewer.Camera, and a test builds the window with a recording window system.
+#pragma once
+
+#include "engine/fonts/GLBitmapFont.h"
+#include "engine/materials/GLMaterial.h"
+#include "engine/scene/GLCadencer.h"
+#include "engine/scene/GLScene.h"
+#include "engine/scene/GLSceneViewer.h"
+#include "game/uGame.h"
+#include "platform/Mouse.h"
+#include "platform/WindowSystem.h"
+
+#include <functional>
+#include <string>
+
+class TfmMain : public TGameHost {
+ public:
+  static constexpr const char* Caption = "Korvalin 3D";
+  static constexpr int ClientWidth = 916;
+  static constexpr int ClientHeight = 625;
+  // The frame-rate timer (the platform's TAsyncTimer) calls TimerFPSTimer this often, ms.
+  static constexpr int TimerFPSInterval = 500;
+
+  // Builds every component and scene object, then runs FormCreate. Sets fmMain.
+  explicit TfmMain(TWindowSystem& windowSystem);
+  ~TfmMain() override;
+  TfmMain(const TfmMain&) = delete;
+  TfmMain& operator=(const TfmMain&) = delete;
+
+  // --- Components, in the window's order. The scene objects are owned by GLScene's tree.
+  TGLScene GLScene;
+  TGLSceneViewer GLSceneViewer;
+  TGLMaterialLibrary libMaterials;
+  TGLCadencer GLCadencer;
+  TGLBitmapFont bfTahome;
+  TGLDummyCube* dcTarget = nullptr;
+  TGLCamera* GLCamera = nullptr;
+  TGLXYZGrid* Ground = nullptr;
+  TGLPlane* Clover = nullptr;
+  TGLPlane* Beton = nullptr;
+  TGLSphere* Sky = nullptr;
+  TGLLightSource* Sun = nullptr;
+  TGLLensFlare* GLLensFlare = nullptr;
+  TGLDummyCube* dcBlocks = nullptr;
+  TGLDummyCube* dcLights = nullptr;
+  TGLDummyCube* dcInterface = nullptr;
+  TGLHUDText* textFPS = nullptr;
+  TGLHUDText* textAlt = nullptr;
+  TGLHUDSprite* Cursor = nullptr;
+  // The mouse position at the last button press and at each step of a right-button drag.
+  int FMouseX = 0;
+  int FMouseY = 0;
+
+  // Seconds on a steady clock: the frame loop and the frame-rate display read it. The
+  // platform's loop steps the frame loop with GLCadencer.Progress(Clock()).
+  std::function<double()> Clock;
+
+  // --- Handlers of the window's events.
+  void FormClose();  // frame loop off, then 500 ms for anything in flight to settle
+  void FormMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y);
+  void GLCadencerProgress(double DeltaTime, double NewTime);
+  void GLSceneViewerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void GLSceneViewerMouseMove(TShiftState Shift, int X, int Y);
+  void GLSceneViewerMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void TimerFPSTimer();
+
+  // --- What the window offers the controller (TGameHost).
+  void SetFrameLoopEnabled(bool enabled) override;
+  // A modal box with the frame loop held while it is open.
+  void ShowMessage(const std::string& caption, const std::string& text) override;
+  void ShowAbout() override;
+  void SetAltText(const std::string& text) override;
+  void CloseMainWindow() override;
+
+  // The controller's mode as the frame step reads it.
+  TGameMode GameMode() const;
+
+ private:
+  void FormCreate();
+  void BuildScene();
+  void BuildOverlay();
+  void AddBuiltInPictures();
+  void CreateGame();
+
+  TWindowSystem& FWindowSystem;  // not owned
+};
+
+// The one main window; set while it exists.
+extern TfmMain* fmMain;
