@@ -1,0 +1,102 @@
+#include "menu/uGameMenu.h"
+
+#include "engine/materials/GLMaterial.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <cstdint>
+
+TGameMenu* GameMenu = nullptr;
+
+TGameMenu::TGameMenu(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary)
+    : FScene(Scene), FMaterialLibrary(MaterialLibrary) {
+  FdcGameMenu = FScene->Objects().AddNewChild<TGLDummyCube>();
+  FdcGameMenu->Name = "FdcGameMenu";
+  if (TGLBaseSceneObject* overlay = FScene->FindSceneObject("dcInterface"))
+    FdcGameMenu->MoveTo(overlay);
+
+  const TIniFile ini(DataPath("gui\\menu.ini"));
+  FInterval = ini.ReadInteger("MENU", "Interval", 5);
+  FCount = std::min(ini.ReadInteger("MENU", "Count", 0), MaxItems);
+  FWidth = ini.ReadInteger("MENU", "Width", 100);
+  FHeight = ini.ReadInteger("MENU", "Height", 20);
+  FPosX = ini.ReadInteger("MENU", "PosX", 0);
+  FPosY = ini.ReadInteger("MENU", "PosY", 0);
+
+  for (int n = 1; n <= FCount; ++n) {
+    TGameMenuItem* item = AddItem();
+    item->MaterialLibrary = FMaterialLibrary;
+    item->Tag = n;
+    item->Width = static_cast<float>(FWidth);
+    item->Height = static_cast<float>(FHeight);
+    // Integer arithmetic as the layout defines it, widened so that absurd values can't overflow.
+    const int64_t x = FWidth / 2 + int64_t{FPosX};
+    const int64_t y = FHeight / 2 + int64_t{FPosY} + (int64_t{FHeight} + FInterval) * (n - 1);
+    item->Position = {static_cast<float>(x), static_cast<float>(y), 0.0f};
+    const std::string section = "ITEM" + std::to_string(n);
+    item->FOffMaterial = LoadItemMaterial(ini.ReadString(section, "Off", ""));
+    item->FSelectMaterial = LoadItemMaterial(ini.ReadString(section, "Select", ""));
+    item->FClickMaterial = LoadItemMaterial(ini.ReadString(section, "Click", ""));
+    item->ShowOff();
+  }
+  Hide();
+}
+
+TGameMenu::~TGameMenu() {
+  FdcGameMenu->DeleteChildren();
+  if (TGLBaseSceneObject* parent = FdcGameMenu->Parent()) parent->FreeChild(FdcGameMenu);
+}
+
+TGameMenuItem* TGameMenu::AddItem() { return FdcGameMenu->AddNewChild<TGameMenuItem>(); }
+
+// The material of an item picture: named after the file, unlit, alpha-blended, modulated.
+// A picture that several items name is read once; the name finds the first material anyway.
+std::string TGameMenu::LoadItemMaterial(const std::string& Value) {
+  if (Value.empty()) return "";
+  const std::string path = DataPath("gui\\" + Value);
+  if (!FileExists(path)) return "";
+  const std::string name = ExtractFileName(path);
+  if (FMaterialLibrary->Find(name)) return name;
+  TGLLibMaterial* material = FMaterialLibrary->AddTextureMaterial(name, path);
+  if (!material) return "";
+  material->NoLighting = true;
+  material->Blending = TBlendingMode::bmTransparency;
+  material->TextureMode = TTextureMode::tmModulate;
+  material->Color = {1.0f, 1.0f, 1.0f, 1.0f};
+  return name;
+}
+
+void TGameMenu::ResetItems() {
+  FSelectedItem = nullptr;
+  for (int i = 0; i < FdcGameMenu->Count(); ++i) GetItem(i)->ShowOff();
+}
+
+void TGameMenu::Show() {
+  ResetItems();
+  FdcGameMenu->Visible = true;
+}
+
+void TGameMenu::Hide() { FdcGameMenu->Visible = false; }
+
+void TGameMenu::MouseMove(int X, int Y) {
+  ResetItems();
+  if (X < FPosX || int64_t{X} > int64_t{FPosX} + FWidth) return;
+  const int64_t step = int64_t{FHeight} + FInterval;
+  if (step == 0) return;  // a layout without height has no hit area
+  const int64_t k = (int64_t{Y} - FPosY) / step;
+  if (k < 0 || k >= FCount) return;
+  const int64_t top = k * step + FPosY;
+  if (Y < top || Y > top + FHeight) return;
+  FSelectedItem = GetItem(static_cast<int>(k));
+  if (FSelectedItem) FSelectedItem->ShowSelect();
+}
+
+TGameMenuItem* TGameMenu::SelectedItem() {
+  if (FSelectedItem) FSelectedItem->ShowClick();
+  return FSelectedItem;
+}
+
+TGameMenuItem* TGameMenu::GetItem(int Index) const {
+  return static_cast<TGameMenuItem*>(FdcGameMenu->Children(Index));
+}

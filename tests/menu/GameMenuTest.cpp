@@ -1,0 +1,158 @@
+#include "menu/uGameMenu.h"
+
+#include "engine/materials/GLMaterial.h"
+#include "platform/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 1 x 1 24-bit BMP of one colour.
+void WriteTinyBmp(const fs::path& file, uint8_t r, uint8_t g, uint8_t b) {
+  const uint8_t bytes[] = {
+      'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+      40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0,
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // info header
+      b, g, r, 0};                                      // one pixel, row padded to 4
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+class GameMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FFolder = fs::temp_directory_path() /
+              ("menu-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(FFolder);
+    fs::create_directories(FFolder / "gui");
+    SetProgramFolder(FFolder.string());
+    FScene.Objects().AddNewChild<TGLDummyCube>()->Name = "dcInterface";
+  }
+  void TearDown() override { fs::remove_all(FFolder); }
+
+  void WriteMenu(const std::string& text) {
+    std::ofstream(FFolder / "gui" / "menu.ini") << text;
+  }
+
+  fs::path FFolder;
+  TGLScene FScene;
+  TGLMaterialLibrary FLibrary;
+};
+
+TEST_F(GameMenuTest, ItemsAreCentredInIntegersAndHangUnderTheOverlay) {
+  WriteMenu("[MENU]\nCount=3\nWidth=101\nPosX=10\n");
+  TGameMenu menu(&FScene, &FLibrary);
+  const TGLBaseSceneObject* overlay = FScene.FindSceneObject("dcInterface");
+  ASSERT_EQ(overlay->Count(), 1);
+  EXPECT_EQ(overlay->Children(0)->Name, "FdcGameMenu");
+  ASSERT_EQ(menu.Count(), 3);
+  for (int n = 1; n <= 3; ++n) {
+    const TGameMenuItem* item = menu.GetItem(n - 1);
+    EXPECT_EQ(item->Tag, n);
+    EXPECT_FLOAT_EQ(item->Position.x, 60.0f);  // 101 div 2 + 10
+    EXPECT_FLOAT_EQ(item->Position.y, 10.0f + 25.0f * (n - 1));
+  }
+  EXPECT_FALSE(menu.Visible());
+  EXPECT_EQ(menu.GetItem(3), nullptr);
+}
+
+TEST_F(GameMenuTest, HoverFindsItemsWithInclusiveBounds) {
+  WriteMenu("[MENU]\nCount=3\n");
+  TGameMenu menu(&FScene, &FLibrary);
+  menu.Show();
+  struct Case {
+    int X, Y;
+    int ExpectedTag;  // 0: nothing selected
+  };
+  const Case cases[] = {
+      {0, 0, 1},   {100, 20, 1}, {50, 25, 2},  {50, 21, 0}, {50, 24, 0},
+      {101, 10, 0}, {50, -1, 0},  {50, 75, 0},  {50, 70, 3},
+  };
+  for (const Case& c : cases) {
+    menu.MouseMove(c.X, c.Y);
+    const TGameMenuItem* item = menu.SelectedItem();
+    EXPECT_EQ(item ? item->Tag : 0, c.ExpectedTag) << c.X << "," << c.Y;
+  }
+}
+
+TEST_F(GameMenuTest, PicturesFollowHoverClickAndShow) {
+  WriteTinyBmp(FFolder / "gui" / "menu" / "off.bmp", 10, 10, 10);
+  WriteTinyBmp(FFolder / "gui" / "menu" / "sel.bmp", 20, 20, 20);
+  WriteTinyBmp(FFolder / "gui" / "menu" / "click.bmp", 30, 30, 30);
+  WriteMenu(
+      "[MENU]\nCount=2\n[ITEM1]\nOff=menu\\off.bmp\nSelect=menu\\sel.bmp\nClick=menu\\click.bmp\n"
+      "[ITEM2]\nOff=menu\\off.bmp\nSelect=missing.bmp\n");
+  TGameMenu menu(&FScene, &FLibrary);
+  TGameMenuItem* first = menu.GetItem(0);
+  TGameMenuItem* second = menu.GetItem(1);
+  EXPECT_EQ(first->MaterialName, "off.bmp");
+  EXPECT_EQ(second->FSelectMaterial, "");  // missing picture
+  EXPECT_EQ(second->FClickMaterial, "");   // empty value
+  // Both items name off.bmp: one material, found by name.
+  ASSERT_NE(FLibrary.Find("off.bmp"), nullptr);
+  EXPECT_TRUE(FLibrary.Find("off.bmp")->NoLighting);
+  EXPECT_EQ(FLibrary.Find("off.bmp")->Blending, TBlendingMode::bmTransparency);
+
+  menu.Show();
+  EXPECT_EQ(menu.SelectedItem(), nullptr);  // no mouse move since Show
+  menu.MouseMove(10, 10);
+  EXPECT_EQ(first->MaterialName, "sel.bmp");
+  EXPECT_EQ(menu.SelectedItem(), first);
+  EXPECT_EQ(first->MaterialName, "click.bmp");
+  menu.MouseMove(10, 10);
+  EXPECT_EQ(first->MaterialName, "sel.bmp");
+  menu.SelectedItem();
+  menu.Hide();
+  EXPECT_EQ(first->MaterialName, "click.bmp");  // hiding changes nothing
+  menu.Show();
+  EXPECT_EQ(first->MaterialName, "off.bmp");
+}
+
+TEST_F(GameMenuTest, DegenerateLayoutsAreSafe) {
+  struct Case {
+    const char* Text;
+    int ExpectedCount;
+  };
+  const Case cases[] = {
+      {"[MENU]\nCount=3\nHeight=0\nInterval=0\n", 3},  // no hit area, no division by zero
+      {"[MENU]\nCount=2000000000\n", TGameMenu::MaxItems},
+      {"[MENU]\nCount=-5\n", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    WriteMenu(c.Text);
+    TGameMenu menu(&FScene, &FLibrary);
+    EXPECT_EQ(menu.Count(), c.ExpectedCount) << c.Text;
+    menu.Show();
+    for (int y = -5; y < 30; ++y) {
+      menu.MouseMove(0, y);
+      if (c.ExpectedCount == 3) EXPECT_EQ(menu.SelectedItem(), nullptr);
+    }
+  }
+}
+
+TEST_F(GameMenuTest, DestructorRemovesTheMenuFromTheScene) {
+  WriteMenu("[MENU]\nCount=2\n");
+  { TGameMenu menu(&FScene, &FLibrary); }
+  EXPECT_EQ(FScene.FindSceneObject("dcInterface")->Count(), 0);
+  EXPECT_EQ(FScene.FindSceneObject("FdcGameMenu"), nullptr);
+}
+
+TEST_F(GameMenuTest, MissingLayoutGivesAnEmptyMenu) {
+  TGameMenu menu(&FScene, &FLibrary);
+  EXPECT_EQ(menu.Count(), 0);
+  menu.Show();
+  menu.MouseMove(0, 0);
+  EXPECT_EQ(menu.SelectedItem(), nullptr);
+}
+
+}  // namespace
