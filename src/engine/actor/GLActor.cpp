@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -94,13 +95,27 @@ bool IsSmdFile(const std::string& fileName) {
   return ext == "smd";
 }
 
+// A vertex as skinning sees it; triangle corners that share one are skinned once.
 struct TMeshVertex {
   glm::vec3 Position;
   glm::vec3 Normal;
-  glm::vec2 TexCoord;
   int FirstInfluence;
   int InfluenceCount;
 };
+
+struct TCorner {
+  int Vertex;
+  glm::vec2 TexCoord;
+};
+
+// The bytes that make two corners one skinning vertex.
+std::string SkinKeyOf(const glm::vec3& position, const glm::vec3& normal,
+                      const std::vector<TInfluence>& influences) {
+  std::string key(reinterpret_cast<const char*>(&position), sizeof position);
+  key.append(reinterpret_cast<const char*>(&normal), sizeof normal);
+  for (const TInfluence& i : influences) key.append(reinterpret_cast<const char*>(&i), sizeof i);
+  return key;
+}
 
 }  // namespace
 
@@ -110,6 +125,7 @@ struct TGLActor::TImpl {
   std::vector<glm::mat4> InverseBind;
   std::vector<TMeshVertex> Mesh;
   std::vector<TInfluence> Influences;
+  std::vector<TCorner> Corners;  // three per triangle
   glm::vec3 MeshMin{0.0f};
   glm::vec3 MeshMax{0.0f};
   std::vector<TActorAnimation> Animations;
@@ -120,6 +136,7 @@ struct TGLActor::TImpl {
   unsigned long long Revision = 1;
 
   mutable std::vector<TSkinnedVertex> Skinned;
+  mutable std::vector<glm::vec3> SkinnedPositions, SkinnedNormals;  // per mesh vertex
   mutable unsigned long long SkinnedRevision = 0;
 
   void Touch() { ++Revision; }
@@ -158,13 +175,20 @@ void TGLActor::TImpl::TakeMesh(const TSmdModel& model) {
   InverseBind = GlobalMatrices(Bones, Frames.front());
   for (glm::mat4& m : InverseBind) m = glm::inverse(m);
 
-  Mesh.reserve(model.Triangles.size() * 3);
+  std::unordered_map<std::string, int> known;
+  Corners.reserve(model.Triangles.size() * 3);
   for (const TSmdTriangle& tri : model.Triangles) {
     for (const TSmdVertex& v : tri.Vertices) {
       const std::vector<TInfluence> inf = InfluencesOf(v);
-      Mesh.push_back({v.Position, UnitOr(v.Normal, glm::vec3(0, 0, 1)), v.TexCoord,
-                      static_cast<int>(Influences.size()), static_cast<int>(inf.size())});
-      Influences.insert(Influences.end(), inf.begin(), inf.end());
+      const glm::vec3 normal = UnitOr(v.Normal, glm::vec3(0, 0, 1));
+      const auto [at, added] =
+          known.try_emplace(SkinKeyOf(v.Position, normal, inf), static_cast<int>(Mesh.size()));
+      if (added) {
+        Mesh.push_back({v.Position, normal, static_cast<int>(Influences.size()),
+                        static_cast<int>(inf.size())});
+        Influences.insert(Influences.end(), inf.begin(), inf.end());
+      }
+      Corners.push_back({at->second, v.TexCoord});
     }
   }
   if (Mesh.empty()) return;
@@ -321,30 +345,33 @@ TFrame TGLActor::TImpl::PoseAt(double pos) const {
 }
 
 void TGLActor::TImpl::Skin() const {
-  Skinned.resize(Mesh.size());
+  Skinned.resize(Corners.size());
   if (Mesh.empty()) return;
   std::vector<glm::mat4> skin = GlobalMatrices(Bones, PoseAt(FramePos));
-  for (size_t b = 0; b < skin.size(); ++b) skin[b] = skin[b] * InverseBind[b];
+  std::vector<glm::mat3> turn(skin.size());
+  for (size_t b = 0; b < skin.size(); ++b) {
+    skin[b] = skin[b] * InverseBind[b];
+    turn[b] = glm::mat3(skin[b]);
+  }
+  SkinnedPositions.resize(Mesh.size());
+  SkinnedNormals.resize(Mesh.size());
   for (size_t i = 0; i < Mesh.size(); ++i) {
     const TMeshVertex& v = Mesh[i];
-    TSkinnedVertex& out = Skinned[i];
-    out.TexCoord = v.TexCoord;
-    if (v.InfluenceCount == 1) {
-      const glm::mat4& m = skin[static_cast<size_t>(Influences[static_cast<size_t>(v.FirstInfluence)].Bone)];
-      out.Position = glm::vec3(m * glm::vec4(v.Position, 1.0f));
-      out.Normal = glm::mat3(m) * v.Normal;
-      continue;
-    }
     glm::vec3 p(0.0f);
     glm::vec3 n(0.0f);
     for (int k = 0; k < v.InfluenceCount; ++k) {
       const TInfluence& inf = Influences[static_cast<size_t>(v.FirstInfluence + k)];
-      const glm::mat4& m = skin[static_cast<size_t>(inf.Bone)];
-      p += inf.Weight * glm::vec3(m * glm::vec4(v.Position, 1.0f));
-      n += inf.Weight * (glm::mat3(m) * v.Normal);
+      const size_t b = static_cast<size_t>(inf.Bone);
+      p += inf.Weight * glm::vec3(skin[b] * glm::vec4(v.Position, 1.0f));
+      n += inf.Weight * (turn[b] * v.Normal);
     }
-    out.Position = p;
-    out.Normal = UnitOr(n, v.Normal);
+    SkinnedPositions[i] = p;
+    // One bone only turns the normal; a blend of bones can shorten it.
+    SkinnedNormals[i] = v.InfluenceCount == 1 ? n : UnitOr(n, v.Normal);
+  }
+  for (size_t c = 0; c < Corners.size(); ++c) {
+    const size_t i = static_cast<size_t>(Corners[c].Vertex);
+    Skinned[c] = {SkinnedPositions[i], SkinnedNormals[i], Corners[c].TexCoord};
   }
 }
 
