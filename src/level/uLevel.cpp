@@ -1,0 +1,264 @@
+// Sections: construction and clearing, loading, blocks and heights, lamps, queries.
+#include "level/uLevel.h"
+
+#include "bot/uBot.h"
+#include "engine/materials/GLMaterial.h"
+#include "engine/scene/GLScene.h"
+#include "interface/uGameInterface.h"
+#include "level/NumberedSections.h"
+#include "platform/IniFile.h"
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+TLevel* Level = nullptr;
+
+namespace {
+
+constexpr int kDefaultStartX = 2;
+constexpr int kDefaultStartY = 4;
+const char* const kLightOff = "LightOff";
+const char* const kLightOn = "LightOn";
+
+int TruncatedCoordinate(float v) {
+  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+  if (!(std::fabs(v) <= kLimit)) return v > 0 ? std::numeric_limits<int32_t>::max()
+                                              : std::numeric_limits<int32_t>::min();
+  return static_cast<int>(v);
+}
+
+// Objects stand on whole-number positions; comparing after the same float conversion
+// keeps a lamp far beside the board findable on the cell its file named.
+bool StandsOn(const TGLBaseSceneObject& object, int X, int Y) {
+  return CellOf(object.Position) ==
+         CellOf(glm::vec3(static_cast<float>(X), 0.0f, static_cast<float>(Y)));
+}
+
+glm::vec3 HeadingOfCode(int code, const glm::vec3& unchanged) {
+  switch (code) {
+    case 1: return {1.0f, 0.0f, 0.0f};
+    case 2: return {0.0f, 0.0f, 1.0f};
+    case 3: return {-1.0f, 0.0f, 0.0f};
+    case 4: return {0.0f, 0.0f, -1.0f};
+    default: return unchanged;
+  }
+}
+
+int BoardCoordinateOr(int value, int fallback) {
+  return value >= 1 && value <= TLevel::kBoardSize ? value : fallback;
+}
+
+// Frames a change of the scene, ended also when an error leaves the change midway.
+class TSceneUpdate {
+ public:
+  explicit TSceneUpdate(TGLScene& scene) : FScene(scene) { FScene.BeginUpdate(); }
+  ~TSceneUpdate() { FScene.EndUpdate(); }
+  TSceneUpdate(const TSceneUpdate&) = delete;
+  TSceneUpdate& operator=(const TSceneUpdate&) = delete;
+
+ private:
+  TGLScene& FScene;
+};
+
+TGLDummyCube* FindDummy(TGLScene& scene, const char* name) {
+  auto* dummy = dynamic_cast<TGLDummyCube*>(scene.FindSceneObject(name));
+  assert(dummy && "the main window's scene holds the board's dummies");
+  return dummy;
+}
+
+}  // namespace
+
+TBoardCell CellOf(const glm::vec3& Position) {
+  return {TruncatedCoordinate(Position.x), TruncatedCoordinate(Position.z)};
+}
+
+// --- Construction and clearing ------------------------------------------------------------
+
+TLevel::TLevel(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary)
+    : FScene(Scene),
+      FMaterialLibrary(MaterialLibrary),
+      FdcBlocks(FindDummy(*Scene, "dcBlocks")),
+      FdcLights(FindDummy(*Scene, "dcLights")),
+      FSky(Scene->FindSceneObject("Sky")) {
+  if (FSky) FSky->MaterialLibrary = FMaterialLibrary;
+}
+
+TLevel::~TLevel() { Clear(); }
+
+void TLevel::Clear() {
+  FdcBlocks->DeleteChildren();
+  FdcLights->DeleteChildren();
+  ClearHeights();
+}
+
+// --- Loading -----------------------------------------------------------------------------
+
+void TLevel::LoadFromFile(const std::string& FileName) {
+  Clear();
+  const TIniFile ini(FileName);
+  ReadGeneral(ini);
+  ReadBlocks(ini);
+  UpdateHeights();
+  ReadLights(ini);
+  if (Bot) Bot->ResetToStart();
+  if (GameInterface) GameInterface->ResetRun();
+}
+
+void TLevel::ReadGeneral(const TIniFile& Ini) {
+  FBlockMaterialName = Ini.ReadString("GENERAL", "BlockMaterialName", "");
+  StartPos.X = BoardCoordinateOr(Ini.ReadInteger("GENERAL", "StartPosX", kDefaultStartX),
+                                 kDefaultStartX);
+  StartPos.Y = BoardCoordinateOr(Ini.ReadInteger("GENERAL", "StartPosY", kDefaultStartY),
+                                 kDefaultStartY);
+  StartDirection = HeadingOfCode(Ini.ReadInteger("GENERAL", "BotNumDirection", 1), StartDirection);
+  FSkyMaterialName = Ini.ReadString("GENERAL", "SkyMaterialName", "");
+  if (FSky) FSky->MaterialName = FSkyMaterialName;
+}
+
+// Absent sections add nothing, so only the present ones are read. Sections on one cell
+// stack up (AddBlock puts each block on top), so what is drawn matches the heights.
+void TLevel::ReadBlocks(const TIniFile& Ini) {
+  const int count = Ini.ReadInteger("GENERAL", "CountBlocks", 0);
+  for (int n : PresentSectionNumbers(Ini, "BLOCK", count)) {
+    const std::string section = NumberedSection("BLOCK", n);
+    const int blocks = Ini.ReadInteger(section, "Count", 0);
+    const int x = Ini.ReadInteger(section, "X", 1);
+    const int y = Ini.ReadInteger(section, "Y", 1);
+    if (!InBoard(x, y)) continue;
+    for (int i = 1; i <= blocks && GetHeight(x, y) < kMaxStackHeight; ++i)
+      AddBlock(x, y)->MaterialName = FBlockMaterialName;
+  }
+}
+
+// An absent section within the count puts a lamp on (1, 1); a run of absent sections
+// therefore toggles (1, 1) as often as it is long. An odd run is one toggle; an even run
+// is two, which leaves the lamp of (1, 1) as it was but last in the list, exactly as the
+// one-by-one reading does.
+void TLevel::ReadLights(const TIniFile& Ini) {
+  const int count = Ini.ReadInteger("GENERAL", "CountLights", 0);
+  if (count <= 0) return;
+  auto toggleAbsentRun = [this](int64_t length) {
+    if (length <= 0) return;
+    AddLight(1, 1);
+    if (length % 2 == 0) AddLight(1, 1);
+  };
+  int64_t previous = 0;
+  for (int n : PresentSectionNumbers(Ini, "LIGHT", count)) {
+    toggleAbsentRun(n - previous - 1);
+    const std::string section = NumberedSection("LIGHT", n);
+    AddLight(Ini.ReadInteger(section, "X", 1), Ini.ReadInteger(section, "Y", 1));
+    previous = n;
+  }
+  toggleAbsentRun(count - previous);
+}
+
+// --- Blocks and heights -------------------------------------------------------------------
+
+int32_t& TLevel::Height(int X, int Y) {
+  assert(InBoard(X, Y));
+  return FHeights[static_cast<size_t>(X - 1)][static_cast<size_t>(Y - 1)];
+}
+
+int32_t TLevel::Height(int X, int Y) const {
+  assert(InBoard(X, Y));
+  return FHeights[static_cast<size_t>(X - 1)][static_cast<size_t>(Y - 1)];
+}
+
+TGLCube* TLevel::AddBlock(int X, int Y) {
+  auto* block = FdcBlocks->AddNewChild<TGLCube>();
+  block->CubeHeight = 0.5f;
+  PlaceBlock(block, X, Y);
+  block->MaterialLibrary = FMaterialLibrary;
+  return block;
+}
+
+// Puts the block on top of the stack of (X, Y), keeping the table right. Off the board
+// the table has no entry; such a block stands at the bottom.
+void TLevel::PlaceBlock(TGLBaseSceneObject* Block, int X, int Y) {
+  const TBoardCell from = CellOf(Block->Position);
+  if (from == TBoardCell{X, Y}) return;
+  if (InBoard(from.X, from.Y)) --Height(from.X, from.Y);
+  const int height = InBoard(X, Y) ? ++Height(X, Y) : 1;
+  Block->Position = glm::vec3(static_cast<float>(X), static_cast<float>(height * 0.5),
+                              static_cast<float>(Y));
+}
+
+void TLevel::ClearHeights() { FHeights = {}; }
+
+void TLevel::UpdateHeights() {
+  ClearHeights();
+  for (int i = 0; i < FdcBlocks->Count(); ++i) {
+    const TBoardCell cell = CellOf(FdcBlocks->Children(i)->Position);
+    if (InBoard(cell.X, cell.Y)) ++Height(cell.X, cell.Y);
+  }
+}
+
+int TLevel::BlockCount(int X, int Y) const {
+  int count = 0;
+  for (int i = 0; i < FdcBlocks->Count(); ++i)
+    if (StandsOn(*FdcBlocks->Children(i), X, Y)) ++count;
+  return count;
+}
+
+// --- Lamps -------------------------------------------------------------------------------
+
+TGLPlane* TLevel::AddLight(int X, int Y) {
+  const TSceneUpdate update(*FScene);
+  TGLPlane* lamp = nullptr;
+  if (TGLBaseSceneObject* existing = FindLight(X, Y)) {
+    FdcLights->FreeChild(existing);
+  } else {
+    lamp = FdcLights->AddNewChild<TGLPlane>();
+    lamp->SetPitchAngle(90.0f);
+    lamp->MaterialLibrary = FMaterialLibrary;
+    lamp->MaterialName = kLightOff;
+    lamp->Position = glm::vec3(static_cast<float>(X),
+                               static_cast<float>(BlockCount(X, Y) * 0.5L + 0.01L),
+                               static_cast<float>(Y));
+  }
+  return lamp;
+}
+
+TGLBaseSceneObject* TLevel::FindLight(int X, int Y) const {
+  for (int i = 0; i < FdcLights->Count(); ++i)
+    if (StandsOn(*FdcLights->Children(i), X, Y)) return FdcLights->Children(i);
+  return nullptr;
+}
+
+void TLevel::ToggleLight(int X, int Y) {
+  TGLBaseSceneObject* lamp = FindLight(X, Y);
+  if (!lamp) return;
+  lamp->MaterialName = lamp->MaterialName == kLightOff ? kLightOn : kLightOff;
+}
+
+void TLevel::ResetLights() {
+  for (int i = 0; i < FdcLights->Count(); ++i) FdcLights->Children(i)->MaterialName = kLightOff;
+}
+
+bool TLevel::AllLightsOn() const {
+  if (FdcLights->Count() == 0) return false;
+  for (int i = 0; i < FdcLights->Count(); ++i)
+    if (FdcLights->Children(i)->MaterialName == kLightOff) return false;
+  return true;
+}
+
+// --- Queries -----------------------------------------------------------------------------
+
+bool TLevel::InBoard(int X, int Y) {
+  return X >= 1 && X <= kBoardSize && Y >= 1 && Y <= kBoardSize;
+}
+
+// Outside the board lies the ground.
+int TLevel::GetHeight(int X, int Y) const {
+  return InBoard(X, Y) ? Height(X, Y) : 0;
+}
+
+bool TLevel::CanMove(int FromX, int FromY, int ToX, int ToY) const {
+  return InBoard(ToX, ToY) && GetHeight(ToX, ToY) == GetHeight(FromX, FromY);
+}
+
+bool TLevel::CanJump(int FromX, int FromY, int ToX, int ToY) const {
+  const int d = GetHeight(ToX, ToY) - GetHeight(FromX, FromY);
+  return InBoard(ToX, ToY) && (d == 1 || d < 0);
+}

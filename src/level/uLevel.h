@@ -1,0 +1,95 @@
+// The board of the level being played: builds a level file's blocks and lamps in the
+// scene, keeps the 8 x 8 table of stack heights, answers the robot's move and jump
+// questions and switches the lamps.
+//
+// Level data that the table cannot hold is treated safely: block sections on cells
+// outside the board are skipped; a start coordinate outside 1..8 falls back to the file
+// format's default for it (X 2, Y 4); a cell outside the board has height 0 (the ground
+// beside the board); stacks stop growing at kMaxStackHeight blocks.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class TGLScene;
+class TGLMaterialLibrary;
+class TGLBaseSceneObject;
+class TGLDummyCube;
+class TGLCube;
+class TGLPlane;
+class TIniFile;
+
+// A cell of the board (1..8 each on the board), or any pair of the same kind.
+struct TBoardCell {
+  int32_t X = 0;
+  int32_t Y = 0;
+  bool operator==(const TBoardCell&) const = default;
+};
+
+class TLevel {
+ public:
+  static constexpr int kBoardSize = 8;
+  // A cell never holds more blocks than this; extra blocks of a file are skipped, so a
+  // huge "Count" cannot fill the memory with cubes.
+  static constexpr int kMaxStackHeight = 64;
+
+  // Finds "dcBlocks", "dcLights" and "Sky" in the scene (neither is owned).
+  TLevel(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary);
+  ~TLevel();
+  TLevel(const TLevel&) = delete;
+  TLevel& operator=(const TLevel&) = delete;
+
+  // Replaces the board by the level of the file; then puts the robot on the start and
+  // empties the panel's program areas.
+  void LoadFromFile(const std::string& FileName);
+  void Clear();  // removes all blocks and lamps, zeroes the heights
+
+  void ResetLights();
+  bool AllLightsOn() const;  // the board has lamps and none is off
+  void ToggleLight(int X, int Y);
+
+  static bool InBoard(int X, int Y);
+  int GetHeight(int X, int Y) const;  // 0 outside the board
+  int GetHeight(const TBoardCell& P) const { return GetHeight(P.X, P.Y); }
+  bool CanMove(int FromX, int FromY, int ToX, int ToY) const;
+  bool CanJump(int FromX, int FromY, int ToX, int ToY) const;
+
+  // The steps of a load, public for the level tools.
+  TGLCube* AddBlock(int X, int Y);  // the caller sets the material name
+  void PlaceBlock(TGLBaseSceneObject* Block, int X, int Y);
+  void UpdateHeights();
+  void ClearHeights();
+  TGLPlane* AddLight(int X, int Y);  // nullptr when it removed the cell's lamp instead
+  int BlockCount(int X, int Y) const;
+  TGLBaseSceneObject* FindLight(int X, int Y) const;
+
+  const std::string& BlockMaterialName() const { return FBlockMaterialName; }
+  const std::string& SkyMaterialName() const { return FSkyMaterialName; }
+
+  TBoardCell StartPos{4, 2};
+  glm::vec3 StartDirection{1.0f, 0.0f, 0.0f};
+
+ private:
+  void ReadGeneral(const TIniFile& Ini);
+  void ReadBlocks(const TIniFile& Ini);
+  void ReadLights(const TIniFile& Ini);
+  int32_t& Height(int X, int Y);  // a board cell only
+  int32_t Height(int X, int Y) const;
+
+  TGLScene* FScene;                      // not owned
+  TGLMaterialLibrary* FMaterialLibrary;  // not owned
+  TGLDummyCube* FdcBlocks;               // not owned
+  TGLDummyCube* FdcLights;               // not owned
+  TGLBaseSceneObject* FSky;              // not owned; may be absent
+  std::array<std::array<int32_t, kBoardSize>, kBoardSize> FHeights{};  // [X - 1][Y - 1]
+  std::string FBlockMaterialName;
+  std::string FSkyMaterialName;
+};
+
+// The cell of a scene object: its x and z truncated toward zero (saturating far away).
+TBoardCell CellOf(const glm::vec3& Position);
+
+extern TLevel* Level;

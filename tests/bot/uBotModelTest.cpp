@@ -1,0 +1,222 @@
+// The robot's model description: defaults, skipped sections, animation names, the height
+// on the carrier, materials, and the animation switches of the commands. The mesh and
+// animation files are tiny SMD files written by the test.
+#include "bot/uBot.h"
+
+#include "engine/actor/GLActor.h"
+#include "level/BoardFixture.h"
+#include "level/uLevel.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using boardtest::TBoardScene;
+using boardtest::TGlobalScope;
+
+namespace {
+
+// One bone and one triangle spanning Z from minZ to maxZ.
+std::string MeshSmd(float minZ, float maxZ) {
+  return "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\n"
+         "triangles\nskin\n"
+         "0 0 0 " + std::to_string(minZ) + " 0 0 1 0 0\n"
+         "0 1 0 " + std::to_string(maxZ) + " 0 0 1 1 0\n"
+         "0 0 1 0 0 0 1 0 1\nend\n";
+}
+
+// Two skeleton frames of the same bone, the root walking ahead.
+const char* const kAnimationSmd =
+    "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\n"
+    "time 1\n0 1 0 0 0 0 0\nend\n";
+
+std::vector<std::string> AnimationNames(TGLActor& actor) {
+  std::vector<std::string> names;
+  for (const TActorAnimation& a : actor.Animations())
+    names.push_back(a.Name);
+  return names;
+}
+
+class BotModelTest : public ::testing::Test {
+ protected:
+  BotModelTest() {
+    FBoard.Materials.Add("Metal");
+    FBoard.Materials.Add("Glow");
+    FBoard.Materials.Add("Shine");
+    FBoard.Folder.Write("models/Bot/bot.smd", MeshSmd(-1.0f, 3.0f));
+    for (const char* name : {"stand", "walk", "jump"})
+      FBoard.Folder.Write(std::string("models/Bot/anims/") + name + ".smd", kAnimationSmd);
+  }
+
+  void Build(const std::string& description) {
+    FBot.reset();
+    FBot = std::make_unique<TBot>(&FBoard.Scene, &FBoard.Materials,
+                                  FBoard.Folder.Write("models/Bot/model.ini", description));
+  }
+  TGLActor& Actor() { return *FBot->Actor(); }
+
+  TBoardScene FBoard;
+  std::unique_ptr<TBot> FBot;
+};
+
+const char* const kThreeAnimations =
+    "[MODEL]\nFileName=bot.smd\nCountAnimations=3\n"
+    "[ANIMATION1]\nFileName=anims\\stand.smd\nName= Stand \n"
+    "[ANIMATION2]\nFileName=anims\\walk.smd\nName=MOVE\n"
+    "[ANIMATION3]\nFileName=anims/jump.smd\nName=jump\n";
+
+TEST_F(BotModelTest, DescriptionWithoutOptionalKeysGivesTheDefaults) {
+  Build("[MODEL]\nFileName=bot.smd\n");
+  EXPECT_EQ(FBot->SpeedMove(), 10);
+  EXPECT_EQ(FBot->SpeedJump(), 10);
+  EXPECT_EQ(FBot->SpeedRotate(), 10);
+  EXPECT_EQ(Actor().Interval, 100);
+  EXPECT_EQ(Actor().Scale, glm::vec3(1, 1, 1));
+  EXPECT_EQ(Actor().Direction(), glm::vec3(0, 0, 1));
+  EXPECT_EQ(Actor().Up(), glm::vec3(0, 1, 0));
+  EXPECT_EQ(AnimationNames(Actor()), (std::vector<std::string>{"bot"}));
+  EXPECT_EQ(Actor().MaterialLibrary, &FBoard.Materials);
+  EXPECT_EQ(Actor().MaterialName, "");
+  EXPECT_TRUE(Actor().TextureEx.empty());
+}
+
+TEST_F(BotModelTest, MissingDescriptionLeavesSpeedsZeroAndNoModel) {
+  FBot = std::make_unique<TBot>(&FBoard.Scene, &FBoard.Materials,
+                                FBoard.Folder.Path() + "models/Bot/none.ini");
+  EXPECT_EQ(FBot->SpeedMove(), 0);
+  EXPECT_EQ(FBot->SpeedJump(), 0);
+  EXPECT_EQ(FBot->SpeedRotate(), 0);
+  EXPECT_TRUE(Actor().Animations().empty());
+  EXPECT_EQ(FBot->Carrier()->Position, glm::vec3(4, 0, 4));
+}
+
+TEST_F(BotModelTest, MissingMeshKeepsTheSpeedsAndReadsNothingElse) {
+  Build("[MODEL]\nFileName=gone.smd\nSpeedMove=7\nSpeedJump=8\nSpeedRotate=9\nInterval=40\n"
+        "CountAnimations=1\n[ANIMATION1]\nFileName=anims\\stand.smd\n[SCALE]\nX=3\n");
+  EXPECT_EQ(FBot->SpeedMove(), 7);
+  EXPECT_EQ(FBot->SpeedJump(), 8);
+  EXPECT_EQ(FBot->SpeedRotate(), 9);
+  EXPECT_TRUE(Actor().Animations().empty());
+  EXPECT_EQ(Actor().Interval, 100);
+  EXPECT_EQ(Actor().Scale, glm::vec3(1, 1, 1));
+}
+
+TEST_F(BotModelTest, AbsentAndMissingAnimationSectionsAreSkipped) {
+  Build("[MODEL]\nFileName=bot.smd\nCountAnimations=3\n"
+        "[ANIMATION2]\nFileName=anims\\missing.smd\nName=walk\n"
+        "[ANIMATION3]\nFileName=  anims\\stand.smd  \nName=  Stand \n");
+  EXPECT_EQ(AnimationNames(Actor()), (std::vector<std::string>{"bot", "stand"}));
+  EXPECT_EQ(Actor().CurrentAnimation(), "stand");
+}
+
+TEST_F(BotModelTest, AnimationNamesAreTrimmedAndLowered) {
+  Build(kThreeAnimations);
+  EXPECT_EQ(AnimationNames(Actor()), (std::vector<std::string>{"bot", "stand", "move", "jump"}));
+}
+
+TEST_F(BotModelTest, SectionsAboveTheCountAreNotRead) {
+  std::string description = kThreeAnimations;
+  description.replace(description.find("CountAnimations=3"), 17, "CountAnimations=2");
+  Build(description);
+  EXPECT_EQ(AnimationNames(Actor()), (std::vector<std::string>{"bot", "stand", "move"}));
+}
+
+// Without a "Name" the entry keeps the file name as the description wrote it, up to its
+// first dot.
+TEST_F(BotModelTest, AnEmptyNameKeepsTheWrittenFileName) {
+  Build("[MODEL]\nFileName=bot.smd\nCountAnimations=1\n[ANIMATION1]\nFileName=anims\\walk.smd\n");
+  EXPECT_EQ(AnimationNames(Actor()), (std::vector<std::string>{"bot", "anims\\walk"}));
+}
+
+TEST_F(BotModelTest, RelativeNamesLeaveTheCurrentFolderAlone) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  Build(kThreeAnimations);
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  EXPECT_EQ(Actor().Animations().size(), 4u);
+}
+
+TEST_F(BotModelTest, HugeCountsReadOnlyTheSectionsThatExist) {
+  const auto start = std::chrono::steady_clock::now();
+  Build("[MODEL]\nFileName=bot.smd\nCountAnimations=2000000000\nCountTextures=2000000000\n"
+        "[ANIMATION1500000000]\nFileName=anims\\jump.smd\nName=jump\n"
+        "[TEXTURE1999999999]\nName=Glow\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(AnimationNames(Actor()), (std::vector<std::string>{"bot", "jump"}));
+  EXPECT_EQ(Actor().TextureEx, (std::vector<std::string>{"Glow"}));
+}
+
+struct THeightCase {
+  float MinZ;
+  float MaxZ;
+  const char* ScaleZ;
+  float LocalY;
+};
+
+class BotModelHeightTest : public BotModelTest, public ::testing::WithParamInterface<THeightCase> {};
+
+TEST_P(BotModelHeightTest, HalfTheScaledZExtentAboveTheCarrier) {
+  const THeightCase c = GetParam();
+  FBoard.Folder.Write("models/Bot/bot.smd", MeshSmd(c.MinZ, c.MaxZ));
+  Build(std::string("[MODEL]\nFileName=bot.smd\n[SCALE]\nX=2\nY=2\nZ=") + c.ScaleZ + "\n");
+  EXPECT_EQ(Actor().Position, glm::vec3(0.0f, c.LocalY, 0.0f));
+  EXPECT_FLOAT_EQ(Actor().Scale.x, 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, BotModelHeightTest,
+                         ::testing::Values(THeightCase{-1, 3, "0.5", 1.02f},
+                                           THeightCase{-1, 3, "0,5", 1.02f},
+                                           THeightCase{0, 2, "1", 1.02f},
+                                           THeightCase{0, 0, "1", 0.02f}));
+
+TEST_F(BotModelTest, RotationPitchesThenTurnsThenRolls) {
+  Build("[MODEL]\nFileName=bot.smd\n[ROTATION]\nPith=90\nTurn=90\n");
+  // The turn is about the up axis that the pitch left: (0, 0, -1).
+  EXPECT_NEAR(glm::distance(Actor().Direction(), glm::vec3(-1, 0, 0)), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(Actor().Up(), glm::vec3(0, 0, -1)), 0.0f, 1e-5f);
+}
+
+TEST_F(BotModelTest, MaterialAndTextureLayersComeFromTheLibrary) {
+  Build("[MODEL]\nFileName=bot.smd\nTexture= Metal \nCountTextures=4\n"
+        "[TEXTURE1]\nName=Glow\n[TEXTURE2]\nName=Missing\n[TEXTURE4]\nName= Shine \n");
+  EXPECT_EQ(Actor().MaterialName, "Metal");
+  EXPECT_EQ(Actor().TextureEx, (std::vector<std::string>{"Glow", "Shine"}));
+  Build("[MODEL]\nFileName=bot.smd\nTexture=metal\n");
+  EXPECT_EQ(Actor().MaterialName, "");  // names are matched with their letter case
+}
+
+// --- Animation switches of the commands -------------------------------------------------------
+
+class BotAnimationTest : public BotModelTest {
+ protected:
+  BotAnimationTest() { Build(kThreeAnimations); }
+  TLevel FLevel{&FBoard.Scene, &FBoard.Materials};
+  TGlobalScope<TLevel> FLevelScope{::Level, &FLevel};
+};
+
+TEST_F(BotAnimationTest, EachCommandPlaysItsAnimationAndStandsAtTheEnd) {
+  EXPECT_EQ(Actor().CurrentAnimation(), "stand");
+  FBot->DoCommand(ctMove);
+  EXPECT_EQ(Actor().CurrentAnimation(), "move");
+  while (FBot->Busy()) FBot->Progress(0.025);
+  EXPECT_EQ(Actor().CurrentAnimation(), "stand");
+  FBot->DoCommand(ctJump);
+  EXPECT_EQ(Actor().CurrentAnimation(), "jump");
+  while (FBot->Busy()) FBot->Progress(0.025);
+  EXPECT_EQ(Actor().CurrentAnimation(), "stand");
+  FBot->DoCommand(ctRotateCW);
+  EXPECT_EQ(Actor().CurrentAnimation(), "stand");
+  EXPECT_EQ(Actor().AnimationMode, TActorAnimationMode::aamLoop);
+}
+
+TEST_F(BotAnimationTest, ARefusedMoveKeepsTheAnimationThatPlays) {
+  FBot->SetCell(8, 4, 0);
+  Actor().SwitchToAnimation("jump");
+  FBot->DoCommand(ctMove);  // off the board
+  EXPECT_EQ(Actor().CurrentAnimation(), "jump");
+  FBot->DoCommand(ctNone);
+  EXPECT_EQ(Actor().CurrentAnimation(), "stand");
+}
+
+}  // namespace

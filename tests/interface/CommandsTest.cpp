@@ -1,0 +1,157 @@
+// The operations on plain command lists: expansion of calls, the endless-call test and
+// the text form.
+#include "interface/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+struct TProgramCase {
+  const char* Name;
+  TArrCommands Main;
+  TArrCommands Function1;
+  TArrCommands Function2;
+  TArrCommands Expected;
+};
+
+void PrintTo(const TProgramCase& c, std::ostream* os) { *os << c.Name; }
+
+class ExpandProgramTest : public ::testing::TestWithParam<TProgramCase> {};
+
+TEST_P(ExpandProgramTest, ReplacesEveryCallLeftmostFirst) {
+  const TProgramCase& c = GetParam();
+  ASSERT_FALSE(HasEndlessCall(c.Main, c.Function1, c.Function2));
+  EXPECT_EQ(ExpandProgram(c.Main, c.Function1, c.Function2), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ExpandProgramTest,
+    ::testing::Values(
+        TProgramCase{"EmptyMain", {}, {ctMove}, {ctJump}, {}},
+        TProgramCase{"EmptyMainWithSelfCallingFunction", {}, {ctF1}, {}, {}},
+        TProgramCase{"CallOfEmptyFunction", {ctF1}, {}, {}, {}},
+        TProgramCase{"NoCalls", {ctMove, ctLight}, {ctJump}, {}, {ctMove, ctLight}},
+        TProgramCase{"NestedCall",
+                     {ctF1, ctMove},
+                     {ctLight, ctF2},
+                     {ctJump, ctJump},
+                     {ctLight, ctJump, ctJump, ctMove}},
+        TProgramCase{"TwoCallsIntoOneFunction", {ctF2}, {ctMove}, {ctF1, ctF1}, {ctMove, ctMove}},
+        TProgramCase{"CallsThroughTheOtherFunction",
+                     {ctF1, ctF1},
+                     {ctF2},
+                     {ctMove},
+                     {ctMove, ctMove}},
+        TProgramCase{"LeftmostCallFirst",
+                     {ctF2, ctF1},
+                     {ctJump},
+                     {ctF1, ctLight},
+                     {ctJump, ctLight, ctJump}},
+        TProgramCase{"CallsBetweenCommands",
+                     {ctMove, ctF1, ctRotateCW, ctF2, ctLight},
+                     {ctJump, ctF2, ctJump},
+                     {ctRotateCCW, ctMove},
+                     {ctMove, ctJump, ctRotateCCW, ctMove, ctJump, ctRotateCW, ctRotateCCW,
+                      ctMove, ctLight}}),
+    [](const ::testing::TestParamInfo<TProgramCase>& info) { return info.param.Name; });
+
+// The expansion as a rescan from the start after each replacement.
+TArrCommands ExpandByRescanning(TArrCommands result, const TArrCommands& function1,
+                                const TArrCommands& function2) {
+  for (;;) {
+    const auto call = std::find_if(result.begin(), result.end(),
+                                   [](TCommandType c) { return c == ctF1 || c == ctF2; });
+    if (call == result.end()) return result;
+    const TArrCommands& body = *call == ctF1 ? function1 : function2;
+    const auto at = result.erase(call);
+    result.insert(at, body.begin(), body.end());
+  }
+}
+
+TEST(ExpandProgramOrderTest, MatchesRescanningOnRandomPrograms) {
+  std::mt19937 random(20241217);
+  auto randomList = [&random](int maxLength) {
+    TArrCommands list(std::uniform_int_distribution<int>(0, maxLength)(random));
+    for (TCommandType& c : list)
+      c = static_cast<TCommandType>(std::uniform_int_distribution<int>(ctMove, ctF2)(random));
+    return list;
+  };
+  int compared = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const TArrCommands main = randomList(12), f1 = randomList(8), f2 = randomList(8);
+    if (HasEndlessCall(main, f1, f2)) continue;
+    ASSERT_EQ(ExpandProgram(main, f1, f2), ExpandByRescanning(main, f1, f2)) << "case " << i;
+    ++compared;
+  }
+  EXPECT_GT(compared, 500);
+}
+
+TEST(ExpandProgramSizeTest, LargestPanelProgram) {
+  const TArrCommands main(12, ctF2), f2(8, ctF1), f1(8, ctMove);
+  const TArrCommands program = ExpandProgram(main, f1, f2);
+  EXPECT_EQ(program.size(), 12u * 8u * 8u);
+  EXPECT_TRUE(std::all_of(program.begin(), program.end(), [](auto c) { return c == ctMove; }));
+}
+
+struct TEndlessCase {
+  const char* Name;
+  TArrCommands Main;
+  TArrCommands Function1;
+  TArrCommands Function2;
+  bool Expected;
+};
+
+void PrintTo(const TEndlessCase& c, std::ostream* os) { *os << c.Name; }
+
+class HasEndlessCallTest : public ::testing::TestWithParam<TEndlessCase> {};
+
+TEST_P(HasEndlessCallTest, Cases) {
+  const TEndlessCase& c = GetParam();
+  EXPECT_EQ(HasEndlessCall(c.Main, c.Function1, c.Function2), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, HasEndlessCallTest,
+    ::testing::Values(
+        TEndlessCase{"EmptyMainIsNeverEndless", {}, {ctF1}, {ctF2}, false},
+        TEndlessCase{"BothFunctionsEmpty", {ctF1, ctF2}, {}, {}, false},
+        TEndlessCase{"FunctionOneCallsItself", {ctMove}, {ctMove, ctF1}, {}, true},
+        TEndlessCase{"UncalledFunctionTwoCallsItself", {ctMove}, {}, {ctF2}, true},
+        TEndlessCase{"FunctionsCallEachOther", {ctJump}, {ctF2}, {ctF1}, true},
+        TEndlessCase{"TwoCallsOneOnly", {ctF2}, {ctMove}, {ctF1, ctF1}, false},
+        TEndlessCase{"OneCallsTwoOnly", {ctF1}, {ctF2, ctF2}, {ctLight}, false},
+        TEndlessCase{"MainCallsItsFunctionsOnly", {ctF1, ctF2, ctF1}, {ctMove}, {ctJump}, false}),
+    [](const ::testing::TestParamInfo<TEndlessCase>& info) { return info.param.Name; });
+
+struct TTextCase {
+  TArrCommands Commands;
+  std::string Expected;
+};
+
+class CommandsToTextTest : public ::testing::TestWithParam<TTextCase> {};
+
+TEST_P(CommandsToTextTest, JoinsTheTextsWithDashes) {
+  EXPECT_EQ(CommandsToText(GetParam().Commands), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CommandsToTextTest,
+    ::testing::Values(TTextCase{{}, ""}, TTextCase{{ctJump}, "ctJump"},
+                      TTextCase{{ctMove, ctRotateCW, ctLight}, "ctMove - ctRotateCW - ctLight"},
+                      TTextCase{{ctMove, ctF1, ctLight}, "ctMove - ctLight"},
+                      TTextCase{{ctMove, ctF1}, "ctMove - "},
+                      TTextCase{{ctInterface, ctF2, ctFall}, ""},
+                      TTextCase{{ctNone, ctRotateCCW}, "ctNone - ctRotateCCW"}));
+
+TEST(CommandTextTest, EveryOrdinal) {
+  const char* const expected[] = {"",       "ctNone",  "ctMove", "ctRotateCCW", "ctRotateCW",
+                                  "ctJump", "ctLight", "",       "",            ""};
+  for (int c = ctInterface; c <= ctFall; ++c)
+    EXPECT_EQ(CommandText(static_cast<TCommandType>(c)), expected[c]) << c;
+  EXPECT_EQ(sizeof(TCommandType), 1u);
+}
+
+}  // namespace
