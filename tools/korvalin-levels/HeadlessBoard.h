@@ -1,0 +1,45 @@
+// The game's board, and for runs its robot, with no window: a scene holding what the main
+// window gives them ("dcBlocks", "dcLights", "Sky") and a library with the built-in
+// materials. While one lives, the globals Level and Bot point at its objects, because the
+// board and the robot reach each other through them.
+#pragma once
+
+#include "bot/uBot.h"
+#include "engine/materials/GLMaterial.h"
+#include "engine/scene/GLScene.h"
+#include "level/uLevel.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class THeadlessBoard {
+ public:
+  // ModelFileName names the robot's description; empty gives a board without a robot.
+  explicit THeadlessBoard(const std::string& ModelFileName = "");
+  ~THeadlessBoard();
+  THeadlessBoard(const THeadlessBoard&) = delete;
+  THeadlessBoard& operator=(const THeadlessBoard&) = delete;
+
+  void Load(const std::string& FileName) { FLevel->LoadFromFile(FileName); }
+
+  TLevel& Board() { return *FLevel; }
+  const TLevel& Board() const { return *FLevel; }
+  TBot* Robot() const { return FBot.get(); }  // nullptr without a description
+
+  // The lamps' cells and whether each is lit, in the board's lamp order.
+  std::vector<TBoardCell> LampCells() const;
+  std::vector<bool> LampsLit() const;
+
+ private:
+  TGLScene FScene;
+  TGLMaterialLibrary FMaterials;
+  TGLDummyCube* FdcLights = nullptr;  // not owned
+  std::unique_ptr<TLevel> FLevel;
+  std::unique_ptr<TBot> FBot;
+  TLevel* FOuterLevel;
+  TBot* FOuterBot;
+};
+
+// The heading code (1..4) of an axis heading vector; 0 for any other vector.
+int HeadingCode(const glm::vec3& Heading);

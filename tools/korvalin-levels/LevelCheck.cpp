@@ -1,0 +1,161 @@
+// Sections: what the file says that the board leaves out, what the board can reach, the
+// search for the fewest commands.
+#include "LevelCheck.h"
+
+#include "HeadlessBoard.h"
+#include "level/NumberedSections.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+std::string CellText(TBoardCell cell) {
+  return "(" + std::to_string(cell.X) + ", " + std::to_string(cell.Y) + ")";
+}
+
+bool Readable(const std::string& fileName) {
+  return FileExists(fileName) && std::ifstream(fileName, std::ios::binary).is_open();
+}
+
+TBoardCell SectionCell(const TIniFile& ini, const std::string& section) {
+  return {ini.ReadInteger(section, "X", 1), ini.ReadInteger(section, "Y", 1)};
+}
+
+bool OnBoard(TBoardCell cell) { return TLevel::InBoard(cell.X, cell.Y); }
+
+// --- What the file says that the board leaves out -----------------------------------------
+
+void CheckBlockSections(const TIniFile& ini, std::vector<TFinding>& findings) {
+  std::map<std::pair<int, int>, std::string> named;
+  const int count = ini.ReadInteger("GENERAL", "CountBlocks", 0);
+  for (int n : PresentSectionNumbers(ini, "BLOCK", count)) {
+    const std::string section = NumberedSection("BLOCK", n);
+    const TBoardCell cell = SectionCell(ini, section);
+    if (!OnBoard(cell)) {
+      findings.push_back({TFindingKind::BlockOffBoard, false,
+                          section + ": cell " + CellText(cell) +
+                              " is outside the board; its blocks are left out"});
+      continue;
+    }
+    auto [earlier, isNew] = named.emplace(std::pair(cell.X, cell.Y), section);
+    if (!isNew)
+      findings.push_back({TFindingKind::SharedCell, false,
+                          section + ": cell " + CellText(cell) + " is already named by " +
+                              earlier->second + "; the blocks of both stack up"});
+  }
+}
+
+void CheckLampSections(const TIniFile& ini, std::vector<TFinding>& findings) {
+  std::map<std::pair<int, int>, std::string> lamps;
+  const int count = ini.ReadInteger("GENERAL", "CountLights", 0);
+  for (int n : PresentSectionNumbers(ini, "LIGHT", count)) {
+    const std::string section = NumberedSection("LIGHT", n);
+    const TBoardCell cell = SectionCell(ini, section);
+    auto [earlier, isNew] = lamps.emplace(std::pair(cell.X, cell.Y), section);
+    if (isNew) continue;
+    findings.push_back({TFindingKind::LampsCancel, false,
+                        section + ": cell " + CellText(cell) + " already has the lamp of " +
+                            earlier->second + "; the two cancel out"});
+    lamps.erase(earlier);
+  }
+}
+
+void CheckStart(const TIniFile& ini, const TLevel& board, std::vector<TFinding>& findings) {
+  const TBoardCell written{ini.ReadInteger("GENERAL", "StartPosX", board.StartPos.X),
+                           ini.ReadInteger("GENERAL", "StartPosY", board.StartPos.Y)};
+  if (!OnBoard(written))
+    findings.push_back({TFindingKind::StartOffBoard, false,
+                        "start cell " + CellText(written) +
+                            " is outside the board; the game starts the robot on " +
+                            CellText(board.StartPos)});
+  const int heading = ini.ReadInteger("GENERAL", "BotNumDirection", 1);
+  if (heading < 1 || heading > 4)
+    findings.push_back({TFindingKind::UnknownHeading, false,
+                        "heading code " + std::to_string(heading) +
+                            " is not 1..4; the robot keeps the previous level's heading "
+                            "(the search assumes 1)"});
+}
+
+// --- What the board can reach -------------------------------------------------------------
+
+// Turning is free, so a cell reaches what any of its positions reaches.
+TPositionSet ReachableFromCell(const TMoveRules& rules, TBoardCell cell) {
+  return ReachablePositions(rules, TMoveRules::PositionOf(cell, 1));
+}
+
+bool Reaches(const TPositionSet& reached, TBoardCell cell) {
+  return reached.test(static_cast<size_t>(TMoveRules::PositionOf(cell, 1)));
+}
+
+// All lamps can be lit exactly when the robot can get to each of them and, of any two,
+// from one to the other: reaching is transitive, so the lamps then lie on one walk.
+void CheckReach(const TMoveRules& rules, const std::vector<TBoardCell>& lamps,
+                std::vector<TFinding>& findings) {
+  const TPositionSet fromStart = ReachablePositions(rules, rules.Start());
+  std::vector<TBoardCell> reachable;
+  for (TBoardCell lamp : lamps) {
+    if (!OnBoard(lamp))
+      findings.push_back({TFindingKind::LampOffBoard, true,
+                          "lamp on " + CellText(lamp) +
+                              " is outside the board; it can never be lit"});
+    else if (!Reaches(fromStart, lamp))
+      findings.push_back({TFindingKind::LampUnreachable, true,
+                          "lamp on " + CellText(lamp) + " can never be reached from the start"});
+    else
+      reachable.push_back(lamp);
+  }
+  std::vector<TPositionSet> fromLamp;
+  for (TBoardCell lamp : reachable) fromLamp.push_back(ReachableFromCell(rules, lamp));
+  for (size_t i = 0; i < reachable.size(); ++i) {
+    for (size_t j = i + 1; j < reachable.size(); ++j) {
+      if (Reaches(fromLamp[i], reachable[j]) || Reaches(fromLamp[j], reachable[i])) continue;
+      findings.push_back({TFindingKind::LampsExclusive, true,
+                          "lamps on " + CellText(reachable[i]) + " and " +
+                              CellText(reachable[j]) +
+                              " exclude each other: from either the robot never gets to the "
+                              "other"});
+    }
+  }
+}
+
+bool AnyFatal(const std::vector<TFinding>& findings) {
+  for (const TFinding& finding : findings)
+    if (finding.Fatal) return true;
+  return false;
+}
+
+}  // namespace
+
+TLevelReport CheckLevel(const std::string& FileName) {
+  TLevelReport report;
+  if (!Readable(FileName)) {
+    report.Findings.push_back({TFindingKind::Unreadable, true, "cannot read " + FileName});
+    return report;
+  }
+  const TIniFile ini(FileName);
+  THeadlessBoard board;
+  board.Load(FileName);
+  CheckStart(ini, board.Board(), report.Findings);
+  CheckBlockSections(ini, report.Findings);
+  CheckLampSections(ini, report.Findings);
+  const std::vector<TBoardCell> lamps = board.LampCells();
+  if (lamps.empty())
+    report.Findings.push_back(
+        {TFindingKind::NoLamps, true, "no lamps: the level can never be completed"});
+  const TMoveRules rules(board.Board(), lamps);
+  CheckReach(rules, lamps, report.Findings);
+  report.Completable = !AnyFatal(report.Findings);
+  if (!report.Completable) return report;
+  if (rules.LampCount() > kMaxSolverLamps) {
+    report.Findings.push_back({TFindingKind::TooManyLamps, false,
+                               std::to_string(rules.LampCount()) + " lamps: more than " +
+                                   std::to_string(kMaxSolverLamps) +
+                                   ", the fewest commands are not searched for"});
+    return report;
+  }
+  report.Fewest = SolveLevel(rules);
+  return report;
+}

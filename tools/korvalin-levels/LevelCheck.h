@@ -1,0 +1,39 @@
+// What a level author needs to know about a level file: the things in it that the game
+// leaves out or cannot use, whether any program can complete it, and the fewest commands
+// that do (the best "Всего команд" the level allows).
+#pragma once
+
+#include "LevelSolver.h"
+#include "level/uLevel.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class TFindingKind {
+  Unreadable,       // the file is missing or cannot be read
+  BlockOffBoard,    // a block section names a cell outside the board (its blocks are left out)
+  SharedCell,       // several block sections name one cell (their blocks stack up)
+  LampOffBoard,     // a lamp beside the board: never reachable
+  LampsCancel,      // a second lamp section on a cell removes the first lamp
+  StartOffBoard,    // the game starts the robot on a default coordinate instead
+  UnknownHeading,   // the robot keeps the previous level's heading
+  NoLamps,          // never completable
+  LampUnreachable,  // no program takes the robot to this lamp
+  LampsExclusive,   // once on either lamp, the robot never gets to the other
+  TooManyLamps,     // too many lamps for the exact search of the fewest commands
+};
+
+struct TFinding {
+  TFindingKind Kind;
+  bool Fatal;  // the level can never be completed because of it
+  std::string Text;
+};
+
+struct TLevelReport {
+  std::vector<TFinding> Findings;
+  bool Completable = false;
+  std::optional<TSolution> Fewest;  // when the level is completable and was searched
+};
+
+TLevelReport CheckLevel(const std::string& FileName);

@@ -1,0 +1,144 @@
+#include "LevelSolver.h"
+
+#include "HeadlessBoard.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
+namespace {
+
+constexpr int kMoveIndex = 0;
+constexpr int kJumpIndex = 1;
+constexpr uint32_t kUnvisited = std::numeric_limits<uint32_t>::max();
+
+struct TOffset {
+  int DX;
+  int DY;
+};
+
+// The cell ahead for heading codes 1..4: +X, +Y, -X, -Y.
+constexpr std::array<TOffset, 4> kAhead = {{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+
+int CellIndex(TBoardCell cell) { return (cell.X - 1) * TLevel::kBoardSize + (cell.Y - 1); }
+
+// A counter-clockwise quarter turn steps the code 1 -> 4 -> 3 -> 2, a clockwise one back.
+int TurnedHeading(int code, TCommandType turn) {
+  const int step = turn == ctRotateCW ? 1 : 3;
+  return (code - 1 + step) % 4 + 1;
+}
+
+// The shortest command list to a state, read back along the search's links.
+TArrCommands PathTo(uint32_t state, uint32_t start, const std::vector<uint32_t>& from,
+                    const std::vector<uint8_t>& how) {
+  TArrCommands path;
+  for (; state != start; state = from[state]) path.push_back(kRobotCommands[how[state]]);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+}  // namespace
+
+TMoveRules::TMoveRules(const TLevel& Board, const std::vector<TBoardCell>& Lamps)
+    : FLampCount(static_cast<int>(Lamps.size())) {
+  for (int p = 0; p < kPositions; ++p) {
+    const TBoardCell cell = CellAt(p);
+    const TOffset ahead = kAhead[static_cast<size_t>(HeadingAt(p) - 1)];
+    const TBoardCell to{cell.X + ahead.DX, cell.Y + ahead.DY};
+    const int heading = HeadingAt(p);
+    FAhead[static_cast<size_t>(p)][kMoveIndex] = static_cast<int16_t>(
+        Board.CanMove(cell.X, cell.Y, to.X, to.Y) ? PositionOf(to, heading) : p);
+    FAhead[static_cast<size_t>(p)][kJumpIndex] = static_cast<int16_t>(
+        Board.CanJump(cell.X, cell.Y, to.X, to.Y) ? PositionOf(to, heading) : p);
+  }
+  FLampAt.fill(-1);
+  for (size_t i = 0; i < Lamps.size(); ++i)
+    if (TLevel::InBoard(Lamps[i].X, Lamps[i].Y))
+      FLampAt[static_cast<size_t>(CellIndex(Lamps[i]))] = static_cast<int8_t>(i);
+  const int heading = HeadingCode(Board.StartDirection);
+  FStart = PositionOf(Board.StartPos, heading == 0 ? 1 : heading);
+}
+
+int TMoveRules::Next(int Position, TCommandType Command) const {
+  switch (Command) {
+    case ctMove: return FAhead[static_cast<size_t>(Position)][kMoveIndex];
+    case ctJump: return FAhead[static_cast<size_t>(Position)][kJumpIndex];
+    case ctRotateCCW:
+    case ctRotateCW:
+      return PositionOf(CellAt(Position), TurnedHeading(HeadingAt(Position), Command));
+    default: return Position;
+  }
+}
+
+int TMoveRules::PositionOf(TBoardCell Cell, int HeadingCode) {
+  assert(TLevel::InBoard(Cell.X, Cell.Y) && HeadingCode >= 1 && HeadingCode <= 4);
+  return CellIndex(Cell) * 4 + (HeadingCode - 1);
+}
+
+TBoardCell TMoveRules::CellAt(int Position) {
+  const int cell = Position / 4;
+  return {cell / TLevel::kBoardSize + 1, cell % TLevel::kBoardSize + 1};
+}
+
+int TMoveRules::HeadingAt(int Position) { return Position % 4 + 1; }
+
+TPositionSet ReachablePositions(const TMoveRules& Rules, int From) {
+  TPositionSet reached;
+  std::vector<int> queue{From};
+  reached.set(static_cast<size_t>(From));
+  for (size_t head = 0; head < queue.size(); ++head) {
+    for (TCommandType command : kRobotCommands) {
+      const int next = Rules.Next(queue[head], command);
+      if (reached.test(static_cast<size_t>(next))) continue;
+      reached.set(static_cast<size_t>(next));
+      queue.push_back(next);
+    }
+  }
+  return reached;
+}
+
+uint64_t ExplorePositions(const TMoveRules& Rules) {
+  return ReachablePositions(Rules, Rules.Start()).count();
+}
+
+// A state is (position << lamps) | lamp bits; the search stops at the first state with
+// every bit set, which breadth-first order makes one of the nearest.
+TSolution SolveLevel(const TMoveRules& Rules) {
+  assert(Rules.LampCount() <= kMaxSolverLamps);
+  TSolution solution;
+  const int lamps = Rules.LampCount();
+  if (lamps == 0) return solution;
+  const uint32_t allLit = (1u << lamps) - 1;
+  const size_t states = static_cast<size_t>(TMoveRules::kPositions) << lamps;
+  std::vector<uint32_t> from(states, kUnvisited);
+  std::vector<uint8_t> how(states, 0);
+  const uint32_t start = static_cast<uint32_t>(Rules.Start()) << lamps;
+  std::vector<uint32_t> queue{start};
+  from[start] = start;
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const uint32_t state = queue[head];
+    const int position = static_cast<int>(state >> lamps);
+    const uint32_t lit = state & allLit;
+    for (size_t c = 0; c < kRobotCommands.size(); ++c) {
+      uint32_t nextLit = lit;
+      if (kRobotCommands[c] == ctLight) {
+        const int lamp = Rules.LampAt(position);
+        if (lamp < 0) continue;
+        nextLit ^= 1u << lamp;
+      }
+      const uint32_t next =
+          static_cast<uint32_t>(Rules.Next(position, kRobotCommands[c])) << lamps | nextLit;
+      if (from[next] != kUnvisited) continue;
+      from[next] = state;
+      how[next] = static_cast<uint8_t>(c);
+      queue.push_back(next);
+      if (nextLit != allLit) continue;
+      solution.Solved = true;
+      solution.Commands = PathTo(next, start, from, how);
+      solution.StatesVisited = queue.size();
+      return solution;
+    }
+  }
+  solution.StatesVisited = queue.size();
+  return solution;
+}

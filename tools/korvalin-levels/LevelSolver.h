@@ -1,0 +1,66 @@
+// The fewest commands that complete a level: a breadth-first search over the robot's cell,
+// heading and the on/off state of every lamp, each command applied by the board's own move
+// and jump rules (a refused move or jump leaves the state as it was). Also the plain search
+// over cell and heading alone, which finds where the robot can get to at all.
+#pragma once
+
+#include "interface/Commands.h"
+#include "level/uLevel.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+// Lamp states double the search for each lamp; past this many it is not attempted.
+constexpr int kMaxSolverLamps = 16;
+
+// The commands the robot carries out, in the order the search tries them.
+constexpr std::array<TCommandType, 5> kRobotCommands = {ctMove, ctRotateCCW, ctRotateCW, ctJump,
+                                                         ctLight};
+
+// A robot position is a board cell and a heading code, numbered 0 .. kPositions - 1.
+class TMoveRules {
+ public:
+  static constexpr int kCells = TLevel::kBoardSize * TLevel::kBoardSize;
+  static constexpr int kPositions = kCells * 4;
+
+  // Asks the board once for every position's move and jump. Lamps off the board are
+  // counted but lie on no position, so they can never be lit.
+  TMoveRules(const TLevel& Board, const std::vector<TBoardCell>& Lamps);
+
+  int Start() const { return FStart; }
+  // Where a command leaves the robot; a light, a refused move or a hop leave it in place.
+  int Next(int Position, TCommandType Command) const;
+  int LampAt(int Position) const { return FLampAt[static_cast<size_t>(Position / 4)]; }  // -1: none
+  int LampCount() const { return FLampCount; }
+
+  static int PositionOf(TBoardCell Cell, int HeadingCode);  // Cell on the board, code 1..4
+  static TBoardCell CellAt(int Position);
+  static int HeadingAt(int Position);  // 1..4
+
+ private:
+  std::array<std::array<int16_t, 2>, kPositions> FAhead{};  // after a move, after a jump
+  std::array<int8_t, kCells> FLampAt{};
+  int FLampCount = 0;
+  int FStart = 0;
+};
+
+using TPositionSet = std::bitset<TMoveRules::kPositions>;
+
+// Every position the robot can get to from From by any commands.
+TPositionSet ReachablePositions(const TMoveRules& Rules, int From);
+
+struct TSolution {
+  bool Solved = false;
+  TArrCommands Commands;        // one shortest program that completes the level
+  uint64_t StatesVisited = 0;   // (position, lamp states) pairs the search reached
+};
+
+// Precondition: Rules.LampCount() <= kMaxSolverLamps. Not solved when the level has no
+// lamps or no program completes it.
+TSolution SolveLevel(const TMoveRules& Rules);
+
+// The plain search over positions only, lamps left out: the number of positions reached
+// from the start.
+uint64_t ExplorePositions(const TMoveRules& Rules);

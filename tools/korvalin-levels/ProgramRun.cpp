@@ -1,0 +1,54 @@
+#include "ProgramRun.h"
+
+#include "engine/scene/GLScene.h"
+
+#include <cassert>
+#include <cmath>
+#include <deque>
+
+namespace {
+
+void ReadEnd(THeadlessBoard& board, TRunResult& result) {
+  const TBot& robot = *board.Robot();
+  const TGLDummyCube& carrier = *robot.Carrier();
+  robot.GetCell(result.Cell.X, result.Cell.Y);
+  result.Height = static_cast<int>(std::lround(carrier.Position.y / 0.5));
+  result.HeadingCode = HeadingCode(carrier.Direction());
+  result.Lamps = board.LampCells();
+  result.Lit = board.LampsLit();
+}
+
+}  // namespace
+
+TRunResult RunProgram(THeadlessBoard& Board, const TArrCommands& Program, double FrameStep) {
+  assert(Board.Robot());
+  TBot& robot = *Board.Robot();
+  TLevel& level = Board.Board();
+  TRunResult result;
+  result.CommandCount = Program.size();
+  robot.ResetToStart();
+  level.ResetLights();
+  // The command under way stays at the front until the robot reports it done.
+  std::deque<TCommandType> queue(Program.begin(), Program.end());
+  robot.OnCommandDone = [&](TBot*) {
+    queue.pop_front();
+    if (!queue.empty()) {
+      robot.DoCommand(queue.front());
+      return;
+    }
+    result.Finished = true;
+    result.Complete = level.AllLightsOn();
+  };
+  // An empty program starts nothing, and so never completes the level.
+  if (queue.empty()) result.Finished = true;
+  else robot.DoCommand(queue.front());
+  const long long frameLimit =
+      static_cast<long long>(kRunFramesPerCommand) * static_cast<long long>(Program.size() + 1);
+  while (!result.Finished && robot.Busy() && result.Frames < frameLimit) {
+    robot.Progress(FrameStep);
+    ++result.Frames;
+  }
+  robot.OnCommandDone = nullptr;
+  ReadEnd(Board, result);
+  return result;
+}

@@ -1,0 +1,228 @@
+// korvalin-levels: checks level files and runs programs on them with the game's own board,
+// robot and command lists, no window needed.
+//
+// Sections: usage text, check, run, argument handling.
+#include "LevelCheck.h"
+#include "ProgramRun.h"
+#include "ProgramText.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitIncomplete = 1;  // a level that cannot be, or was not, completed
+constexpr int kExitUsage = 2;       // bad arguments, files or program text
+
+const char* const kUsage =
+    "korvalin-levels: checks levels and runs programs on them with the game's own rules.\n"
+    "\n"
+    "  korvalin-levels check FILE|FOLDER...\n"
+    "      For each level file (a folder: every *.level in it, by name): what the game\n"
+    "      leaves out or cannot use, whether the level can be completed, and the fewest\n"
+    "      commands that complete it with one such program. Exit status 1 when a level\n"
+    "      cannot be completed or read.\n"
+    "\n"
+    "  korvalin-levels run FILE --main \"...\" [--f1 \"...\"] [--f2 \"...\"] [--model FILE]\n"
+    "      Runs the program on the level as the game does and tells where the robot ends,\n"
+    "      which lamps are lit, whether the level is complete and the command count (the\n"
+    "      length of the program with every function call expanded). Commands: move left\n"
+    "      right jump light f1 f2 (any letter case, separated by blanks or commas). The\n"
+    "      robot's speeds come from models/Bot/model.ini beside this program unless --model\n"
+    "      names another description. Exit status 0 when the level is complete, 1 when not.\n"
+    "\n"
+    "  Exit status 2: bad arguments, a file that cannot be read, bad program text, or\n"
+    "  functions that call each other without end.\n";
+
+std::string CellText(TBoardCell cell) {
+  return "(" + std::to_string(cell.X) + ", " + std::to_string(cell.Y) + ")";
+}
+
+bool Readable(const std::string& fileName) {
+  return FileExists(fileName) && std::ifstream(fileName, std::ios::binary).is_open();
+}
+
+// --- check ---------------------------------------------------------------------------------
+
+std::vector<std::string> LevelFilesIn(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec) && entry.path().extension() == ".level")
+      files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void PrintReport(const std::string& file, const TLevelReport& report) {
+  std::cout << file << '\n';
+  for (const TFinding& finding : report.Findings)
+    std::cout << "  " << (finding.Fatal ? "error: " : "warning: ") << finding.Text << '\n';
+  if (!report.Completable) {
+    std::cout << "  cannot be completed\n";
+    return;
+  }
+  if (!report.Fewest) return;
+  std::cout << "  fewest commands: " << report.Fewest->Commands.size() << " ("
+            << ProgramWords(report.Fewest->Commands) << ")\n";
+}
+
+int Check(const std::vector<std::string>& paths) {
+  if (paths.empty()) {
+    std::cerr << "check: name at least one level file or folder\n";
+    return kExitUsage;
+  }
+  int status = kExitOk;
+  for (const std::string& path : paths) {
+    std::vector<std::string> files{path};
+    if (std::filesystem::is_directory(path)) {
+      files = LevelFilesIn(path);
+      if (files.empty()) std::cout << path << ": no *.level files\n";
+    }
+    for (const std::string& file : files) {
+      const TLevelReport report = CheckLevel(file);
+      PrintReport(file, report);
+      if (!report.Completable) status = kExitIncomplete;
+    }
+  }
+  return status;
+}
+
+// --- run -----------------------------------------------------------------------------------
+
+struct TRunArguments {
+  std::string Level;
+  std::string Main, Function1, Function2;
+  bool HasMain = false;
+  std::string Model = DataPath("models\\Bot\\model.ini");
+};
+
+// The panel's slots per area, from the shipped layout; what the game ships when it is missing.
+int AreaSlots(const char* section, int shipped) {
+  return TIniFile(DataPath("gui\\interface.ini")).ReadInteger(section, "CountAreaButtons", shipped);
+}
+
+void WarnAboutSlots(const char* name, const TArrCommands& list, const char* section, int shipped) {
+  const int slots = AreaSlots(section, shipped);
+  if (static_cast<int>(list.size()) > slots)
+    std::cout << "warning: " << name << " has " << list.size() << " commands; the panel has "
+              << slots << " slots for it\n";
+}
+
+bool ParseArea(const char* option, const std::string& text, TArrCommands& out) {
+  const TParsedProgram parsed = ParseProgram(text);
+  if (!parsed.Error.empty()) {
+    std::cerr << option << ": " << parsed.Error << '\n';
+    return false;
+  }
+  out = parsed.Commands;
+  return true;
+}
+
+void PrintRun(const TRunResult& result) {
+  if (!result.Finished)
+    std::cout << "the robot did not finish within " << result.Frames << " frames\n";
+  std::cout << "robot ends on cell " << CellText(result.Cell) << ", height " << result.Height
+            << ", heading " << result.HeadingCode << '\n';
+  size_t lit = 0;
+  for (bool on : result.Lit) lit += on ? 1 : 0;
+  std::cout << "lamps lit: " << lit << " of " << result.Lamps.size() << '\n';
+  for (size_t i = 0; i < result.Lamps.size(); ++i)
+    std::cout << "  " << CellText(result.Lamps[i]) << (result.Lit[i] ? " on" : " off") << '\n';
+  std::cout << "level complete: " << (result.Complete ? "yes" : "no") << '\n';
+  std::cout << "command count: " << result.CommandCount << '\n';
+}
+
+int Run(const TRunArguments& args) {
+  if (!Readable(args.Level)) {
+    std::cerr << "run: cannot read the level file " << args.Level << '\n';
+    return kExitUsage;
+  }
+  if (!Readable(args.Model)) {
+    std::cerr << "run: cannot read the robot description " << args.Model
+              << " (name one with --model)\n";
+    return kExitUsage;
+  }
+  TArrCommands main, function1, function2;
+  if (!ParseArea("--main", args.Main, main) || !ParseArea("--f1", args.Function1, function1) ||
+      !ParseArea("--f2", args.Function2, function2))
+    return kExitUsage;
+  if (HasEndlessCall(main, function1, function2)) {
+    std::cerr << "run: the functions call themselves or each other without end; the game "
+                 "refuses this program\n";
+    return kExitUsage;
+  }
+  WarnAboutSlots("the main program", main, "AREA_MAIN_METHOD", 12);
+  WarnAboutSlots("function 1", function1, "AREA_FUNCTION1", 8);
+  WarnAboutSlots("function 2", function2, "AREA_FUNCTION2", 8);
+  const TArrCommands program = ExpandProgram(main, function1, function2);
+  THeadlessBoard board(args.Model);
+  board.Load(args.Level);
+  std::cout << "program: " << ProgramWords(program) << '\n';
+  const TRunResult result = RunProgram(board, program);
+  PrintRun(result);
+  return result.Complete ? kExitOk : kExitIncomplete;
+}
+
+// --- Argument handling -----------------------------------------------------------------------
+
+bool ReadRunArguments(const std::vector<std::string>& args, TRunArguments& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string* value = nullptr;
+    if (arg == "--main") {
+      value = &out.Main;
+      out.HasMain = true;
+    } else if (arg == "--f1") {
+      value = &out.Function1;
+    } else if (arg == "--f2") {
+      value = &out.Function2;
+    } else if (arg == "--model") {
+      value = &out.Model;
+    }
+    if (value) {
+      if (i + 1 == args.size()) {
+        std::cerr << "run: " << arg << " needs a value\n";
+        return false;
+      }
+      *value = args[++i];
+    } else if (arg.rfind("--", 0) == 0 || !out.Level.empty()) {
+      std::cerr << "run: unexpected argument \"" << arg << "\"\n";
+      return false;
+    } else {
+      out.Level = arg;
+    }
+  }
+  if (out.Level.empty() || !out.HasMain) {
+    std::cerr << "run: name a level file and give --main\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::cout << kUsage;
+    return args.empty() ? kExitUsage : kExitOk;
+  }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (args[0] == "check") return Check(rest);
+  if (args[0] == "run") {
+    TRunArguments runArgs;
+    if (!ReadRunArguments(rest, runArgs)) return kExitUsage;
+    return Run(runArgs);
+  }
+  std::cerr << "unknown command \"" << args[0] << "\"; see korvalin-levels --help\n";
+  return kExitUsage;
+}
