@@ -113,6 +113,7 @@ void TfmMain::BuildScene() {
   Sky->Bottom = 0.0f;
   Sky->Top = 90.0f;
   Sky->NormalDirection = TNormalDirection::Inside;
+  Sky->NoLighting = true;
   Sky->MaterialLibrary = &libMaterials;
   Sun = AddObject<TGLLightSource>(*Sky, "Sun", {30, 3, -25});
   Sun->SpotCutOff = 180.0f;

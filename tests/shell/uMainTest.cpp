@@ -103,6 +103,7 @@ TEST_F(MainWindow, PlacesTheObjectsAsTheWindowNeedsThem) {
   EXPECT_EQ(w.Sky->Top, 90);
   EXPECT_EQ(w.Sky->NormalDirection, TNormalDirection::Inside);
   EXPECT_EQ(w.Sky->MaterialName, "Sky3");
+  EXPECT_TRUE(w.Sky->NoLighting);
   ExpectNear(w.Sun->AbsolutePosition(), {34.5f, 3, -20.5f});
   ExpectNear(w.dcBlocks->Position, {0, -0.25f, 0});
 

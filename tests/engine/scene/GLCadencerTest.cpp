@@ -50,6 +50,8 @@ const TScript kScripts[] = {
      {{0, 0}, {0, 0}, {0.5, 0.5}}},
 };
 
+void PrintTo(const TScript& s, std::ostream* os) { *os << s.Name; }
+
 class CadencerScript : public ::testing::TestWithParam<TScript> {};
 
 TEST_P(CadencerScript, RaisesTheExpectedSteps) {

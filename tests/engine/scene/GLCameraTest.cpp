@@ -57,6 +57,8 @@ const TOrbitCase kOrbitCases[] = {
     {"PitchAndTurnTogether", 10, 90, {0, 1.275023f, -4.286527f}},
 };
 
+void PrintTo(const TOrbitCase& c, std::ostream* os) { *os << c.Name; }
+
 class Orbit : public CameraRig, public ::testing::WithParamInterface<TOrbitCase> {};
 
 TEST_P(Orbit, MovesTheCameraOnItsSphereAroundTheTarget) {
@@ -102,6 +104,8 @@ struct TZoomCase {
   float Ratio;
   float Distance;
 };
+
+void PrintTo(const TZoomCase& c, std::ostream* os) { *os << "ratio " << c.Ratio; }
 
 class Zoom : public CameraRig, public ::testing::WithParamInterface<TZoomCase> {};
 
