@@ -43,7 +43,7 @@ struct TCanvas {
 
 glm::vec3 Sample(const TImage& img, glm::vec2 uv) {
   const int x = std::clamp(int(uv.x * img.Width), 0, img.Width - 1);
-  const int y = std::clamp(int((1.0f - uv.y) * img.Height), 0, img.Height - 1);
+  const int y = std::clamp(int(uv.y * img.Height), 0, img.Height - 1);
   const uint8_t* p = &img.Pixels[(size_t(y) * img.Width + x) * 4];
   return glm::vec3(p[0], p[1], p[2]) / 255.0f;
 }

@@ -188,7 +188,8 @@ void TGLActor::TImpl::TakeMesh(const TSmdModel& model) {
                         static_cast<int>(inf.size())});
         Influences.insert(Influences.end(), inf.begin(), inf.end());
       }
-      Corners.push_back({at->second, v.TexCoord});
+      // SMD counts v up from the picture's bottom; pictures here run from the top.
+      Corners.push_back({at->second, glm::vec2(v.TexCoord.x, 1.0f - v.TexCoord.y)});
     }
   }
   if (Mesh.empty()) return;

@@ -53,8 +53,8 @@ class TGLActor : public TGLBaseSceneObject {
 
   // For the renderer: the skinned triangles of the current frame (positions, normals,
   // texture coordinates, three per triangle), rebuilt when the frame changed. Positions
-  // are in the actor's own axes; texture coordinates are as the file gives them: u to
-  // the right, v up from the picture's bottom row.
+  // are in the actor's own axes; texture coordinates follow the pictures' row order
+  // (t = 0 at the top row), so the file's v, counted up from the bottom, is flipped.
   struct TSkinnedVertex {
     glm::vec3 Position;
     glm::vec3 Normal;

@@ -95,6 +95,15 @@ TEST_F(ActorTest, EveryFileAppendsAnEntryNamedUpToTheFirstDot) {
   EXPECT_EQ(a.FrameCount(), 3);
 }
 
+TEST_F(ActorTest, TextureRowsCountFromTheTopOfThePicture) {
+  TGLActor a;
+  LoadBase(a);
+  // The file gives v = 0, 0, 1 counted up from the picture's bottom.
+  EXPECT_EQ(a.SkinnedVertices()[0].TexCoord, glm::vec2(0, 1));
+  EXPECT_EQ(a.SkinnedVertices()[1].TexCoord, glm::vec2(1, 1));
+  EXPECT_EQ(a.SkinnedVertices()[2].TexCoord, glm::vec2(1, 0));
+}
+
 TEST_F(ActorTest, MeshExtentsAreTheReferencePoseBox) {
   TGLActor a;
   glm::vec3 lo;
