@@ -1,0 +1,152 @@
+// The checker's findings, one small level each, and the solver's answers on boards worked
+// out by hand.
+#include "HeadlessBoard.h"
+#include "LevelCheck.h"
+#include "LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace levelstest;
+
+namespace {
+
+struct TFindingCase {
+  const char* Name;
+  std::string Text;
+  TFindingKind Kind;
+  bool Completable;
+};
+
+bool Has(const TLevelReport& report, TFindingKind kind) {
+  return std::any_of(report.Findings.begin(), report.Findings.end(),
+                     [kind](const TFinding& f) { return f.Kind == kind; });
+}
+
+// A board of ground with one lamp two cells ahead of the start: completable as it is.
+std::string WithOneLamp(const std::string& general, int countBlocks, const std::string& blocks) {
+  return "[GENERAL]\n" + general + "StartPosX=4\nStartPosY=4\nCountBlocks=" +
+         std::to_string(countBlocks) + "\nCountLights=1\n" + blocks + Lamp(1, 6, 4);
+}
+
+std::string ManyLamps(int count) {
+  std::string lamps;
+  for (int n = 1; n <= count; ++n) lamps += Lamp(n, (n - 1) / 8 + 1, (n - 1) % 8 + 1);
+  return LevelText(4, 4, 1, 0, count, lamps);
+}
+
+const TFindingCase kFindings[] = {
+    {"BlockOffBoard", WithOneLamp("", 1, Block(1, 2, 9, 3)), TFindingKind::BlockOffBoard, true},
+    {"SharedCell", WithOneLamp("", 2, Block(1, 1, 2, 2) + Block(2, 2, 2, 2)),
+     TFindingKind::SharedCell, true},
+    {"LampOffBoard", LevelText(4, 4, 1, 0, 2, Lamp(1, 6, 4) + Lamp(2, 0, 4)),
+     TFindingKind::LampOffBoard, false},
+    {"LampsCancel", LevelText(4, 4, 1, 0, 3, Lamp(1, 6, 4) + Lamp(2, 2, 2) + Lamp(3, 2, 2)),
+     TFindingKind::LampsCancel, true},
+    {"StartOffBoard", WithOneLamp("StartPosX=12\n", 0, ""), TFindingKind::StartOffBoard, true},
+    {"UnknownHeading", WithOneLamp("BotNumDirection=7\n", 0, ""), TFindingKind::UnknownHeading,
+     true},
+    {"NoLamps", LevelText(4, 4, 1, 1, 0, Block(1, 1, 3, 3)), TFindingKind::NoLamps, false},
+    // Two blocks up is more than a jump.
+    {"LampUnreachable", LevelText(4, 4, 1, 1, 1, Block(1, 2, 6, 6) + Lamp(1, 6, 6)),
+     TFindingKind::LampUnreachable, false},
+    // From the pillar the robot drops onto either ledge, and from there only to the ground.
+    {"LampsExclusive",
+     LevelText(4, 4, 1, 3, 2,
+               Block(1, 4, 4, 4) + Block(2, 2, 4, 3) + Block(3, 2, 4, 5) + Lamp(1, 4, 3) +
+                   Lamp(2, 4, 5)),
+     TFindingKind::LampsExclusive, false},
+    {"TooManyLamps", ManyLamps(kMaxSolverLamps + 1), TFindingKind::TooManyLamps, true},
+};
+
+void PrintTo(const TFindingCase& c, std::ostream* out) { *out << c.Name; }
+
+class CheckerFinding : public ::testing::TestWithParam<TFindingCase> {};
+
+TEST_P(CheckerFinding, IsReportedWithTheRightOutcome) {
+  const boardtest::TTempFolder folder;
+  const TLevelReport report = CheckLevel(folder.Write("Level01.level", GetParam().Text));
+  EXPECT_TRUE(Has(report, GetParam().Kind));
+  EXPECT_EQ(report.Completable, GetParam().Completable);
+  // Only a completable level within the search's reach gets its fewest commands.
+  EXPECT_EQ(report.Fewest.has_value(),
+            GetParam().Completable && GetParam().Kind != TFindingKind::TooManyLamps);
+  if (report.Fewest) {
+    EXPECT_TRUE(report.Fewest->Solved);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CheckerFinding, ::testing::ValuesIn(kFindings),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Checker, ReportsAMissingFileAsUnreadable) {
+  const boardtest::TTempFolder folder;
+  const TLevelReport report = CheckLevel(folder.Path() + "Level99.level");
+  EXPECT_TRUE(Has(report, TFindingKind::Unreadable));
+  EXPECT_FALSE(report.Completable);
+}
+
+TEST(Checker, FindsNothingOnACleanLevel) {
+  const boardtest::TTempFolder folder;
+  const TLevelReport report =
+      CheckLevel(folder.Write("Level01.level", WithOneLamp("", 1, Block(1, 1, 2, 2))));
+  EXPECT_TRUE(report.Findings.empty());
+  EXPECT_TRUE(report.Completable);
+}
+
+struct TSolverCase {
+  const char* Name;
+  std::string Text;
+  int Fewest;  // -1: cannot be completed
+};
+
+const TSolverCase kBoards[] = {
+    {"StraightWalkOfThree", LevelText(2, 2, 2, 0, 1, Lamp(1, 2, 5)), 4},
+    {"LampBehindTheStart", LevelText(4, 4, 1, 0, 1, Lamp(1, 3, 4)), 4},
+    {"LampUnderTheStart", LevelText(4, 4, 1, 0, 1, Lamp(1, 4, 4)), 1},
+    // A move onto a higher stack is refused; one jump takes the robot up.
+    {"OneStepUp", LevelText(4, 4, 1, 1, 1, Block(1, 1, 5, 4) + Lamp(1, 5, 4)), 2},
+    // A turn at the corner: move move right move move light.
+    {"AroundOneCorner", LevelText(2, 2, 2, 0, 1, Lamp(1, 4, 4)), 6},
+    // Out to one end, back past the start to the other.
+    {"LampsOnBothSides", LevelText(4, 4, 2, 0, 2, Lamp(1, 4, 6) + Lamp(2, 4, 2)), 10},
+    // From the top of three blocks one jump reaches the ground.
+    {"DropFromATower", LevelText(4, 4, 1, 1, 1, Block(1, 3, 4, 4) + Lamp(1, 5, 4)), 2},
+    {"WalledIn", LevelText(1, 1, 1, 2, 1, Block(1, 2, 1, 2) + Block(2, 2, 2, 1) + Lamp(1, 5, 5)),
+     -1},
+};
+
+void PrintTo(const TSolverCase& c, std::ostream* out) { *out << c.Name; }
+
+class SolverBoard : public ::testing::TestWithParam<TSolverCase> {};
+
+TEST_P(SolverBoard, FindsTheFewestCommands) {
+  const boardtest::TTempFolder folder;
+  THeadlessBoard board;
+  board.Load(folder.Write("Level01.level", GetParam().Text));
+  const TMoveRules rules(board.Board(), board.LampCells());
+  const TSolution solution = SolveLevel(rules);
+  EXPECT_EQ(solution.Solved, GetParam().Fewest >= 0);
+  if (solution.Solved) {
+    EXPECT_EQ(static_cast<int>(solution.Commands.size()), GetParam().Fewest)
+        << ProgramWords(solution.Commands);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SolverBoard, ::testing::ValuesIn(kBoards),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PositionSearch, CountsOnlyThePositionsTheRobotCanReach) {
+  const boardtest::TTempFolder folder;
+  THeadlessBoard board;
+  board.Load(folder.Write("Level01.level",
+                          LevelText(1, 1, 1, 2, 1, Block(1, 2, 1, 2) + Block(2, 2, 2, 1))));
+  EXPECT_EQ(ExplorePositions(TMoveRules(board.Board(), board.LampCells())), 4u);
+  board.Load(folder.Write("Level02.level", LevelText(1, 1, 1, 0, 0, "")));
+  EXPECT_EQ(ExplorePositions(TMoveRules(board.Board(), board.LampCells())),
+            static_cast<uint64_t>(TMoveRules::kPositions));
+}
+
+}  // namespace

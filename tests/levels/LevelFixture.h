@@ -1,0 +1,52 @@
+// What the level tests share: the shipped program folder, level text written into a
+// temporary folder, and programs written as words.
+#pragma once
+
+#include "ProgramText.h"
+#include "level/BoardFixture.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace levelstest {
+
+// The program folder holding the shipped data (the build folder), with a trailing '/'.
+inline std::string ShippedFolder() {
+  const char* fromEnvironment = std::getenv("KORVALIN_DATA");
+  return std::string(fromEnvironment ? fromEnvironment : KORVALIN_BUILD_DIR) + "/";
+}
+
+inline std::string ShippedLevel(int number) {
+  const std::string digits = (number < 10 ? "0" : "") + std::to_string(number);
+  return ShippedFolder() + "levels/Level" + digits + ".level";
+}
+
+inline std::string ShippedModel() { return ShippedFolder() + "models/Bot/model.ini"; }
+
+// A level file's text: start, heading, then "[BLOCKn]" and "[LIGHTn]" sections as given.
+inline std::string LevelText(int startX, int startY, int heading, int countBlocks,
+                             int countLights, const std::string& sections) {
+  return "[GENERAL]\nStartPosX=" + std::to_string(startX) + "\nStartPosY=" +
+         std::to_string(startY) + "\nBotNumDirection=" + std::to_string(heading) +
+         "\nCountBlocks=" + std::to_string(countBlocks) + "\nCountLights=" +
+         std::to_string(countLights) + "\n" + sections;
+}
+
+inline std::string Block(int n, int count, int x, int y) {
+  return "[BLOCK" + std::to_string(n) + "]\nCount=" + std::to_string(count) + "\nX=" +
+         std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
+}
+
+inline std::string Lamp(int n, int x, int y) {
+  return "[LIGHT" + std::to_string(n) + "]\nX=" + std::to_string(x) + "\nY=" +
+         std::to_string(y) + "\n";
+}
+
+// Words that must parse; a typo in a test's table fails the test that uses it.
+inline TArrCommands Words(const std::string& text) {
+  const TParsedProgram parsed = ParseProgram(text);
+  EXPECT_EQ(parsed.Error, "") << text;
+  return parsed.Commands;
+}
+
+}  // namespace levelstest
