@@ -16,6 +16,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -133,9 +134,9 @@ constexpr float kOcclusionProbePixels = 3.0f;
 
 struct TGLRenderer::TImpl {
   TImpl() {
-    FScene = BuildSceneProgram(FError);
-    if (FScene.Program) FOverlayProgram = BuildOverlayProgram(FError);
-    if (!FScene.Program || !FOverlayProgram.Program) return;
+    if (!SceneProgram(TSceneVariant())) return;
+    FOverlayProgram = BuildOverlayProgram(FError);
+    if (!FOverlayProgram.Program) return;
     FTextures = std::make_unique<TGLTextureCache>();
     FOverlay = std::make_unique<TGLOverlayBatch>();
     FCube = StaticMesh(BuildCube(), false);
@@ -152,9 +153,13 @@ struct TGLRenderer::TImpl {
  private:
   // Frame
   void BeginScenePass();
+  void DrawScenePasses(const TRenderList& list);
   void DrawSceneItem(const TDrawItem& item);
   void DrawMesh(const TGLMesh& mesh, GLenum primitive, const glm::mat4& model,
-                const TDrawMaterial& material, glm::vec2 texScale = glm::vec2(1.0f));
+                const TDrawMaterial& material, glm::vec2 texScale = glm::vec2(1.0f),
+                int layers = 0);
+  TSceneProgram* SceneProgram(const TSceneVariant& variant);
+  bool UseSceneProgram(const TSceneVariant& variant);
   TDrawMaterial Resolve(const TGLBaseSceneObject& object);
   void SetBlending(bool on);
   void SetCulling(bool on);
@@ -173,7 +178,8 @@ struct TGLRenderer::TImpl {
   // Caches
   void PruneCaches();
 
-  TSceneProgram FScene;
+  std::map<int, TSceneProgram> FScenePrograms;  // by variant key; built on first use
+  TSceneProgram* FScene = nullptr;               // the program in use
   TOverlayProgram FOverlayProgram;
   std::unique_ptr<TGLTextureCache> FTextures;
   std::unique_ptr<TGLOverlayBatch> FOverlay;
@@ -187,6 +193,7 @@ struct TGLRenderer::TImpl {
   glm::mat4 FViewProjection{1.0f};
   int FWidth = 0, FHeight = 0;
   bool FHaveLight = false;
+  glm::vec3 FLightPosition{0.0f}, FLightDiffuse{0.0f}, FLightAmbient{0.0f};
   bool FBlending = false, FCulling = false;
 };
 
@@ -210,11 +217,11 @@ void TGLRenderer::TImpl::Render(const TGLScene& scene, const TGLCamera& camera, 
   BeginScenePass();
   FHaveLight = list.Light != nullptr;
   if (FHaveLight) {
-    glUniform3fv(FScene.LightPosition, 1, glm::value_ptr(list.LightPosition));
-    glUniform3fv(FScene.LightDiffuse, 1, glm::value_ptr(glm::vec3(list.Light->Diffuse)));
-    glUniform3fv(FScene.LightAmbient, 1, glm::value_ptr(glm::vec3(list.Light->Ambient)));
+    FLightPosition = list.LightPosition;
+    FLightDiffuse = glm::vec3(list.Light->Diffuse);
+    FLightAmbient = glm::vec3(list.Light->Ambient);
   }
-  for (const TDrawItem& item : list.Scene) DrawSceneItem(item);
+  DrawScenePasses(list);
   TestFlareOcclusion(list);
 
   glDisable(GL_DEPTH_TEST);
@@ -236,7 +243,53 @@ void TGLRenderer::TImpl::BeginScenePass() {
   SetCulling(false);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
-  glUseProgram(FScene.Program.Name());
+  FScene = nullptr;
+}
+
+TSceneProgram* TGLRenderer::TImpl::SceneProgram(const TSceneVariant& variant) {
+  auto it = FScenePrograms.find(variant.Key());
+  if (it == FScenePrograms.end()) {
+    TSceneProgram program = BuildSceneProgram(variant, FError);
+    if (!program.Program) return nullptr;
+    it = FScenePrograms.emplace(variant.Key(), std::move(program)).first;
+  }
+  return &it->second;
+}
+
+// Switches to the variant's program, giving it this frame's light on its first use.
+bool TGLRenderer::TImpl::UseSceneProgram(const TSceneVariant& variant) {
+  TSceneProgram* program = SceneProgram(variant);
+  if (!program) return false;
+  if (program != FScene) {
+    FScene = program;
+    glUseProgram(program->Program.Name());
+  }
+  if (program->LightFrame != FFrame) {
+    program->LightFrame = FFrame;
+    glUniform3fv(program->LightPosition, 1, glm::value_ptr(FLightPosition));
+    glUniform3fv(program->LightDiffuse, 1, glm::value_ptr(FLightDiffuse));
+    glUniform3fv(program->LightAmbient, 1, glm::value_ptr(FLightAmbient));
+  }
+  return true;
+}
+
+// Opaque objects first, then the anti-aliased lines, whose soft edges must blend over the
+// floor drawn as their children, then the translucent objects; each pass keeps the
+// list's order (translucent siblings already farthest first).
+void TGLRenderer::TImpl::DrawScenePasses(const TRenderList& list) {
+  enum class TPass { Opaque, SoftLines, Translucent };
+  const auto passOf = [](const TGLBaseSceneObject& o) {
+    if (IsTranslucent(o)) return TPass::Translucent;
+    if (o.Class() == TGLObjectClass::XYZGrid && static_cast<const TGLXYZGrid&>(o).AntiAliased)
+      return TPass::SoftLines;
+    return TPass::Opaque;
+  };
+  std::vector<TPass> passes;
+  passes.reserve(list.Scene.size());
+  for (const TDrawItem& item : list.Scene) passes.push_back(passOf(*item.Object));
+  for (const TPass pass : {TPass::Opaque, TPass::SoftLines, TPass::Translucent})
+    for (size_t i = 0; i < list.Scene.size(); ++i)
+      if (passes[i] == pass) DrawSceneItem(list.Scene[i]);
 }
 
 void TGLRenderer::TImpl::SetBlending(bool on) {
@@ -274,17 +327,17 @@ TDrawMaterial TGLRenderer::TImpl::Resolve(const TGLBaseSceneObject& object) {
 }
 
 void TGLRenderer::TImpl::DrawMesh(const TGLMesh& mesh, GLenum primitive, const glm::mat4& model,
-                                  const TDrawMaterial& material, glm::vec2 texScale) {
+                                  const TDrawMaterial& material, glm::vec2 texScale,
+                                  int layers) {
   if (mesh.Count == 0) return;
+  if (!UseSceneProgram({material.Mode, layers, !material.Opaque})) return;
   SetBlending(!material.Opaque);
-  glUniformMatrix4fv(FScene.Mvp, 1, GL_FALSE, glm::value_ptr(FViewProjection * model));
-  glUniformMatrix4fv(FScene.Model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(FScene.NormalMatrix, 1, GL_FALSE, glm::value_ptr(NormalMatrix(model)));
-  glUniform2fv(FScene.TexScale, 1, glm::value_ptr(texScale));
-  glUniform4fv(FScene.Color, 1, glm::value_ptr(material.Color));
-  glUniform1i(FScene.Lit, material.Lit ? 1 : 0);
-  glUniform1i(FScene.TextureMode, static_cast<int>(material.Mode));
-  glUniform1i(FScene.Opaque, material.Opaque ? 1 : 0);
+  glUniformMatrix4fv(FScene->Mvp, 1, GL_FALSE, glm::value_ptr(FViewProjection * model));
+  glUniformMatrix4fv(FScene->Model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(FScene->NormalMatrix, 1, GL_FALSE, glm::value_ptr(NormalMatrix(model)));
+  glUniform2fv(FScene->TexScale, 1, glm::value_ptr(texScale));
+  glUniform4fv(FScene->Color, 1, glm::value_ptr(material.Color));
+  glUniform1i(FScene->Lit, material.Lit ? 1 : 0);
   glActiveTexture(GL_TEXTURE0 + kUnitTexture);
   glBindTexture(GL_TEXTURE_2D, material.Texture ? material.Texture : FTextures->White());
   glBindVertexArray(mesh.Vao.Name());
@@ -293,7 +346,6 @@ void TGLRenderer::TImpl::DrawMesh(const TGLMesh& mesh, GLenum primitive, const g
 
 void TGLRenderer::TImpl::DrawSceneItem(const TDrawItem& item) {
   const TGLBaseSceneObject& o = *item.Object;
-  glUniform1i(FScene.LayerCount, 0);
   switch (o.Class()) {
     case TGLObjectClass::Cube: {
       const auto& cube = static_cast<const TGLCube&>(o);
@@ -381,10 +433,8 @@ void TGLRenderer::TImpl::DrawActor(const TGLActor& actor, const glm::mat4& world
     glBindTexture(GL_TEXTURE_2D, texture);
     ++layers;
   }
-  glUniform1i(FScene.LayerCount, layers);
   SetCulling(false);
-  DrawMesh(entry.Mesh, GL_TRIANGLES, world, Resolve(actor));
-  glUniform1i(FScene.LayerCount, 0);
+  DrawMesh(entry.Mesh, GL_TRIANGLES, world, Resolve(actor), glm::vec2(1.0f), layers);
 }
 
 // --- Lens flares ----------------------------------------------------------------------
@@ -540,3 +590,18 @@ void TGLRenderer::Render(const TGLScene& scene, const TGLCamera& camera, int wid
 }
 
 void TGLRenderer::RenderEmpty(int width, int height) { FImpl->Clear(width, height); }
+
+void TGLRenderer::Finish() { glFinish(); }
+
+std::vector<uint8_t> TGLRenderer::ReadPixels(int width, int height) const {
+  if (width <= 0 || height <= 0) return {};
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<uint8_t> topDown(bottomUp.size());
+  for (int y = 0; y < height; ++y)
+    std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(row) * (height - 1 - y), row,
+                topDown.begin() + static_cast<ptrdiff_t>(row) * y);
+  return topDown;
+}

@@ -4,8 +4,10 @@
 // with the renderer. Create, use and destroy it with its GL context current.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TGLScene;
 class TGLCamera;
@@ -24,6 +26,11 @@ class TGLRenderer {
   void Render(const TGLScene& scene, const TGLCamera& camera, int width, int height);
   // Clears the view only: the baseline frame of the benchmarks.
   void RenderEmpty(int width, int height);
+  // Waits until everything drawn so far is in the view (software GL may otherwise drop a
+  // frame that the next clear covers, which would make a benchmark measure nothing).
+  void Finish();
+  // The view's pixels as drawn so far: RGBA, rows from the top (for tests and tools).
+  std::vector<uint8_t> ReadPixels(int width, int height) const;
 
  private:
   struct TImpl;

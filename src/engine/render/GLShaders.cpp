@@ -34,29 +34,35 @@ void main() {
 }
 )";
 
-const char* const kSceneFragment = R"(#version 330 core
+// Compiled once per variant (texture mode, layer count, translucency) so that software GL
+// runs no dead branch per pixel, and opaque variants keep the early depth test (no discard).
+const char* const kSceneFragment = R"(
 precision mediump float;
 in vec4 vColor;
 in vec2 vTexCoord;
-uniform int uTextureMode;
 uniform sampler2D uTexture;
-uniform int uLayerCount;
 uniform sampler2D uLayer1;
 uniform sampler2D uLayer2;
-uniform bool uOpaque;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (uTextureMode != 0) {
-    vec4 t = texture(uTexture, vTexCoord);
-    if (uTextureMode == 1) c *= t;
-    else if (uTextureMode == 2) c.rgb = mix(c.rgb, t.rgb, t.a);
-    else c = t;
-  }
-  if (uLayerCount > 0) c *= texture(uLayer1, vTexCoord);
-  if (uLayerCount > 1) c *= texture(uLayer2, vTexCoord);
-  if (uOpaque) c.a = 1.0;
-  else if (c.a <= 0.0) discard;
+#if TEXTURE_MODE == 1
+  c *= texture(uTexture, vTexCoord);
+#elif TEXTURE_MODE == 2
+  vec4 t = texture(uTexture, vTexCoord);
+  c.rgb = mix(c.rgb, t.rgb, t.a);
+#elif TEXTURE_MODE == 3
+  c = texture(uTexture, vTexCoord);
+#endif
+#if LAYERS > 0
+  c *= texture(uLayer1, vTexCoord);
+#endif
+#if LAYERS > 1
+  c *= texture(uLayer2, vTexCoord);
+#endif
+#if TRANSLUCENT
+  if (c.a <= 0.0) discard;
+#endif
   fragColor = c;
 }
 )";
@@ -140,9 +146,14 @@ void BindSampler(GLuint program, const char* name, int unit) {
 
 }  // namespace
 
-TSceneProgram BuildSceneProgram(std::string& error) {
+TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error) {
   TSceneProgram p;
-  p.Program = Link(kSceneVertex, kSceneFragment, error);
+  const std::string fragment = "#version 330 core\n#define TEXTURE_MODE " +
+                               std::to_string(static_cast<int>(variant.Mode)) +
+                               "\n#define LAYERS " + std::to_string(variant.Layers) +
+                               "\n#define TRANSLUCENT " + (variant.Translucent ? "1" : "0") +
+                               kSceneFragment;
+  p.Program = Link(kSceneVertex, fragment.c_str(), error);
   if (!p.Program) return p;
   const GLuint n = p.Program.Name();
   p.Mvp = glGetUniformLocation(n, "uMvp");
@@ -154,9 +165,6 @@ TSceneProgram BuildSceneProgram(std::string& error) {
   p.LightPosition = glGetUniformLocation(n, "uLightPosition");
   p.LightDiffuse = glGetUniformLocation(n, "uLightDiffuse");
   p.LightAmbient = glGetUniformLocation(n, "uLightAmbient");
-  p.TextureMode = glGetUniformLocation(n, "uTextureMode");
-  p.LayerCount = glGetUniformLocation(n, "uLayerCount");
-  p.Opaque = glGetUniformLocation(n, "uOpaque");
   glUseProgram(n);
   BindSampler(n, "uTexture", kUnitTexture);
   BindSampler(n, "uLayer1", kUnitLayer1);

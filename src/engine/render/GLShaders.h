@@ -22,11 +22,19 @@ constexpr int kUnitLayer1 = 1;
 constexpr int kUnitLayer2 = 2;
 constexpr int kMaxLayers = 2;
 
+// What a scene program is compiled for.
+struct TSceneVariant {
+  TShaderTextureMode Mode = TShaderTextureMode::None;
+  int Layers = 0;            // 0 .. kMaxLayers extra modulating textures
+  bool Translucent = false;  // blended: fully transparent pixels are dropped
+  int Key() const { return static_cast<int>(Mode) * 8 + Layers * 2 + (Translucent ? 1 : 0); }
+};
+
 struct TSceneProgram {
   TGLProgram Program;
   GLint Mvp = -1, Model = -1, NormalMatrix = -1, TexScale = -1, Color = -1, Lit = -1;
   GLint LightPosition = -1, LightDiffuse = -1, LightAmbient = -1;
-  GLint TextureMode = -1, LayerCount = -1, Opaque = -1;
+  unsigned long long LightFrame = 0;  // the frame whose light the uniforms hold
 };
 
 struct TOverlayProgram {
@@ -35,5 +43,5 @@ struct TOverlayProgram {
 };
 
 // Both return an empty program (and the reason in error) when the driver refuses them.
-TSceneProgram BuildSceneProgram(std::string& error);
+TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error);
 TOverlayProgram BuildOverlayProgram(std::string& error);

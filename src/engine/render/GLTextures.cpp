@@ -18,7 +18,7 @@ GLint MagFilter(TTextureFilter f) { return f == TTextureFilter::Nearest ? GL_NEA
 GLint MinFilter(TTextureFilter f) {
   switch (f) {
     case TTextureFilter::Nearest: return GL_NEAREST;
-    case TTextureFilter::LinearMipmap: return GL_LINEAR_MIPMAP_LINEAR;
+    case TTextureFilter::LinearMipmap: return GL_LINEAR_MIPMAP_NEAREST;
     default: return GL_LINEAR;
   }
 }
