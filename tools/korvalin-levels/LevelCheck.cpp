@@ -12,14 +12,6 @@
 
 namespace {
 
-std::string CellText(TBoardCell cell) {
-  return "(" + std::to_string(cell.X) + ", " + std::to_string(cell.Y) + ")";
-}
-
-bool Readable(const std::string& fileName) {
-  return FileExists(fileName) && std::ifstream(fileName, std::ios::binary).is_open();
-}
-
 TBoardCell SectionCell(const TIniFile& ini, const std::string& section) {
   return {ini.ReadInteger(section, "X", 1), ini.ReadInteger(section, "Y", 1)};
 }
@@ -131,7 +123,7 @@ bool AnyFatal(const std::vector<TFinding>& findings) {
 
 TLevelReport CheckLevel(const std::string& FileName) {
   TLevelReport report;
-  if (!Readable(FileName)) {
+  if (!FileReadable(FileName)) {
     report.Findings.push_back({TFindingKind::Unreadable, true, "cannot read " + FileName});
     return report;
   }
@@ -158,4 +150,12 @@ TLevelReport CheckLevel(const std::string& FileName) {
   }
   report.Fewest = SolveLevel(rules);
   return report;
+}
+
+bool FileReadable(const std::string& FileName) {
+  return FileExists(FileName) && std::ifstream(FileName, std::ios::binary).is_open();
+}
+
+std::string CellText(TBoardCell Cell) {
+  return "(" + std::to_string(Cell.X) + ", " + std::to_string(Cell.Y) + ")";
 }

@@ -37,3 +37,8 @@ struct TLevelReport {
 };
 
 TLevelReport CheckLevel(const std::string& FileName);
+
+// A regular file that can be opened for reading.
+bool FileReadable(const std::string& FileName);
+// "(X, Y)", as the reports write a cell.
+std::string CellText(TBoardCell Cell);

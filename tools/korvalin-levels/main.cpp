@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -41,14 +40,6 @@ const char* const kUsage =
     "\n"
     "  Exit status 2: bad arguments, a file that cannot be read, bad program text, or\n"
     "  functions that call each other without end.\n";
-
-std::string CellText(TBoardCell cell) {
-  return "(" + std::to_string(cell.X) + ", " + std::to_string(cell.Y) + ")";
-}
-
-bool Readable(const std::string& fileName) {
-  return FileExists(fileName) && std::ifstream(fileName, std::ios::binary).is_open();
-}
 
 // --- check ---------------------------------------------------------------------------------
 
@@ -142,11 +133,11 @@ void PrintRun(const TRunResult& result) {
 }
 
 int Run(const TRunArguments& args) {
-  if (!Readable(args.Level)) {
+  if (!FileReadable(args.Level)) {
     std::cerr << "run: cannot read the level file " << args.Level << '\n';
     return kExitUsage;
   }
-  if (!Readable(args.Model)) {
+  if (!FileReadable(args.Model)) {
     std::cerr << "run: cannot read the robot description " << args.Model
               << " (name one with --model)\n";
     return kExitUsage;
