@@ -5,47 +5,49 @@
 
 namespace {
 
-// The two function lists and, once worked out, their expanded lengths.
+// Each call is replaced, where it stands, by the called function fully expanded: the same
+// result as always expanding the leftmost call first and rescanning, built without
+// rescanning. Each function is expanded once, so the cost is linear in the result.
 class TExpansion {
  public:
   TExpansion(const TArrCommands& function1, const TArrCommands& function2)
       : FFunction1(function1), FFunction2(function2) {}
 
-  // Length of a list with every call expanded; the calls form no cycle, so this ends.
-  // Each function's length is worked out once, so this costs the lists' own lengths.
-  size_t Length(const TArrCommands& list) {
-    size_t length = 0;
-    for (TCommandType c : list) length += IsCall(c) ? CalledLength(c) : 1;
-    return length;
-  }
-
-  // Depth-first, in list order: each call is replaced where it stands and its own calls
-  // before anything to its right, which is the order of always expanding the leftmost
-  // call first, without rescanning.
-  void Append(const TArrCommands& list, TArrCommands& out) const {
-    for (TCommandType c : list) {
-      if (IsCall(c))
-        Append(Called(c), out);
-      else
-        out.push_back(c);
+  TArrCommands Expand(const TArrCommands& list) {
+    TArrCommands out;
+    out.reserve(Length(list));
+    auto run = list.begin();  // runs without calls are copied whole
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (!IsCall(*it)) continue;
+      out.insert(out.end(), run, it);
+      const TArrCommands& called = Expanded(*it);
+      out.insert(out.end(), called.begin(), called.end());
+      run = it + 1;
     }
+    out.insert(out.end(), run, list.end());
+    return out;
   }
 
  private:
   static bool IsCall(TCommandType c) { return c == ctF1 || c == ctF2; }
-  const TArrCommands& Called(TCommandType call) const {
-    return call == ctF1 ? FFunction1 : FFunction2;
+
+  size_t Length(const TArrCommands& list) {
+    size_t length = 0;
+    for (TCommandType c : list) length += IsCall(c) ? Expanded(c).size() : 1;
+    return length;
   }
-  size_t CalledLength(TCommandType call) {
-    std::optional<size_t>& known = call == ctF1 ? FLength1 : FLength2;
-    if (!known) known = Length(Called(call));
+
+  // The calls form no cycle, so this ends.
+  const TArrCommands& Expanded(TCommandType call) {
+    std::optional<TArrCommands>& known = call == ctF1 ? FExpanded1 : FExpanded2;
+    if (!known) known = Expand(call == ctF1 ? FFunction1 : FFunction2);
     return *known;
   }
 
   const TArrCommands& FFunction1;
   const TArrCommands& FFunction2;
-  std::optional<size_t> FLength1;
-  std::optional<size_t> FLength2;
+  std::optional<TArrCommands> FExpanded1;
+  std::optional<TArrCommands> FExpanded2;
 };
 
 bool Holds(const TArrCommands& list, TCommandType command) {
@@ -59,11 +61,7 @@ bool Holds(const TArrCommands& list, TCommandType command) {
 TArrCommands ExpandProgram(const TArrCommands& main, const TArrCommands& function1,
                            const TArrCommands& function2) {
   assert(!HasEndlessCall(main, function1, function2));
-  TExpansion expansion(function1, function2);
-  TArrCommands program;
-  program.reserve(expansion.Length(main));
-  expansion.Append(main, program);
-  return program;
+  return TExpansion(function1, function2).Expand(main);
 }
 
 bool HasEndlessCall(const TArrCommands& main, const TArrCommands& function1,
