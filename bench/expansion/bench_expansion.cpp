@@ -4,6 +4,7 @@
 // in place, the scan starting again from the front) for contrast: the depth-first expansion
 // keeps its cost per command, the rescanning one does not.
 #include "interface/Commands.h"
+#include "interface/CommandsReference.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,20 +35,6 @@ double Round(TCall call) {
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-// The expansion as the panel's own description gives it, for contrast.
-TArrCommands ExpandByRescanning(const TArrCommands& main, const TArrCommands& function1,
-                                const TArrCommands& function2) {
-  TArrCommands result = main;
-  for (;;) {
-    const auto call = std::find_if(result.begin(), result.end(),
-                                   [](TCommandType c) { return c == ctF1 || c == ctF2; });
-    if (call == result.end()) return result;
-    const TArrCommands& body = *call == ctF1 ? function1 : function2;
-    const auto at = result.erase(call);
-    result.insert(at, body.begin(), body.end());
-  }
 }
 
 struct TProgram {

@@ -2,6 +2,8 @@
 // the text form.
 #include "interface/Commands.h"
 
+#include "interface/CommandsReference.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,19 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {ctMove, ctJump, ctRotateCCW, ctMove, ctJump, ctRotateCW, ctRotateCCW,
                       ctMove, ctLight}}),
     [](const ::testing::TestParamInfo<TProgramCase>& info) { return info.param.Name; });
-
-// The expansion as a rescan from the start after each replacement.
-TArrCommands ExpandByRescanning(TArrCommands result, const TArrCommands& function1,
-                                const TArrCommands& function2) {
-  for (;;) {
-    const auto call = std::find_if(result.begin(), result.end(),
-                                   [](TCommandType c) { return c == ctF1 || c == ctF2; });
-    if (call == result.end()) return result;
-    const TArrCommands& body = *call == ctF1 ? function1 : function2;
-    const auto at = result.erase(call);
-    result.insert(at, body.begin(), body.end());
-  }
-}
 
 TEST(ExpandProgramOrderTest, MatchesRescanningOnRandomPrograms) {
   std::mt19937 random(20241217);
