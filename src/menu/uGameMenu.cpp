@@ -18,7 +18,7 @@ TGameMenu::TGameMenu(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary)
 
   const TIniFile ini(DataPath("gui\\menu.ini"));
   FInterval = ini.ReadInteger("MENU", "Interval", 5);
-  FCount = std::min(ini.ReadInteger("MENU", "Count", 0), MaxItems);
+  FCount = std::clamp(ini.ReadInteger("MENU", "Count", 0), 0, MaxItems);
   FWidth = ini.ReadInteger("MENU", "Width", 100);
   FHeight = ini.ReadInteger("MENU", "Height", 20);
   FPosX = ini.ReadInteger("MENU", "PosX", 0);

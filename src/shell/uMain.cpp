@@ -81,6 +81,8 @@ TfmMain::TfmMain(TWindowSystem& windowSystem)
 }
 
 TfmMain::~TfmMain() {
+  FGame.reset();
+  Game = nullptr;
   if (fmMain == this) fmMain = nullptr;
 }
 
@@ -159,18 +161,20 @@ void TfmMain::FormCreate() {
 }
 
 // --- The game controller ----------------------------------------------------------------
-// The controller is not in the build yet. This section is the one place that reaches it:
-// CreateGame will do Game = new TGame(&GLSceneViewer, &GLScene, &libMaterials, this), the
-// frame step will call Game->Progress first, the mouse handlers Game->MouseDown/Move/Up,
-// and GameMode will return Game->Mode(). Until then the window runs in menu mode.
+// The window owns the controller for its whole life (which is the program's), so that a
+// clean exit and a test's window leave nothing behind.
 
-void TfmMain::CreateGame() {}
+void TfmMain::CreateGame() {
+  FGame = std::make_unique<TGame>(&GLSceneViewer, &GLScene, &libMaterials, this);
+  Game = FGame.get();
+}
 
-TGameMode TfmMain::GameMode() const { return gmMenu; }
+TGameMode TfmMain::GameMode() const { return FGame ? FGame->Mode() : gmMenu; }
 
 // --- The frame step ---------------------------------------------------------------------
 
-void TfmMain::GLCadencerProgress(double DeltaTime, double /*NewTime*/) {
+void TfmMain::GLCadencerProgress(double DeltaTime, double NewTime) {
+  FGame->Progress(DeltaTime, NewTime);
   Sky->Turn(static_cast<float>(kSkyDegreesPerSecond * DeltaTime));
   if (GameMode() == gmMenu)
     GLCamera->MoveAroundTarget(0.0f, static_cast<float>(kMenuOrbitDegreesPerSecond * DeltaTime));
@@ -178,10 +182,10 @@ void TfmMain::GLCadencerProgress(double DeltaTime, double /*NewTime*/) {
 
 // --- Mouse and wheel --------------------------------------------------------------------
 
-void TfmMain::GLSceneViewerMouseDown(TMouseButton /*Button*/, TShiftState /*Shift*/, int X,
-                                     int Y) {
+void TfmMain::GLSceneViewerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FMouseX = X;
   FMouseY = Y;
+  FGame->MouseDown(Button, Shift, X, Y);
 }
 
 void TfmMain::GLSceneViewerMouseMove(TShiftState Shift, int X, int Y) {
@@ -191,13 +195,15 @@ void TfmMain::GLSceneViewerMouseMove(TShiftState Shift, int X, int Y) {
     FMouseX = X;
     FMouseY = Y;
   }
+  FGame->MouseMove(Shift, X, Y);
   // The sprite's top-left corner sits at the mouse: the pointer's hotspot.
   Cursor->Position.x = static_cast<float>(X) + Cursor->Width / 2;
   Cursor->Position.y = static_cast<float>(Y) + Cursor->Height / 2;
 }
 
-void TfmMain::GLSceneViewerMouseUp(TMouseButton /*Button*/, TShiftState /*Shift*/, int /*X*/,
-                                   int /*Y*/) {}
+void TfmMain::GLSceneViewerMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FGame->MouseUp(Button, Shift, X, Y);
+}
 
 void TfmMain::FormMouseWheel(TShiftState /*Shift*/, int WheelDelta, int /*X*/, int /*Y*/) {
   // One notch (120) away from the user moves the camera 1.1 times farther out.

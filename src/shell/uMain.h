@@ -15,6 +15,7 @@
 #include "platform/WindowSystem.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class TfmMain : public TGameHost {
@@ -87,6 +88,7 @@ class TfmMain : public TGameHost {
   void CreateGame();
 
   TWindowSystem& FWindowSystem;  // not owned
+  std::unique_ptr<TGame> FGame;  // also reachable as Game
 };
 
 // The one main window; set while it exists.

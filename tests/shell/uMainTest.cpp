@@ -66,14 +66,16 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
 TEST_F(MainWindow, BuildsTheSceneTreeInOrder) {
   TfmMain& w = Window();
   const TGLDummyCube& root = w.GLScene.Objects();
+  // The controller's robot carrier comes before the overlay, which FormCreate moved last.
   EXPECT_EQ(Names(root), (std::vector<std::string>{"dcTarget", "Ground", "Sky", "dcBlocks",
-                                                   "dcLights", "dcInterface"}));
+                                                   "dcLights", "dcActor", "dcInterface"}));
   EXPECT_EQ(Names(*w.dcTarget), std::vector<std::string>{"GLCamera"});
   EXPECT_EQ(Names(*w.Ground), (std::vector<std::string>{"Clover", "Beton"}));
   EXPECT_EQ(Names(*w.Sky), std::vector<std::string>{"Sun"});
   EXPECT_EQ(Names(*w.Sun), std::vector<std::string>{"GLLensFlare"});
-  // FormCreate: the pointer last in the overlay, the overlay last in the scene.
-  EXPECT_EQ(Names(*w.dcInterface), (std::vector<std::string>{"textFPS", "textAlt", "Cursor"}));
+  // FormCreate: the pointer last in the overlay, behind the panel's root and the menu.
+  EXPECT_EQ(Names(*w.dcInterface),
+            (std::vector<std::string>{"textFPS", "textAlt", "", "FdcGameMenu", "Cursor"}));
   // Other units find these by name.
   for (const char* name : {"dcBlocks", "dcLights", "Sky", "dcInterface"})
     EXPECT_NE(w.GLScene.FindSceneObject(name), nullptr) << name;
