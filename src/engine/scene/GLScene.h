@@ -169,7 +169,8 @@ class TGLLightSource : public TGLBaseSceneObject {
   float SpotCutOff = 180.0f;
   float ConstAttenuation = 1.0f;
   glm::vec4 Diffuse{1.0f, 1.0f, 1.0f, 1.0f};
-  glm::vec4 Ambient{0.35f, 0.35f, 0.35f, 1.0f};
+  // Generous so that faces turned from the low, circling sun still read clearly.
+  glm::vec4 Ambient{0.6f, 0.6f, 0.6f, 1.0f};
 };
 
 // A glow with streaks drawn over the view where its parent light is, unless occluded.
