@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make pkg-config
-  libsdl2-dev libepoxy-dev libglm-dev libstb-dev libjpeg-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libepoxy-dev libglm-dev libstb-dev libjpeg-dev libjpeg-turbo-progs libfreetype-dev libfontconfig-dev
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick

@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -73,6 +74,7 @@ class TDecompressor {
   jpeg_decompress_struct FInfo{};
   TErrorManager FErrors{};
   jpeg_progress_mgr FProgress{};
+  std::vector<JSAMPROW> FRows;  // a member: a longjmp must not skip its destructor
   bool FCreated = false;
   bool FCmyk = false;
 };
@@ -85,6 +87,7 @@ std::string TDecompressor::Decode(const uint8_t* data, size_t size, TImage& imag
   FInfo.progress = &FProgress;
   if (std::string why = ReadHeader(data, size); !why.empty()) return why;
   image = BlankImage(static_cast<int>(FInfo.image_width), static_cast<int>(FInfo.image_height));
+  FRows.resize(FInfo.image_height);
   ReadPixels(image);
   return {};
 }
@@ -103,10 +106,11 @@ std::string TDecompressor::ReadHeader(const uint8_t* data, size_t size) {
 void TDecompressor::ReadPixels(TImage& image) {
   jpeg_start_decompress(&FInfo);
   const size_t stride = static_cast<size_t>(image.Width) * 4;
-  while (FInfo.output_scanline < FInfo.output_height) {
-    JSAMPROW row = image.Pixels.data() + stride * FInfo.output_scanline;
-    jpeg_read_scanlines(&FInfo, &row, 1);
-  }
+  for (size_t y = 0; y < FRows.size(); ++y) FRows[y] = image.Pixels.data() + stride * y;
+  // As many rows a call as libjpeg likes to give: fewer calls than one row at a time.
+  while (FInfo.output_scanline < FInfo.output_height)
+    jpeg_read_scanlines(&FInfo, FRows.data() + FInfo.output_scanline,
+                        FInfo.output_height - FInfo.output_scanline);
   jpeg_finish_decompress(&FInfo);
   if (FCmyk) ConvertCmyk(image);
 }

@@ -1,5 +1,6 @@
-// PNG through stb_image. The header's size is checked against the data before stb gets the
-// file, since stb allocates the whole image before it knows whether the data can fill it.
+// PNG through stb_image. The header's size and the chunk lengths are checked against the
+// data before stb gets the file, since stb allocates what they claim before it knows
+// whether the data can fill it.
 #include "engine/pictures/PictureDecoders.h"
 
 #include <climits>
@@ -41,6 +42,23 @@ int SamplesPerPixel(int colourType) {
   }
 }
 
+// stb allocates what a data chunk claims before reading it, and copies an empty first data
+// chunk from a null buffer: every chunk up to IEND must lie within the data, and the first
+// data chunk must not be empty.
+std::string CheckChunks(const uint8_t* data, size_t size) {
+  bool seenData = false;
+  for (size_t at = SignatureSize;;) {
+    if (size - at < 12) return "truncated PNG";
+    const uint32_t length = Be32(data + at);
+    if (length > size - at - 12) return "truncated PNG chunk";
+    const bool isData = std::memcmp(data + at + 4, "IDAT", 4) == 0;
+    if (isData && length == 0 && !seenData) return "empty PNG data chunk";
+    seenData = seenData || isData;
+    if (std::memcmp(data + at + 4, "IEND", 4) == 0) return {};
+    at += 12 + length;
+  }
+}
+
 std::string CheckHeader(const uint8_t* data, size_t size) {
   static const uint8_t signature[SignatureSize] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size < IhdrEnd || std::memcmp(data, signature, SignatureSize) != 0 ||
@@ -53,7 +71,7 @@ std::string CheckHeader(const uint8_t* data, size_t size) {
     return "bad PNG header";
   const uint64_t rawBytes = (static_cast<uint64_t>(width) * samples * depth + 7) / 8 * height;
   if (rawBytes > size * MaxDeflateRatio) return "bad PNG size";
-  return {};
+  return CheckChunks(data, size);
 }
 
 }  // namespace

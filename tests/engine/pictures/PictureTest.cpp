@@ -338,13 +338,22 @@ TEST(Png, RgbaGreyAndRgb) {
   ExpectImage(Decode(TPictureKind::Png, EncodePng(Greys(), 1)), Greys());
 }
 
+// A valid but odd file that stb would read through a null pointer: refused instead.
+TEST(Png, EmptyFirstDataChunkIsRefused) {
+  TBytes png = EncodePng(SixColours(), 3);
+  const size_t idat = 8 + 25;  // after the signature and IHDR
+  ASSERT_EQ(std::string(png.begin() + idat + 4, png.begin() + idat + 8), "IDAT");
+  const TBytes empty{0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+  png.insert(png.begin() + idat, empty.begin(), empty.end());
+  EXPECT_FALSE(Decode(TPictureKind::Png, png));
+}
+
 namespace {
 
 struct TSample {
   const char* Name;
   TPictureKind Kind;
   TBytes Bytes;
-  size_t Slack = 0;  // closing bytes a decoder may do without
 };
 
 std::vector<TSample> ValidSamples() {
@@ -359,7 +368,7 @@ std::vector<TSample> ValidSamples() {
       {"dds dxt5", TPictureKind::Dds, MakeDds(4, 4, PfFourCC, "DXT5", 0, {}, TBytes(16, 0x33))},
       {"jpeg", TPictureKind::Jpeg, EncodeJpeg(Quadrants())},
       {"jpeg progressive", TPictureKind::Jpeg, EncodeJpeg(Quadrants(), 80, false, true)},
-      {"png, whose closing checksum is not read", TPictureKind::Png, EncodePng(WithAlpha(), 4), 4},
+      {"png", TPictureKind::Png, EncodePng(WithAlpha(), 4)},
   };
 }
 
@@ -369,7 +378,7 @@ TEST(DamagedPictures, EveryTruncationIsAnError) {
   for (const TSample& sample : ValidSamples()) {
     SCOPED_TRACE(sample.Name);
     ASSERT_TRUE(Decode(sample.Kind, sample.Bytes));
-    for (size_t length = 0; length + sample.Slack < sample.Bytes.size(); ++length) {
+    for (size_t length = 0; length < sample.Bytes.size(); ++length) {
       const TPictureResult result = DecodePicture(sample.Kind, sample.Bytes.data(), length);
       EXPECT_FALSE(result) << "prefix of " << length << " bytes";
       EXPECT_FALSE(result.Error.empty());
@@ -417,6 +426,9 @@ TEST(DamagedPictures, SizeClaimsBeyondTheDataFailFast) {
   png[18] = png[22] = 0x40;  // IHDR: 16384 x 16384
   png[19] = png[23] = 0x00;
   claims.push_back({"png", TPictureKind::Png, png});
+  TBytes pngChunk = EncodePng(Solid(1, 1, 1, 2, 3), 3);
+  pngChunk[8 + 25] = 0x7F;  // the data chunk claims two gigabytes
+  claims.push_back({"png data chunk", TPictureKind::Png, pngChunk});
 
   TBytes jpeg = EncodeJpeg(Solid(8, 8, 1, 2, 3), 90, false, true);  // progressive: whole-image buffers
   const size_t sof = FindMarker(jpeg, 0xC2);
