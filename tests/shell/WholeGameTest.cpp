@@ -1,0 +1,742 @@
+// The whole game, headless: the real main window with a recording window system and the
+// real data folder, driven only as a player drives it (mouse events at the centres of the
+// menu items, palette icons, slots and buttons, and 20 ms frames through the frame loop).
+// Sections: the program folder and the player, playing levels, refused and stopped runs,
+// the menu during play, the end of the game, the progress file, how runs end.
+#include "shell/uMain.h"
+
+#include "bot/uBot.h"
+#include "interface/uGameInterface.h"
+#include "level/uLevel.h"
+#include "menu/uGameMenu.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Frames of 20 ms; no run of these tests needs more than a minute of game time.
+constexpr double kFrameSeconds = 0.02;
+constexpr int kMaxFrames = 3000;
+
+const char* const kRunTexts[] = {"Всего команд: 0", "Всего команд: 4", "Всего команд: 12"};
+
+// --- The program folder and the player -------------------------------------------------------
+
+// Remembers, with each box, whether the frame loop was running while it was open.
+class TBoxWatchingWindowSystem : public TRecordingWindowSystem {
+ public:
+  void ShowMessage(const std::string& caption, const std::string& text) override {
+    LoopEnabledDuringBox.push_back(fmMain && fmMain->GLCadencer.Enabled);
+    TRecordingWindowSystem::ShowMessage(caption, text);
+  }
+  std::vector<bool> LoopEnabledDuringBox;
+};
+
+TArrCommands Commands(const std::string& words) {
+  static const std::pair<const char*, TCommandType> kWords[] = {
+      {"move", ctMove}, {"left", ctRotateCCW}, {"right", ctRotateCW}, {"jump", ctJump},
+      {"light", ctLight}, {"f1", ctF1},       {"f2", ctF2}};
+  TArrCommands list;
+  std::istringstream in(words);
+  for (std::string word; in >> word;) {
+    const auto* found = std::find_if(std::begin(kWords), std::end(kWords),
+                                     [&](const auto& w) { return word == w.first; });
+    EXPECT_NE(found, std::end(kWords)) << word;
+    if (found != std::end(kWords)) list.push_back(found->second);
+  }
+  return list;
+}
+
+// A row of one-block stacks along +X on Y = 1, the robot on (1, 1) facing +X, with lamps
+// on the row's cells LampXs: (length - 1) moves and a light reach a lamp at the end.
+std::string RowLevel(int length, const std::vector<int>& lampXs) {
+  std::string text = "[GENERAL]\nBlockMaterialName=Grass\nSkyMaterialName=Sky3\n"
+                     "StartPosX=1\nStartPosY=1\nBotNumDirection=1\nCountBlocks=" +
+                     std::to_string(length) + "\nCountLights=" + std::to_string(lampXs.size()) +
+                     "\n";
+  for (int x = 1; x <= length; ++x)
+    text += "[BLOCK" + std::to_string(x) + "]\nCount=1\nX=" + std::to_string(x) + "\nY=1\n";
+  for (size_t i = 0; i < lampXs.size(); ++i)
+    text += "[LIGHT" + std::to_string(i + 1) + "]\nX=" + std::to_string(lampXs[i]) + "\nY=1\n";
+  return text;
+}
+
+std::string RowLevel(int length) { return RowLevel(length, {length}); }
+
+class WholeGame : public ::testing::Test {
+ protected:
+  // A fresh program folder holding a copy of the real data, so that a test can change
+  // levels and write game.ini freely.
+  void SetUp() override {
+    const char* data = std::getenv("KORVALIN_DATA");
+    ASSERT_NE(data, nullptr) << "KORVALIN_DATA names the build folder with the data";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised names
+    folder = fs::temp_directory_path() / ("korvalin-wholegame-" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const char* dir : {"levels", "gui", "models", "textures"})
+      fs::copy(fs::path(data) / dir, folder / dir, fs::copy_options::recursive);
+    SetProgramFolder(folder.string() + "/");
+  }
+  void TearDown() override {
+    window.reset();
+    fs::remove_all(folder);
+  }
+
+  // --- Files.
+  void WriteFile(const fs::path& relative, const std::string& text) {
+    std::ofstream(folder / relative, std::ios::binary) << text;
+  }
+  // Only the given levels, as Level01, Level02, ...
+  void UseLevels(const std::vector<std::string>& levels) {
+    fs::remove_all(folder / "levels");
+    fs::create_directories(folder / "levels");
+    for (size_t i = 0; i < levels.size(); ++i)
+      WriteFile(fs::path("levels") / ("Level0" + std::to_string(i + 1) + ".level"), levels[i]);
+  }
+  int Stored(const char* key) const {
+    return TIniFile((folder / "game.ini").string()).ReadInteger("GAME", key, -12345);
+  }
+
+  // --- The window, its first timer tick starting the frame loop.
+  TfmMain& Open() {
+    window = std::make_unique<TfmMain>(ws);
+    window->Clock = [this] { return now; };
+    window->TimerFPSTimer();
+    return *window;
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      now += kFrameSeconds;
+      window->GLCadencer.Progress(now);
+    }
+  }
+  // Steps until done() holds; false when it never did within the cap.
+  bool StepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < kMaxFrames; ++i) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+
+  // --- The mouse.
+  static std::pair<int, int> Centre(const TGLHUDSprite& s) {
+    return {static_cast<int>(std::lround(s.Position.x)),
+            static_cast<int>(std::lround(s.Position.y))};
+  }
+  static TShiftState Held(TMouseButton b) {
+    return b == TMouseButton::mbLeft ? ssLeft : b == TMouseButton::mbRight ? ssRight : ssMiddle;
+  }
+  void Click(const TGLHUDSprite& target, TMouseButton b = TMouseButton::mbLeft) {
+    const auto [x, y] = Centre(target);
+    window->GLSceneViewerMouseMove(0, x, y);
+    window->GLSceneViewerMouseDown(b, Held(b), x, y);
+    window->GLSceneViewerMouseUp(b, 0, x, y);
+  }
+  void Drag(const TGLHUDSprite& from, const TGLHUDSprite& to) {
+    const auto [tx, ty] = Centre(to);
+    Drag(from, tx, ty);
+  }
+  void Drag(const TGLHUDSprite& from, int tx, int ty) {
+    const auto [fx, fy] = Centre(from);
+    window->GLSceneViewerMouseMove(0, fx, fy);
+    window->GLSceneViewerMouseDown(TMouseButton::mbLeft, ssLeft, fx, fy);
+    window->GLSceneViewerMouseMove(ssLeft, (fx + tx) / 2, (fy + ty) / 2);
+    window->GLSceneViewerMouseMove(ssLeft, tx, ty);
+    window->GLSceneViewerMouseUp(TMouseButton::mbLeft, 0, tx, ty);
+  }
+  void ClickMenu(int item, TMouseButton b = TMouseButton::mbLeft) {
+    ASSERT_NE(GameMenu->GetItem(item - 1), nullptr) << item;
+    Click(*GameMenu->GetItem(item - 1), b);
+  }
+
+  // --- The panel.
+  static TInterfaceButton* Icon(TCommandType command) {
+    TInterfaceArea* icons = GameInterface->IconsArea();
+    for (int i = 0; i < icons->ButtonCount(); ++i)
+      if (icons->Buttons(i)->FCommand == command) return icons->Buttons(i);
+    ADD_FAILURE() << "no palette icon for command " << int(command);
+    return nullptr;
+  }
+  static TInterfaceButton* ActionButton(int action) {
+    TGLDummyCube* root = GameInterface->Root();
+    for (int i = 0; i < root->Count(); ++i)
+      if (auto* b = dynamic_cast<TInterfaceButton*>(root->Children(i)); b && b->FAction == action)
+        return b;
+    ADD_FAILURE() << "no interface button for action " << action;
+    return nullptr;
+  }
+  void Write(TInterfaceArea* area, const std::string& words) {
+    const TArrCommands list = Commands(words);
+    for (size_t i = 0; i < list.size(); ++i) {
+      TInterfaceButton* icon = Icon(list[i]);
+      TInterfaceButton* slot = area->Buttons(static_cast<int>(i));
+      ASSERT_TRUE(icon && slot) << words;
+      Drag(*icon, *slot);
+    }
+  }
+  void Program(const std::string& main, const std::string& f1 = "", const std::string& f2 = "") {
+    Write(GameInterface->MainArea(), main);
+    Write(GameInterface->Function1Area(), f1);
+    Write(GameInterface->Function2Area(), f2);
+    TArrCommands got;
+    GameInterface->GetMainCommands(got);
+    ASSERT_EQ(got, Commands(main)) << "the drags did not fill the main program";
+  }
+  void PressRun() { Click(*ActionButton(2)); }
+  void PressReset() { Click(*ActionButton(4)); }
+  void PressMenu() { Click(*ActionButton(5)); }
+
+  // Runs the program and steps until the next level is loaded.
+  void PlayLevel(const std::string& main, const std::string& f1 = "",
+                 const std::string& f2 = "") {
+    const int level = Game->CurrentLevel();
+    Program(main, f1, f2);
+    PressRun();
+    ASSERT_TRUE(StepUntil([&] { return Game->CurrentLevel() != level; }))
+        << "level " << level << " was not completed by " << main;
+  }
+
+  // --- What the player sees.
+  std::string AltText() const { return window->textAlt->Text; }
+  static std::string CountText() { return GameInterface->CountText()->Text; }
+  static TBoardCell BotCell() {
+    TBoardCell c;
+    Bot->GetCell(c.X, c.Y);
+    return c;
+  }
+  static int LitLamps() {
+    int lit = 0;
+    const TGLBaseSceneObject* lights = fmMain->dcLights;
+    for (int i = 0; i < lights->Count(); ++i) lit += lights->Children(i)->MaterialName == "LightOn";
+    return lit;
+  }
+
+  fs::path folder;
+  TBoxWatchingWindowSystem ws;
+  double now = 100.0;
+  std::unique_ptr<TfmMain> window;
+};
+
+// --- Playing levels -------------------------------------------------------------------------
+
+TEST_F(WholeGame, NewGamePlaysTheFirstLevelsWithTheMouse) {
+  TfmMain& w = Open();
+  ClickMenu(2);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_FALSE(GameMenu->Visible());
+  EXPECT_TRUE(GameInterface->Root()->Visible);
+  EXPECT_EQ(w.GLCamera->Position, glm::vec3(3, 3, 0));
+  EXPECT_EQ(w.dcBlocks->Count(), 4);
+  EXPECT_EQ(CountText(), kRunTexts[0]);
+  Step(10);
+  EXPECT_EQ(AltText(), "Уровень: 1\r");
+  EXPECT_EQ(w.GLCamera->Position, glm::vec3(3, 3, 0));  // no circling in play
+
+  Program("move move move light");
+  PressRun();
+  EXPECT_TRUE(Game->Running());
+  EXPECT_TRUE(GameInterface->RunButton()->FState);
+  Step();
+  EXPECT_EQ(AltText(), "Уровень: 1\rctMove - ctMove - ctMove - ctLight");
+  ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
+
+  // Level 2: the total of level 1, a fresh panel, the robot on the new start.
+  EXPECT_EQ(CountText(), kRunTexts[1]);
+  EXPECT_FALSE(Game->Running());
+  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  TArrCommands main;
+  GameInterface->GetMainCommands(main);
+  EXPECT_TRUE(main.empty());
+  EXPECT_EQ(BotCell(), (TBoardCell{6, 2}));
+  EXPECT_EQ(w.dcBlocks->Count(), 7);
+  Step();
+  EXPECT_EQ(AltText(), "Уровень: 2\r");
+
+  PlayLevel("move move move right move move move light");
+  EXPECT_EQ(CountText(), kRunTexts[2]);
+  EXPECT_TRUE(ws.Messages.empty());
+  EXPECT_EQ(Game->Mode(), gmPlay);
+}
+
+// The number added to the total is the length of the expanded program.
+struct TCountCase {
+  const char* Name;
+  std::string Level;
+  const char* Main;
+  const char* Function1;
+  const char* Function2;
+  const char* CountOnNextLevel;
+};
+
+const TCountCase kCountCases[] = {
+    {"PlainProgram", RowLevel(5), "move move move move light", "", "", "Всего команд: 5"},
+    {"CallsExpanded", RowLevel(6, {2, 3, 4, 5}), "f1 f1 move", "move light move light", "",
+     "Всего команд: 9"},
+    {"FunctionTwoCallsFunctionOne", RowLevel(6, {2, 3, 4, 5}), "f2", "move light move light",
+     "f1 f1 move", "Всего команд: 9"},
+};
+
+void PrintTo(const TCountCase& c, std::ostream* out) { *out << c.Name; }
+
+class CompletedLevel : public WholeGame, public ::testing::WithParamInterface<TCountCase> {};
+
+TEST_P(CompletedLevel, AddsTheExpandedProgramLength) {
+  UseLevels({GetParam().Level, RowLevel(2)});
+  Open();
+  ClickMenu(2);
+  PlayLevel(GetParam().Main, GetParam().Function1, GetParam().Function2);
+  EXPECT_EQ(CountText(), GetParam().CountOnNextLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CompletedLevel, ::testing::ValuesIn(kCountCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(WholeGame, TotalsAddUpAndComeBackAfterAnExit) {
+  UseLevels({RowLevel(5), RowLevel(7), RowLevel(2)});
+  Open();
+  ClickMenu(2);
+  PlayLevel("move move move move light");
+  EXPECT_EQ(CountText(), "Всего команд: 5");
+  PlayLevel("move move move move move move light");
+  EXPECT_EQ(CountText(), "Всего команд: 12");
+
+  PressMenu();
+  ClickMenu(4);
+  EXPECT_EQ(ws.CloseRequests, 1);
+  EXPECT_EQ(Stored("CurrentLevel"), 3);
+  EXPECT_EQ(Stored("CountCommands"), 12);
+
+  // The next start of the program.
+  window.reset();
+  Open();
+  ClickMenu(1);
+  EXPECT_EQ(Game->CurrentLevel(), 3);
+  EXPECT_EQ(CountText(), "Всего команд: 12");
+  Step();
+  EXPECT_EQ(AltText(), "Уровень: 3\r");
+}
+
+// --- Refused, stopped and reset runs --------------------------------------------------------
+
+TEST_F(WholeGame, EndlessCallsAreRefusedWithTheFrameLoopHeld) {
+  TfmMain& w = Open();
+  ClickMenu(2);
+  // A stopped run leaves its rest in the queue; the refusal must not touch it.
+  Program("move move move light");
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->Queue().size() == 3; }));
+  PressRun();
+  const glm::vec3 start = Bot->Carrier()->Position;
+  Drag(*Icon(ctF1), *GameInterface->MainArea()->Buttons(4));
+  Write(GameInterface->Function1Area(), "f2");
+  Write(GameInterface->Function2Area(), "f1");
+
+  PressRun();
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Caption, "Критическая ошибка");
+  EXPECT_EQ(ws.Messages[0].Text, "Бля ! Я же зависну ! Ты че ! Падумай, чел !");
+  EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
+  EXPECT_TRUE(w.GLCadencer.Enabled);
+  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  EXPECT_FALSE(Game->Running());
+  EXPECT_EQ(Game->Queue(), Commands("move move light"));
+  Step(50);
+  EXPECT_EQ(Bot->Carrier()->Position, start);
+  EXPECT_EQ(AltText(), "Уровень: 1\rctMove - ctMove - ctLight");
+
+  // Refused again, then started once function 2 no longer calls back.
+  PressRun();
+  EXPECT_EQ(ws.Messages.size(), 2u);
+  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  Drag(*GameInterface->Function2Area()->Buttons(0), 450, 200);  // out onto the 3D view
+  PressRun();
+  EXPECT_EQ(ws.Messages.size(), 2u);
+  EXPECT_TRUE(Game->Running());
+  EXPECT_TRUE(GameInterface->RunButton()->FState);
+  Step();
+  EXPECT_EQ(AltText(), "Уровень: 1\rctMove - ctMove - ctMove - ctLight");
+}
+
+TEST_F(WholeGame, StopPutsTheRobotBackAndKeepsTheRestOfTheQueueShown) {
+  Open();
+  ClickMenu(2);
+  Program("move move move light");
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->Queue().size() == 3; }));
+  Step(5);  // the second move is under way
+  EXPECT_NE(BotCell(), (TBoardCell{5, 2}));
+
+  PressRun();
+  EXPECT_FALSE(Game->Running());
+  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  EXPECT_EQ(BotCell(), (TBoardCell{5, 2}));
+  Step(100);
+  EXPECT_EQ(BotCell(), (TBoardCell{5, 2}));
+  EXPECT_EQ(AltText(), "Уровень: 1\rctMove - ctMove - ctLight");
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+
+  // The program is still in the areas: the next press runs it whole.
+  PressRun();
+  Step();
+  EXPECT_EQ(AltText(), "Уровень: 1\rctMove - ctMove - ctMove - ctLight");
+  ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
+  EXPECT_EQ(CountText(), kRunTexts[1]);
+}
+
+TEST_F(WholeGame, ResetEmptiesTheProgramSwitchesTheLampsOffAndStopsTheRun) {
+  Open();
+  ClickMenu(2);
+  Program("move move move light right");
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->Queue().size() == 1; }));  // turning, lamp lit
+  EXPECT_EQ(LitLamps(), 1);
+
+  PressReset();
+  EXPECT_FALSE(Game->Running());
+  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  EXPECT_EQ(LitLamps(), 0);
+  EXPECT_EQ(BotCell(), (TBoardCell{5, 2}));
+  for (TInterfaceArea* area : {GameInterface->MainArea(), GameInterface->Function1Area(),
+                               GameInterface->Function2Area()}) {
+    TArrCommands list;
+    area->GetCommands(list);
+    EXPECT_TRUE(list.empty());
+  }
+  Step(100);
+  EXPECT_EQ(BotCell(), (TBoardCell{5, 2}));
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+}
+
+// --- The menu during play -------------------------------------------------------------------
+
+TEST_F(WholeGame, RunCompletesInTheBackgroundWhileTheMenuIsShown) {
+  TfmMain& w = Open();
+  WriteFile("game.ini", "[GAME]\nCurrentLevel=5\nCountCommands=30\n");
+  ClickMenu(2);
+  Program("move move move light");
+  PressRun();
+  Step(10);
+  PressMenu();
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(GameMenu->Visible());
+  EXPECT_FALSE(GameInterface->Root()->Visible);
+  EXPECT_TRUE(Game->Running());
+
+  const glm::vec3 camera = w.GLCamera->Position;
+  ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(GameMenu->Visible());
+  EXPECT_NE(w.GLCamera->Position, camera);  // still circling
+  Step();
+  EXPECT_EQ(AltText(), "Уровень: 2\r");
+
+  // Continue shows the game as it went on; the progress file is not read again.
+  ClickMenu(1);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_EQ(Game->CurrentLevel(), 2);
+  EXPECT_EQ(CountText(), kRunTexts[1]);
+  EXPECT_EQ(w.dcBlocks->Count(), 7);
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
+TEST_F(WholeGame, InTheMenuBeforeAnyGameTheLevelTextIsBlank) {
+  TfmMain& w = Open();
+  Step(10);
+  EXPECT_EQ(AltText().find_first_not_of('\r'), std::string::npos) << AltText();
+  EXPECT_EQ(w.dcBlocks->Count(), 0);
+  EXPECT_FALSE(Game->GameStarted());
+}
+
+// Only a left press on an item acts.
+class MenuPress : public WholeGame, public ::testing::WithParamInterface<TMouseButton> {};
+
+TEST_P(MenuPress, OtherThanLeftDoesNothing) {
+  Open();
+  for (int item = 1; item <= GameMenu->Count(); ++item) {
+    ClickMenu(item, GetParam());
+    EXPECT_EQ(Game->Mode(), gmMenu) << item;
+  }
+  EXPECT_FALSE(Game->GameStarted());
+  EXPECT_TRUE(ws.Messages.empty());
+  EXPECT_EQ(ws.CloseRequests, 0);
+  EXPECT_FALSE(fs::exists(folder / "game.ini"));
+  ClickMenu(2);  // the same place with the left button starts a game
+  EXPECT_EQ(Game->Mode(), gmPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MenuPress,
+                         ::testing::Values(TMouseButton::mbRight, TMouseButton::mbMiddle),
+                         [](const auto& info) {
+                           return info.param == TMouseButton::mbRight ? "Right" : "Middle";
+                         });
+
+TEST_F(WholeGame, AboutItemShowsItsBoxAndStaysInTheMenu) {
+  Open();
+  ClickMenu(3);
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Caption, "Об игре");
+  EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(window->GLCadencer.Enabled);
+}
+
+// --- The end of the game --------------------------------------------------------------------
+
+TEST_F(WholeGame, TheLastLevelEndsTheGameAndStartsOver) {
+  UseLevels({RowLevel(2), RowLevel(3)});
+  TfmMain& w = Open();
+  WriteFile("game.ini", "[GAME]\nCurrentLevel=2\nCountCommands=2\n[OTHER]\nKept=1\n");
+  ClickMenu(2);
+  PlayLevel("move light");
+  EXPECT_EQ(CountText(), "Всего команд: 2");
+  Program("move move light");
+  PressRun();
+  ASSERT_TRUE(StepUntil([this] { return !ws.Messages.empty(); }));
+
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Caption, "Ты кончил");
+  EXPECT_EQ(ws.Messages[0].Text, "Поздравляю чел !! Ты кончил !!");
+  EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
+  EXPECT_TRUE(w.GLCadencer.Enabled);
+  EXPECT_EQ(Stored("CurrentLevel"), 1);
+  EXPECT_EQ(Stored("CountCommands"), 0);
+  EXPECT_EQ(TIniFile((folder / "game.ini").string()).ReadInteger("OTHER", "Kept", 0), 1);
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(GameMenu->Visible());
+  EXPECT_FALSE(GameInterface->Root()->Visible);
+  EXPECT_FALSE(Game->GameStarted());
+  EXPECT_FALSE(Game->Running());
+  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  // The last level stays in view behind the menu, its line too.
+  EXPECT_EQ(w.dcBlocks->Count(), 3);
+  Step(5);
+  EXPECT_EQ(AltText(), "Уровень: 2\r");
+  EXPECT_EQ(ws.Messages.size(), 1u);
+
+  ClickMenu(1);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+  EXPECT_EQ(w.dcBlocks->Count(), 2);
+  EXPECT_EQ(CountText(), kRunTexts[0]);
+  EXPECT_TRUE(Game->GameStarted());
+}
+
+// --- The progress file ----------------------------------------------------------------------
+
+struct TContinueCase {
+  const char* Name;
+  const char* GameIni;  // nullptr: no file
+  int Level;
+  const char* CountText;
+};
+
+const TContinueCase kContinueCases[] = {
+    {"NoFile", nullptr, 1, "Всего команд: 0"},
+    {"LevelAndTotal", "[GAME]\nCurrentLevel=3\nCountCommands=12\n", 3, "Всего команд: 12"},
+    {"TotalDroppedOnLevelOne", "[GAME]\nCurrentLevel=1\nCountCommands=40\n", 1,
+     "Всего команд: 0"},
+    {"NoTotal", "[GAME]\nCurrentLevel=4\n", 4, "Всего команд: 0"},
+    {"NamesInAnyCase", "[game]\ncurrentlevel=2\nCOUNTCOMMANDS=7\n", 2, "Всего команд: 7"},
+    {"LevelThatDoesNotParse", "[GAME]\nCurrentLevel=two\nCountCommands=9\n", 1,
+     "Всего команд: 0"},
+};
+
+void PrintTo(const TContinueCase& c, std::ostream* out) { *out << c.Name; }
+
+class ContinueFrom : public WholeGame, public ::testing::WithParamInterface<TContinueCase> {};
+
+TEST_P(ContinueFrom, ProgressFile) {
+  if (GetParam().GameIni) WriteFile("game.ini", GetParam().GameIni);
+  Open();
+  ClickMenu(1);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_TRUE(Game->GameStarted());
+  EXPECT_EQ(Game->CurrentLevel(), GetParam().Level);
+  EXPECT_EQ(CountText(), GetParam().CountText);
+  Step();
+  EXPECT_EQ(AltText(), "Уровень: " + std::to_string(GetParam().Level) + "\r");
+  EXPECT_TRUE(ws.Messages.empty());
+  EXPECT_EQ(fs::exists(folder / "game.ini"), GetParam().GameIni != nullptr);  // reading writes nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ContinueFrom, ::testing::ValuesIn(kContinueCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Level files by number, whatever number the progress file holds.
+struct TLevelFileCase {
+  const char* Name;
+  int Level;
+  const char* FileName;
+};
+
+const TLevelFileCase kLevelFileCases[] = {
+    {"Nine", 9, "Level09.level"},   {"Ten", 10, "Level10.level"},
+    {"Hundred", 100, "Level100.level"}, {"Zero", 0, "Level00.level"},
+    {"MinusOne", -1, "Level0-1.level"},
+};
+
+void PrintTo(const TLevelFileCase& c, std::ostream* out) { *out << c.Name; }
+
+class StoredLevel : public WholeGame, public ::testing::WithParamInterface<TLevelFileCase> {};
+
+TEST_P(StoredLevel, LoadsItsNumberedFile) {
+  UseLevels({});
+  WriteFile(fs::path("levels") / GetParam().FileName, RowLevel(4));
+  WriteFile("game.ini", "[GAME]\nCurrentLevel=" + std::to_string(GetParam().Level) +
+                            "\nCountCommands=3\n");
+  TfmMain& w = Open();
+  ClickMenu(1);
+  EXPECT_TRUE(ws.Messages.empty());
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_EQ(w.dcBlocks->Count(), 4);
+  EXPECT_EQ(CountText(), "Всего команд: 3");
+  Step();
+  EXPECT_EQ(AltText(), "Уровень: " + std::to_string(GetParam().Level) + "\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, StoredLevel, ::testing::ValuesIn(kLevelFileCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(WholeGame, StoredLevelWithoutItsFileEndsTheGame) {
+  WriteFile("game.ini", "[GAME]\nCurrentLevel=21\nCountCommands=300\n");
+  TfmMain& w = Open();
+  ClickMenu(1);
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Caption, "Ты кончил");
+  EXPECT_EQ(Stored("CurrentLevel"), 1);
+  EXPECT_EQ(Stored("CountCommands"), 0);
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_FALSE(Game->GameStarted());
+  EXPECT_EQ(w.dcBlocks->Count(), 0);
+
+  ClickMenu(1);  // now from level 1
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+  EXPECT_EQ(ws.Messages.size(), 1u);
+}
+
+TEST_F(WholeGame, ExitSavesTheProgressAndClosesTheWindow) {
+  Open();
+  WriteFile("game.ini", "[OTHER]\nKept=1\n");
+  ClickMenu(2);
+  PlayLevel("move move move light");
+  PressMenu();
+  EXPECT_EQ(ws.CloseRequests, 0);
+  ClickMenu(4);
+  EXPECT_EQ(ws.CloseRequests, 1);
+  EXPECT_EQ(Stored("CurrentLevel"), 2);
+  EXPECT_EQ(Stored("CountCommands"), 4);
+  EXPECT_EQ(TIniFile((folder / "game.ini").string()).ReadInteger("OTHER", "Kept", 0), 1);
+}
+
+TEST_F(WholeGame, FailedSaveKeepsTheWindowOpen) {
+  fs::create_directory(folder / "game.ini");
+  WriteFile(fs::path("game.ini") / "inside", "kept");
+  Open();
+  ClickMenu(2);
+  PressMenu();
+  ClickMenu(4);
+  EXPECT_EQ(ws.CloseRequests, 0);
+  EXPECT_TRUE(fs::is_directory(folder / "game.ini"));
+  std::ifstream inside(folder / "game.ini" / "inside");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(inside), {}), "kept");
+  // The game goes on: the menu still works.
+  ClickMenu(1);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+}
+
+// The end of the game goes on to the menu when the reset progress cannot be written; the
+// old content stays where it was.
+TEST_F(WholeGame, FailedSaveAtTheEndOfTheGameStillShowsTheMenu) {
+  UseLevels({RowLevel(1, {1})});
+  fs::create_directory(folder / "game.ini");
+  WriteFile(fs::path("game.ini") / "inside", "kept");
+  Open();
+  ClickMenu(2);
+  Program("light");
+  PressRun();  // completes the only level at once
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Caption, "Ты кончил");
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_FALSE(Game->GameStarted());
+  EXPECT_TRUE(fs::is_directory(folder / "game.ini"));
+  EXPECT_TRUE(fs::exists(folder / "game.ini" / "inside"));
+}
+
+// --- How runs end ---------------------------------------------------------------------------
+
+struct TRunEndCase {
+  const char* Name;
+  std::string Level;
+  const char* Main;
+  bool CompletesWithinThePress;
+  bool Completes;
+  TBoardCell RobotAtTheEnd;  // when not completed
+  int LitAtTheEnd;
+};
+
+const TRunEndCase kRunEndCases[] = {
+    {"LightsOnly", RowLevel(1, {1}), "light", true, true, {}, 0},
+    {"LightThenUnlight", RowLevel(4), "move move move light light", false, false, {4, 1}, 0},
+    {"SomeLampsLeftOff", RowLevel(5, {3, 5}), "move move light", false, false, {3, 1}, 1},
+    {"LitBeforeTheLastCommand", RowLevel(4), "move move move light left", false, true, {}, 0},
+    {"EmptyProgram", RowLevel(4), "", false, false, {1, 1}, 0},
+};
+
+void PrintTo(const TRunEndCase& c, std::ostream* out) { *out << c.Name; }
+
+class RunEnd : public WholeGame, public ::testing::WithParamInterface<TRunEndCase> {};
+
+TEST_P(RunEnd, CompletesOnlyWhenTheQueueRunsOutWithEveryLampLit) {
+  const TRunEndCase& c = GetParam();
+  UseLevels({c.Level, RowLevel(2)});
+  Open();
+  ClickMenu(2);
+  Write(GameInterface->MainArea(), c.Main);
+  PressRun();
+  EXPECT_EQ(Game->CurrentLevel() == 2, c.CompletesWithinThePress);
+  ASSERT_TRUE(StepUntil([] { return Game->Queue().size() <= 1; }));
+  if (!c.CompletesWithinThePress) {
+    EXPECT_EQ(Game->CurrentLevel(), 1) << "completed before the last command";
+  }
+  StepUntil([] { return Game->Queue().empty() && !Bot->Busy(); });
+  Step();
+  EXPECT_EQ(Game->CurrentLevel() == 2, c.Completes);
+  if (c.Completes) return;
+
+  // The robot waits where the program left it, the run still going.
+  EXPECT_TRUE(Game->Running());
+  EXPECT_TRUE(GameInterface->RunButton()->FState);
+  EXPECT_EQ(BotCell(), c.RobotAtTheEnd);
+  EXPECT_EQ(LitLamps(), c.LitAtTheEnd);
+  Step(50);
+  EXPECT_EQ(BotCell(), c.RobotAtTheEnd);
+
+  // The next press stops it: back on the start, every lamp off.
+  PressRun();
+  EXPECT_FALSE(Game->Running());
+  EXPECT_EQ(BotCell(), (TBoardCell{1, 1}));
+  EXPECT_EQ(LitLamps(), 0);
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RunEnd, ::testing::ValuesIn(kRunEndCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
