@@ -94,7 +94,7 @@ class WholeGame : public ::testing::Test {
   }
   void TearDown() override {
     window.reset();
-    fs::remove_all(folder);
+    if (!folder.empty()) fs::remove_all(folder);
   }
 
   // --- Files.
