@@ -1,14 +1,23 @@
-// The baseline of the start-up and memory figures: the least an SDL2 + OpenGL 3.3 window
-// program does to show frames. Prints "drawn" after its first frame is on screen, then
-// draws the given number of frames more and ends.
+// The baseline of the start-up, memory and idle figures: the least an SDL2 + OpenGL 3.3
+// window program does to show frames, paced as the game's frame loop is (a 20 ms sleep
+// before each frame). Runs until it is asked to quit (SIGTERM arrives as SDL_QUIT).
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdio>
-#include <cstdlib>
+namespace {
 
-int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::atoi(argv[1]) : 0;
+constexpr Uint32 kSleepMs = 20;  // the game's frame loop sleeps as long before each step
+
+bool QuitRequested() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (e.type == SDL_QUIT) return true;
+  return false;
+}
+
+}  // namespace
+
+int main() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -20,18 +29,12 @@ int main(int argc, char** argv) {
   if (!window) return 1;
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) return 1;
-  for (int i = 0; i <= frames; ++i) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+  SDL_GL_SetSwapInterval(0);
+  for (bool first = true; !QuitRequested(); first = false) {
+    if (!first) SDL_Delay(kSleepMs);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
-    glFinish();  // as the game's side: every frame completely drawn
-    if (i == 0) {
-      std::printf("drawn\n");
-      std::fflush(stdout);
-    }
   }
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);

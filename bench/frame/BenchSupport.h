@@ -1,0 +1,111 @@
+// What the frame and budget benchmarks share: clocks and medians, the game's main window
+// built in-process on a real GL context (driven with a recording window system so no
+// message box can block a run), per-frame timing three ways, and child processes whose
+// first frame, CPU time and peak memory are read from outside.
+#pragma once
+
+#include "engine/render/GLRenderer.h"
+#include "platform/App.h"
+#include "platform/WindowSystem.h"
+#include "shell/uMain.h"
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// --- Clocks and statistics.
+
+double WallSeconds();
+double ProcessCpuSeconds();  // all threads: software GL's rasteriser threads included
+double ThreadCpuSeconds();   // the calling thread alone
+double Median(std::vector<double> v);
+
+// Without an X display, SDL's offscreen driver (the same software GL, no window).
+void PreferOffscreenWithoutDisplay();
+// The folder of this executable, with a trailing '/'.
+std::string ExecutableFolder();
+
+// --- The main window in this process.
+
+class TGameWindow {
+ public:
+  TGameWindow() = default;
+  ~TGameWindow();
+  TGameWindow(const TGameWindow&) = delete;
+  TGameWindow& operator=(const TGameWindow&) = delete;
+
+  // The window, its context, the renderer and the main window object with the real data
+  // beside the executable. False (with the reason on stderr) when any of it failed.
+  bool Open();
+  TfmMain& Form() { return *FForm; }
+  TRecordingWindowSystem& WindowSystem() { return FWindowSystem; }
+
+  // One frame as the game's loop draws it (frame step, draw, swap), without the sleep,
+  // waited for until it is completely drawn.
+  void SceneFrame();
+  // The baseline: the view cleared and shown.
+  void EmptyFrame();
+
+ private:
+  TApplication FApp;
+  TRecordingWindowSystem FWindowSystem;
+  std::unique_ptr<TGLRenderer> FRenderer;
+  std::unique_ptr<TfmMain> FForm;
+  int FWidth = 0, FHeight = 0;
+};
+
+// One frame's cost three ways.
+struct TFrameTimes {
+  std::vector<double> Wall, Process, Main;
+
+  template <class TFrame>
+  void Measure(TFrame frame) {
+    const double w = WallSeconds(), p = ProcessCpuSeconds(), m = ThreadCpuSeconds();
+    frame();
+    Wall.push_back(WallSeconds() - w);
+    Process.push_back(ProcessCpuSeconds() - p);
+    Main.push_back(ThreadCpuSeconds() - m);
+  }
+};
+
+// Measures frames of two kinds alternately in blocks (so that a change in the machine's
+// load touches both alike) until each has the given count.
+template <class TFrame, class TBaseline>
+void MeasureAlternately(int frames, int block, TFrame frame, TBaseline baseline,
+                        TFrameTimes& frameTimes, TFrameTimes& baselineTimes) {
+  while (static_cast<int>(frameTimes.Wall.size()) < frames) {
+    for (int i = 0; i < block; ++i) frameTimes.Measure(frame);
+    for (int i = 0; i < block; ++i) baselineTimes.Measure(baseline);
+  }
+}
+
+// --- Child processes.
+
+// A program started with the first-frame probe preloaded: the probe writes one line to
+// the pipe it is given as soon as the program's first frame is on screen.
+class TProbedChild {
+ public:
+  // argv[0] is the program's path. probeLibrary: the probe's shared library.
+  TProbedChild(const std::vector<std::string>& argv, const std::string& probeLibrary);
+  ~TProbedChild();  // kills a child still running
+  TProbedChild(const TProbedChild&) = delete;
+  TProbedChild& operator=(const TProbedChild&) = delete;
+
+  bool Started() const { return FPid > 0; }
+  // Seconds from the start to the probe's line, or a negative value when the child ended
+  // or timeoutSeconds passed first.
+  double WaitForFirstFrame(double timeoutSeconds);
+  // User + system CPU seconds the child has used so far (from /proc), or a negative value.
+  double CpuSeconds() const;
+  // Asks the child to end (SIGTERM, which SDL turns into a quit request), waits for it
+  // (killing it after timeoutSeconds) and returns its peak resident memory in kB, or 0
+  // when it did not end cleanly.
+  long TerminateAndWait(double timeoutSeconds);
+
+ private:
+  pid_t FPid = -1;
+  int FProbeFd = -1;  // our end of the probe's pipe
+  double FStart = 0.0;
+};
