@@ -90,16 +90,16 @@ differing_pixels() {
 }
 pointer() { timeout 5 xdotool "$@" || fail "xdotool $*"; }
 
-# --- The scene: sky above, grass below, the concrete board with its grid at the centre
-# (the camera looks at a cell of the board).
+# --- The scene: sky above, grass below, the concrete board with its grid in the middle
+# band (the camera looks at a cell of the board; the menu's column covers the centre).
 sleep 2
 shot scene
 is_true "$(measure scene '%[fx:p{458,30}.b - p{458,30}.r > 0.04 && p{458,30}.b > 0.6]')" ||
   fail "no sky at the top of the view: $(measure scene '%[pixel:p{458,30}]')"
 is_true "$(measure scene '%[fx:p{458,610}.g - max(p{458,610}.r, p{458,610}.b) > 0.05]')" ||
   fail "no grass at the bottom of the view: $(measure scene '%[pixel:p{458,610}]')"
-is_true "$(measure scene '%[fx:abs(p{458,312}.r - p{458,312}.g) < 0.1 && abs(p{458,312}.g - p{458,312}.b) < 0.1 && p{458,312}.r > 0.3]')" ||
-  fail "no grey board at the centre: $(measure scene '%[pixel:p{458,312}]')"
+is_true "$(measure scene '%[fx:abs(p{150,345}.r - p{150,345}.g) < 0.1 && abs(p{150,345}.g - p{150,345}.b) < 0.1 && p{150,345}.r > 0.3]')" ||
+  fail "no grey board beside the menu: $(measure scene '%[pixel:p{150,345}]')"
 grid=$(white_pixels scene 916x300+0+180)
 [ "$grid" -gt 500 ] || fail "no white grid lines on the board ($grid white pixels)"
 
