@@ -5,6 +5,8 @@
 // the menu during play, the end of the game, the progress file, how runs end.
 #include "shell/uMain.h"
 
+#include "LoopWatchingWindowSystem.h"
+
 #include "bot/uBot.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
@@ -35,15 +37,6 @@ const char* const kRunTexts[] = {"Всего команд: 0", "Всего ко�
 // --- The program folder and the player -------------------------------------------------------
 
 // Remembers, with each box, whether the frame loop was running while it was open.
-class TBoxWatchingWindowSystem : public TRecordingWindowSystem {
- public:
-  void ShowMessage(const std::string& caption, const std::string& text) override {
-    LoopEnabledDuringBox.push_back(fmMain && fmMain->GLCadencer.Enabled);
-    TRecordingWindowSystem::ShowMessage(caption, text);
-  }
-  std::vector<bool> LoopEnabledDuringBox;
-};
-
 TArrCommands Commands(const std::string& words) {
   static const std::pair<const char*, TCommandType> kWords[] = {
       {"move", ctMove}, {"left", ctRotateCCW}, {"right", ctRotateCW}, {"jump", ctJump},
@@ -228,7 +221,7 @@ class WholeGame : public ::testing::Test {
   }
 
   fs::path folder;
-  TBoxWatchingWindowSystem ws;
+  TLoopWatchingWindowSystem ws;
   double now = 100.0;
   std::unique_ptr<TfmMain> window;
 };

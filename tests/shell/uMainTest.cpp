@@ -3,6 +3,8 @@
 // sprite, the frame-rate text, the about box and closing.
 #include "shell/uMain.h"
 
+#include "LoopWatchingWindowSystem.h"
+
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
@@ -292,15 +294,6 @@ TEST_F(MainWindow, TimerShowsTheRateResetsTheCounterAndStartsTheLoop) {
 // --- Boxes and closing -------------------------------------------------------------------
 
 // Notes whether the frame loop was running while the box was open.
-class TLoopWatchingWindowSystem : public TRecordingWindowSystem {
- public:
-  void ShowMessage(const std::string& caption, const std::string& text) override {
-    LoopEnabledDuringBox.push_back(fmMain && fmMain->GLCadencer.Enabled);
-    TRecordingWindowSystem::ShowMessage(caption, text);
-  }
-  std::vector<bool> LoopEnabledDuringBox;
-};
-
 TEST_F(MainWindow, AboutBoxHoldsTheFrameLoop) {
   TLoopWatchingWindowSystem watching;
   TfmMain w(watching);
