@@ -31,6 +31,7 @@ constexpr int kBlock = 20;  // frames of one kind in a row
 constexpr double kStartTimeout = 60.0;
 constexpr double kSettleSeconds = 1.5;  // after the first frame, before the idle window
 constexpr double kEndTimeout = 10.0;
+constexpr int kAttempts = 3;  // a run ended from outside (a test's clean-up) is repeated
 
 struct TOptions {
   int Frames = 200;
@@ -167,8 +168,13 @@ bool MeasureProcesses(const TOptions& o, std::vector<TRow>& rows) {
   const std::vector<std::string> game{folder + "korvalin3d"};
   const std::vector<std::string> bare{folder + "bench_bare_window"};
   TProcessFigures g, b;
+  const auto run = [&](const std::vector<std::string>& argv, TProcessFigures& figures) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+      if (RunOnce(argv, probe, o, figures)) return true;
+    return false;
+  };
   for (int i = 0; i < o.Runs; ++i)
-    if (!RunOnce(game, probe, o, g) || !RunOnce(bare, probe, o, b)) return false;
+    if (!run(game, g) || !run(bare, b)) return false;
   rows.push_back({"start to first frame (korvalin3d)", "ms", "bare SDL2+GL window", "1.2",
                   Median(g.FirstFrame), Median(b.FirstFrame), 1.2});
   rows.push_back({"peak resident memory (korvalin3d)", "MB", "bare SDL2+GL window", "1.3",

@@ -88,6 +88,7 @@ struct TDrawMaterial {
   bool Opaque = true;
   TShaderTextureMode Mode = TShaderTextureMode::None;
   GLuint Texture = 0;
+  bool operator==(const TDrawMaterial&) const = default;
 };
 
 TShaderTextureMode ShaderMode(TTextureMode mode) {
@@ -101,6 +102,10 @@ TShaderTextureMode ShaderMode(TTextureMode mode) {
 glm::mat3 NormalMatrix(const glm::mat4& model) {
   const glm::mat3 m(model);
   return std::abs(glm::determinant(m)) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
+}
+
+glm::mat4 CubeMatrix(const TGLCube& cube, const glm::mat4& world) {
+  return glm::scale(world, {cube.CubeWidth, cube.CubeHeight, cube.CubeDepth});
 }
 
 // The sphere mesh's identity: shapes with equal settings share one mesh.
@@ -126,6 +131,15 @@ struct TFlareEntry {
   unsigned long long UsedFrame = 0;
 };
 
+// Opaque cubes of one material, drawn as one mesh: one draw call costs software GL about
+// as much as shading a few thousand pixels, and a board has dozens of blocks.
+struct TCubeBatch {
+  TDrawMaterial Material;
+  std::vector<TMeshVertex> Vertices;  // this frame's, in world space
+  std::vector<TMeshVertex> Uploaded;  // what the mesh holds: uploaded again only on change
+  TGLMesh Mesh;
+};
+
 constexpr float kOcclusionProbePixels = 3.0f;
 
 }  // namespace
@@ -139,7 +153,8 @@ struct TGLRenderer::TImpl {
     if (!FOverlayProgram.Program) return;
     FTextures = std::make_unique<TGLTextureCache>();
     FOverlay = std::make_unique<TGLOverlayBatch>();
-    FCube = StaticMesh(BuildCube(), false);
+    FCubeVertices = BuildCube();
+    FCube = StaticMesh(FCubeVertices, false);
     FPlane = StaticMesh(BuildPlane(), false);
     FReady = true;
   }
@@ -155,6 +170,8 @@ struct TGLRenderer::TImpl {
   void BeginScenePass();
   void DrawScenePasses(const TRenderList& list);
   void DrawSceneItem(const TDrawItem& item);
+  void AddToCubeBatch(const TDrawItem& item);
+  void DrawCubeBatches();
   void DrawMesh(const TGLMesh& mesh, GLenum primitive, const glm::mat4& model,
                 const TDrawMaterial& material, glm::vec2 texScale = glm::vec2(1.0f),
                 int layers = 0);
@@ -183,7 +200,9 @@ struct TGLRenderer::TImpl {
   TOverlayProgram FOverlayProgram;
   std::unique_ptr<TGLTextureCache> FTextures;
   std::unique_ptr<TGLOverlayBatch> FOverlay;
+  std::vector<TMeshVertex> FCubeVertices;  // the unit cube, for batching on the CPU
   TGLMesh FCube, FPlane;
+  std::vector<TCubeBatch> FCubeBatches;
   std::map<TSphereKey, TGLMesh> FSpheres;
   std::unordered_map<const TGLBaseSceneObject*, TGridEntry> FGrids;
   std::unordered_map<const TGLBaseSceneObject*, TActorEntry> FActors;
@@ -231,6 +250,9 @@ void TGLRenderer::TImpl::Render(const TGLScene& scene, const TGLCamera& camera, 
   DrawOverlay(list);
   glDepthMask(GL_TRUE);
   PruneCaches();
+  // A swap that is no flush (an offscreen pbuffer) would otherwise let software GL pile up
+  // the commands of frame after frame instead of drawing them.
+  glFlush();
 }
 
 void TGLRenderer::TImpl::BeginScenePass() {
@@ -274,22 +296,45 @@ bool TGLRenderer::TImpl::UseSceneProgram(const TSceneVariant& variant) {
 }
 
 // Opaque objects first, then the anti-aliased lines, whose soft edges must blend over the
-// floor drawn as their children, then the translucent objects; each pass keeps the
-// list's order (translucent siblings already farthest first).
+// floor drawn as their children, then the translucent objects (in list order, translucent
+// siblings already farthest first).
+// With the depth test the opaque objects' order changes no pixel, only how many are
+// shaded: software GL skips the shading of blocks of pixels that the depth test rejects.
+// So the small objects in front go first (their cubes batched by material), then the
+// planes, the later of two overlapping ones first (the board's floor lies on the grass),
+// and the spheres, which cover the most (the sky), last.
 void TGLRenderer::TImpl::DrawScenePasses(const TRenderList& list) {
-  enum class TPass { Opaque, SoftLines, Translucent };
+  enum class TPass { Cubes, Near, Planes, Domes, SoftLines, Translucent };
   const auto passOf = [](const TGLBaseSceneObject& o) {
     if (IsTranslucent(o)) return TPass::Translucent;
-    if (o.Class() == TGLObjectClass::XYZGrid && static_cast<const TGLXYZGrid&>(o).AntiAliased)
-      return TPass::SoftLines;
-    return TPass::Opaque;
+    switch (o.Class()) {
+      case TGLObjectClass::Cube: return TPass::Cubes;
+      case TGLObjectClass::Plane: return TPass::Planes;
+      case TGLObjectClass::Sphere: return TPass::Domes;
+      case TGLObjectClass::XYZGrid:
+        return static_cast<const TGLXYZGrid&>(o).AntiAliased ? TPass::SoftLines : TPass::Near;
+      default: return TPass::Near;
+    }
   };
   std::vector<TPass> passes;
   passes.reserve(list.Scene.size());
   for (const TDrawItem& item : list.Scene) passes.push_back(passOf(*item.Object));
-  for (const TPass pass : {TPass::Opaque, TPass::SoftLines, TPass::Translucent})
-    for (size_t i = 0; i < list.Scene.size(); ++i)
+  const auto draw = [&](TPass pass, bool reversed) {
+    const size_t n = list.Scene.size();
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = reversed ? n - 1 - k : k;
       if (passes[i] == pass) DrawSceneItem(list.Scene[i]);
+    }
+  };
+  for (TCubeBatch& batch : FCubeBatches) batch.Vertices.clear();
+  for (size_t i = 0; i < list.Scene.size(); ++i)
+    if (passes[i] == TPass::Cubes) AddToCubeBatch(list.Scene[i]);
+  DrawCubeBatches();
+  draw(TPass::Near, false);
+  draw(TPass::Planes, true);
+  draw(TPass::Domes, false);
+  draw(TPass::SoftLines, false);
+  draw(TPass::Translucent, false);
 }
 
 void TGLRenderer::TImpl::SetBlending(bool on) {
@@ -350,9 +395,7 @@ void TGLRenderer::TImpl::DrawSceneItem(const TDrawItem& item) {
     case TGLObjectClass::Cube: {
       const auto& cube = static_cast<const TGLCube&>(o);
       SetCulling(true);
-      DrawMesh(FCube, GL_TRIANGLES,
-               glm::scale(item.World, {cube.CubeWidth, cube.CubeHeight, cube.CubeDepth}),
-               Resolve(o));
+      DrawMesh(FCube, GL_TRIANGLES, CubeMatrix(cube, item.World), Resolve(o));
       break;
     }
     case TGLObjectClass::Plane: {
@@ -373,6 +416,35 @@ void TGLRenderer::TImpl::DrawSceneItem(const TDrawItem& item) {
       break;
     default:
       break;
+  }
+}
+
+void TGLRenderer::TImpl::AddToCubeBatch(const TDrawItem& item) {
+  const auto& cube = static_cast<const TGLCube&>(*item.Object);
+  const TDrawMaterial material = Resolve(cube);
+  auto batch = std::find_if(FCubeBatches.begin(), FCubeBatches.end(),
+                            [&](const TCubeBatch& b) { return b.Material == material; });
+  if (batch == FCubeBatches.end()) {
+    FCubeBatches.push_back({material, {}, {}, NewMesh(false)});
+    batch = std::prev(FCubeBatches.end());
+  }
+  const glm::mat4 model = CubeMatrix(cube, item.World);
+  const glm::mat3 normals = NormalMatrix(model);
+  for (const TMeshVertex& v : FCubeVertices)
+    batch->Vertices.push_back(
+        {glm::vec3(model * glm::vec4(v.Position, 1.0f)), normals * v.Normal, v.TexCoord});
+}
+
+// Batches of materials no longer drawn go with their meshes.
+void TGLRenderer::TImpl::DrawCubeBatches() {
+  std::erase_if(FCubeBatches, [](const TCubeBatch& b) { return b.Vertices.empty(); });
+  SetCulling(true);
+  for (TCubeBatch& batch : FCubeBatches) {
+    if (batch.Vertices != batch.Uploaded) {
+      Fill(batch.Mesh, batch.Vertices, GL_DYNAMIC_DRAW);
+      batch.Uploaded = batch.Vertices;
+    }
+    DrawMesh(batch.Mesh, GL_TRIANGLES, glm::mat4(1.0f), batch.Material);
   }
 }
 

@@ -13,6 +13,7 @@ struct TMeshVertex {
   glm::vec3 Position;
   glm::vec3 Normal;
   glm::vec2 TexCoord;
+  bool operator==(const TMeshVertex&) const = default;
 };
 
 // A unit cube centred on the origin (scaled to its width, height and depth when drawn);
