@@ -42,7 +42,8 @@ refused_run() {
 }
 
 start_game "$WORK/game"
-sleep 2
+wait_drawn first-frame
+sleep 1
 rest_pointer
 choose_menu_item 2
 sleep 0.3

@@ -18,7 +18,8 @@ load_layout "$WORK/game"
 BOARD=760x330+80+110
 
 start_game "$WORK/game"
-sleep 2
+wait_drawn first-frame
+sleep 1
 rest_pointer
 choose_menu_item 1
 sleep 0.3

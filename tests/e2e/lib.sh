@@ -116,6 +116,19 @@ start_game() {
   CROP="${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
 
+# Waits up to $2 seconds (15 unless given) for the window to show a drawn frame (not all
+# black), leaving the screenshot as $1.
+wait_drawn() {
+  local name=$1 limit=${2:-15} start=$SECONDS
+  while true; do
+    shot "$name"
+    is_true "$(measure "$name" '%[fx:mean > 0.05]')" && return 0
+    game_alive || fail "the game ended before drawing a frame"
+    [ $((SECONDS - start)) -lt "$limit" ] || fail "the window stayed black for $limit s"
+    sleep 0.3
+  done
+}
+
 # Kills the game (and a message box child of it) if it still runs.
 stop_game() {
   [ -n "$GAME_PID" ] || return 0

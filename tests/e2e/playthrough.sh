@@ -29,7 +29,8 @@ yellow_pixels() {
 
 # --- The menu over the circling scene.
 start_game "$WORK/game"
-sleep 2
+wait_drawn first-frame
+sleep 1
 rest_pointer
 shot menu-1
 sleep 1
@@ -146,7 +147,8 @@ expect_progress "$WORK/game/game.ini" 2 4
 
 # --- A second start continues on level 2.
 start_game "$WORK/game" "$SHOTS/game-2.log"
-sleep 2
+wait_drawn first-frame
+sleep 1
 rest_pointer
 choose_menu_item 1
 sleep 0.5
