@@ -5,6 +5,7 @@
 #include "LevelCheck.h"
 #include "LevelFixture.h"
 #include "ProgramRun.h"
+#include "ReferenceSolutions.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -14,40 +15,12 @@
 
 using namespace levelstest;
 
+// Found by GoogleTest next to the type, in the global namespace.
+void PrintTo(const TReferenceSolution& r, std::ostream* out) { *out << "level " << r.Level; }
+
 namespace {
 
-struct TReference {
-  int Level;
-  const char* Main;
-  const char* Function1;
-  const char* Function2;
-};
-
-// Kept in step with the table in docs/levels.md.
-const TReference kReferences[] = {
-    {1, "move move move light", "", ""},
-    {2, "move move move right move move move light", "", ""},
-    {3, "move move right move move left move move light", "", ""},
-    {4, "move move light move move light move move light", "", ""},
-    {5, "move move light right move move light right move move light", "", ""},
-    {6, "jump jump jump light", "", ""},
-    {7, "jump light jump move light", "", ""},
-    {8, "jump jump jump light jump jump jump light", "", ""},
-    {9, "jump left jump light right jump right jump light", "", ""},
-    {10, "f1 f1 f1 f1 f1 f1 f1", "move light", ""},
-    {11, "f1 f1 f1 f1 f1", "move right move light left", ""},
-    {12, "f1 f1 f1 f1", "move move light move move right", ""},
-    {13, "f1 f1 f1 jump light", "jump light move light", ""},
-    {14, "f1 f1 f1 f1 f1 f1 f1", "jump light", ""},
-    {15, "f1 f1 f1 right move move right f1 f1 f1", "jump light jump", ""},
-    {16, "f2 right move move right f2 left move move left f2", "move light", "f1 f1 f1 f1 move"},
-    {17, "f1 left f2 f2 f1 f1", "jump light", "f1 f1 right"},
-    {18, "f1 f1 f1 move right f1 f1", "move jump light", ""},
-    {19, "f2 f2 f2 f2", "jump light jump", "f1 f1 right"},
-    {20, "f2 right move move right f2 left move move left f2", "jump light", "f1 f1 f1 f1"},
-};
-
-void PrintTo(const TReference& r, std::ostream* out) { *out << "level " << r.Level; }
+using TReference = TReferenceSolution;
 
 int AreaSlots(const char* section) {
   return TIniFile(ShippedFolder() + "gui/interface.ini").ReadInteger(section, "CountAreaButtons", 0);
@@ -96,7 +69,7 @@ TEST_P(ShippedLevelSolution, SolversShortestProgramCompletesTheLevel) {
   EXPECT_EQ(run.CommandCount, report.Fewest->Commands.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelSolution, ::testing::ValuesIn(kReferences),
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelSolution, ::testing::ValuesIn(ReferenceSolutions().begin(), ReferenceSolutions().end()),
                          [](const ::testing::TestParamInfo<TReference>& info) {
                            return "Level" + std::to_string(info.param.Level);
                          });
@@ -107,9 +80,9 @@ TEST(ShippedLevels, AreNumberedWithoutGapsAndEachHasAReference) {
   int count = 0;
   while (FileExists(ShippedLevel(count + 1))) ++count;
   EXPECT_GE(count, 20);
-  EXPECT_EQ(static_cast<size_t>(count), std::size(kReferences));
-  for (size_t i = 0; i < std::size(kReferences); ++i)
-    EXPECT_EQ(kReferences[i].Level, static_cast<int>(i) + 1);
+  EXPECT_EQ(static_cast<size_t>(count), ReferenceSolutions().size());
+  for (size_t i = 0; i < ReferenceSolutions().size(); ++i)
+    EXPECT_EQ(ReferenceSolutions()[i].Level, static_cast<int>(i) + 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "SoakPlayer.h"
 
 #include "ProgramText.h"
+#include "ReferenceSolutions.h"
 
 #include "interface/uGameInterface.h"
 #include "menu/uGameMenu.h"
@@ -24,39 +25,6 @@ constexpr double kFrameSeconds = 0.02;
 constexpr int64_t kFramesPerTimerTick = 25;
 constexpr int kNewGameItem = 2;
 const char* const kCongratulationCaption = "Ты кончил";
-
-// --- The reference solutions -------------------------------------------------------------
-
-// One program per shipped level, level 1 first: the reference solutions of docs/levels.md,
-// which fit the shipped panel (main program 12 slots, functions 8).
-struct TReference {
-  const char* Main;
-  const char* Function1;
-  const char* Function2;
-};
-
-const TReference kReferences[] = {
-    {"move move move light", "", ""},
-    {"move move move right move move move light", "", ""},
-    {"move move right move move left move move light", "", ""},
-    {"move move light move move light move move light", "", ""},
-    {"move move light right move move light right move move light", "", ""},
-    {"jump jump jump light", "", ""},
-    {"jump light jump move light", "", ""},
-    {"jump jump jump light jump jump jump light", "", ""},
-    {"jump left jump light right jump right jump light", "", ""},
-    {"f1 f1 f1 f1 f1 f1 f1", "move light", ""},
-    {"f1 f1 f1 f1 f1", "move right move light left", ""},
-    {"f1 f1 f1 f1", "move move light move move right", ""},
-    {"f1 f1 f1 jump light", "jump light move light", ""},
-    {"f1 f1 f1 f1 f1 f1 f1", "jump light", ""},
-    {"f1 f1 f1 right move move right f1 f1 f1", "jump light jump", ""},
-    {"f2 right move move right f2 left move move left f2", "move light", "f1 f1 f1 f1 move"},
-    {"f1 left f2 f2 f1 f1", "jump light", "f1 f1 right"},
-    {"f1 f1 f1 move right f1 f1", "move jump light", ""},
-    {"f2 f2 f2 f2", "jump light jump", "f1 f1 right"},
-    {"f2 right move move right f2 left move move left f2", "jump light", "f1 f1 f1 f1"},
-};
 
 TArrCommands Words(const char* Text) { return ParseProgram(Text).Commands; }
 
@@ -141,14 +109,14 @@ void TSoakPlayer::Step() {
 bool TSoakPlayer::StartLevel() {
   const int level = Game->CurrentLevel();
   FWatch.RecordStart(level, Counts());
-  if (level < 1 || level > static_cast<int>(std::size(kReferences))) {
+  if (level < 1 || level > static_cast<int>(ReferenceSolutions().size())) {
     Fail("no reference solution for level " + std::to_string(level));
     return false;
   }
   TArrCommands before;
   GameInterface->GetMainCommands(before);
   if (!before.empty()) Fail("level " + std::to_string(level) + " began with a filled program");
-  const TReference& reference = kReferences[level - 1];
+  const TReferenceSolution& reference = ReferenceSolutions()[level - 1];
   FillArea(GameInterface->MainArea(), Words(reference.Main));
   FillArea(GameInterface->Function1Area(), Words(reference.Function1));
   FillArea(GameInterface->Function2Area(), Words(reference.Function2));
