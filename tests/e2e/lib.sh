@@ -61,9 +61,9 @@ done
 
 # --- Displays ---------------------------------------------------------------------------
 
-# Starts an Xvfb on the first free display number and prints the number; the caller
-# exports DISPLAY. Run in the current shell (not in $(...)) so the PID is kept: the result
-# goes to the variable named by $1.
+# Starts an Xvfb on the first free display number and puts its name (":N") into the
+# variable named by $1; the caller exports DISPLAY. Called in the current shell, not in
+# $(...), so that the server's PID is kept for the clean-up.
 start_xvfb() {
   local var=$1 n pid
   for n in $(seq 90 160); do
