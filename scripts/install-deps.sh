@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick
+  xfonts-base   # SDL's message boxes under X11 draw with the server's core fonts
   fonts-dejavu-core fonts-liberation2
 )
 

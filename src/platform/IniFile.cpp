@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <system_error>
 #include <unordered_set>
 
@@ -70,16 +69,15 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 // ---- Atomic replace ----
 
-// A new file beside the target that is removed again unless it replaces the target.
+// A new file beside the target that is removed again unless it replaces the target. Its
+// name is fixed, so that one left behind by a process killed mid-write is simply replaced
+// by the next write instead of piling up.
 class TTempFile {
  public:
-  explicit TTempFile(const std::string& target) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 8 && !FFile; ++attempt) {
-      FPath = target + ".tmp" + std::to_string(random());
-      FFile = std::fopen(FPath.c_str(), "wbx");  // never opens a file that exists
-      if (!FFile && errno != EEXIST) break;
-    }
+  explicit TTempFile(const std::string& target) : FPath(target + ".tmp") {
+    std::error_code ec;
+    std::filesystem::remove(FPath, ec);    // a leftover (or a link) is removed, not followed
+    FFile = std::fopen(FPath.c_str(), "wbx");  // never opens a file that exists
     FCreated = FFile != nullptr;
   }
   ~TTempFile() {

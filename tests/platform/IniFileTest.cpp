@@ -341,4 +341,23 @@ TEST_F(IniFileOnDisk, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
 }
 
+// A writer killed between writing its temporary file and renaming it leaves the temporary
+// behind: the next write takes its place (it does not pile up), and never writes through
+// a link standing there.
+TEST_F(IniFileOnDisk, LeftoverTemporaryIsReplacedNotFollowed) {
+  WriteBytes("p.ini", "[A]\nk=1\n");
+  WriteBytes("p.ini.tmp", "[A]\nk=half-writ");
+  WriteBytes("elsewhere", "untouched");
+  TIniFile ini(PathOf("p.ini"));
+  ASSERT_TRUE(ini.WriteInteger("A", "k", 2));
+  EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=2\n");
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"elsewhere", "p.ini"}));
+
+  fs::create_symlink(FFolder / "elsewhere", FFolder / "p.ini.tmp");
+  ASSERT_TRUE(ini.WriteInteger("A", "k", 3));
+  EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=3\n");
+  EXPECT_EQ(ReadBytes("elsewhere"), "untouched");
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"elsewhere", "p.ini"}));
+}
+
 }  // namespace
