@@ -1,13 +1,6 @@
-// Fuzzes the PNG decoder: any input must give an image or an error, never a crash, a hang
-// or a huge allocation.
-#include "engine/pictures/Picture.h"
+// Fuzzes the PNG decoder.
+#include "PictureFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const TPictureResult result = DecodePicture(TPictureKind::Png, data, size);
-  // A success must be a whole image, a failure must say why.
-  if (result ? result.Image->Pixels.size() != static_cast<size_t>(result.Image->Width) *
-                                                  static_cast<size_t>(result.Image->Height) * 4
-             : result.Error.empty())
-    __builtin_trap();
-  return 0;
+  return FuzzPictureDecoder(TPictureKind::Png, data, size);
 }
