@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <utility>
 
 template <class TDeleter>
@@ -79,4 +80,11 @@ inline TGLQuery NewQuery() {
   GLuint n = 0;
   glGenQueries(1, &n);
   return TGLQuery(n);
+}
+
+// Points vertex attribute `at` of the bound vertex array at `size` floats lying `offset`
+// bytes into each `stride`-byte vertex of the bound buffer.
+inline void SetFloatAttribute(GLuint at, GLint size, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(at);
+  glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
 }

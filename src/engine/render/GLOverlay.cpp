@@ -15,9 +15,7 @@ TGLOverlayBatch::TGLOverlayBatch() : FVao(NewVertexArray()), FVbo(NewBuffer()) {
   glBindVertexArray(FVao.Name());
   glBindBuffer(GL_ARRAY_BUFFER, FVbo.Name());
   const auto attribute = [](GLuint at, GLint size, size_t offset) {
-    glEnableVertexAttribArray(at);
-    glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, sizeof(TVertex),
-                          reinterpret_cast<const void*>(offset));
+    SetFloatAttribute(at, size, sizeof(TVertex), offset);
   };
   attribute(kOverlayPosition, 2, offsetof(TVertex, Position));
   attribute(kOverlayTexCoord, 2, offsetof(TVertex, TexCoord));

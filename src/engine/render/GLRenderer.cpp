@@ -52,9 +52,7 @@ TGLMesh NewMesh(bool positionsOnly) {
     glVertexAttrib2f(kAttrTexCoord, 0.0f, 0.0f);
   } else {
     const auto attribute = [](GLuint at, GLint size, size_t offset) {
-      glEnableVertexAttribArray(at);
-      glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, sizeof(TMeshVertex),
-                            reinterpret_cast<const void*>(offset));
+      SetFloatAttribute(at, size, sizeof(TMeshVertex), offset);
     };
     attribute(kAttrPosition, 3, offsetof(TMeshVertex, Position));
     attribute(kAttrNormal, 3, offsetof(TMeshVertex, Normal));
