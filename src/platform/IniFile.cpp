@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -43,7 +44,9 @@ TReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
   size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
   const bool failed = std::ferror(f) != 0;  // a folder opens but does not read
+  const int error = errno;
   std::fclose(f);
+  errno = error;  // the reason of a failed read, for the caller's message
   return failed ? TReadResult::Failed : TReadResult::Read;
 }
 
@@ -79,6 +82,7 @@ class TTempFile {
     std::filesystem::remove(FPath, ec);    // a leftover (or a link) is removed, not followed
     FFile = std::fopen(FPath.c_str(), "wbx");  // never opens a file that exists
     FCreated = FFile != nullptr;
+    if (!FCreated) FError = "cannot create " + FPath + ": " + std::strerror(errno);
   }
   ~TTempFile() {
     if (FFile) std::fclose(FFile);
@@ -90,6 +94,9 @@ class TTempFile {
   TTempFile(const TTempFile&) = delete;
   TTempFile& operator=(const TTempFile&) = delete;
 
+  // Why the last step failed, in words.
+  const std::string& Error() const { return FError; }
+
   // Writes, flushes and syncs the content, then closes the file.
   bool Write(const std::string& bytes) {
     if (!FFile) return false;
@@ -98,6 +105,7 @@ class TTempFile {
     ok = std::fclose(FFile) == 0 && ok;
     FFile = nullptr;
     FWritten = ok;
+    if (!ok) FError = "cannot write " + FPath + ": " + std::strerror(errno);
     return ok;
   }
 
@@ -110,21 +118,27 @@ class TTempFile {
     }
     std::filesystem::rename(FPath, target, ec);
     FRenamed = !ec;
-    if (FRenamed) SyncFolder(std::filesystem::path(target).parent_path());
+    if (FRenamed)
+      SyncFolder(std::filesystem::path(target).parent_path());
+    else
+      FError = "cannot replace the file: " + ec.message();
     return FRenamed;
   }
 
  private:
   std::string FPath;
+  std::string FError;
   std::FILE* FFile = nullptr;
   bool FCreated = false;
   bool FWritten = false;
   bool FRenamed = false;
 };
 
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
+// Empty on success, otherwise why the file could not be replaced.
+std::string ReplaceFile(const std::string& path, const std::string& bytes) {
   TTempFile temp(path);
-  return temp.Write(bytes) && temp.RenameOver(path);
+  if (temp.Write(bytes) && temp.RenameOver(path)) return "";
+  return temp.Error();
 }
 
 // ---- Value parsing ----
@@ -243,7 +257,10 @@ bool IsWritableKey(const std::string& key) {
 
 TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
   std::string bytes;
-  if (ReadFileBytes(FFileName, bytes) != TReadResult::Read) bytes.clear();
+  const TReadResult read = ReadFileBytes(FFileName, bytes);
+  if (read == TReadResult::Failed)
+    FReadError = std::strerror(errno);
+  if (read != TReadResult::Read) bytes.clear();
   Parse(bytes);
 }
 
@@ -376,16 +393,25 @@ bool TIniFile::WriteInteger(const std::string& section, const std::string& key, 
 
 bool TIniFile::WriteIntegers(const std::string& section,
                              const std::vector<std::pair<std::string, int>>& values) {
-  if (FFileName.empty() || !IsWritableName(section)) return false;
+  FLastError.clear();
+  if (FFileName.empty()) return Fail("no file name");
+  if (!IsWritableName(section)) return Fail("section name \"" + section + "\" can't be written");
   for (const auto& [key, value] : values) {
-    if (!IsWritableKey(key)) return false;
+    if (!IsWritableKey(key)) return Fail("key name \"" + key + "\" can't be written");
   }
   std::string bytes;
-  if (ReadFileBytes(FFileName, bytes) == TReadResult::Failed) return false;
+  if (ReadFileBytes(FFileName, bytes) == TReadResult::Failed)
+    return Fail(std::string("cannot read the file: ") + std::strerror(errno));
   TIniFile current = FromText(bytes);
   current.FFileName = FFileName;
   for (const auto& [key, value] : values) current.SetValue(section, key, std::to_string(value));
-  if (!ReplaceFile(FFileName, current.Serialize())) return false;
+  const std::string error = ReplaceFile(FFileName, current.Serialize());
+  if (!error.empty()) return Fail(error);
   *this = std::move(current);
   return true;
+}
+
+bool TIniFile::Fail(const std::string& reason) {
+  FLastError = reason;
+  return false;
 }

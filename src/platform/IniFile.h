@@ -27,6 +27,9 @@ class TIniFile {
   static TIniFile FromText(const std::string& bytes);
 
   const std::string& FileName() const { return FFileName; }
+  // Why the file could not be read (it exists but is a folder, unreadable, ...), in words;
+  // empty when it was read or does not exist.
+  const std::string& ReadError() const { return FReadError; }
 
   // Decimal with an optional sign in the 32-bit range, or hexadecimal after "$" or "0x"
   // (up to $FFFFFFFF, taken as the 32-bit pattern: $FFFFFFFF is -1); anything else,
@@ -57,6 +60,9 @@ class TIniFile {
   // are all written or none is (a progress file never holds half of a save).
   bool WriteIntegers(const std::string& section,
                      const std::vector<std::pair<std::string, int>>& values);
+  // Why the last write failed, in words ("cannot create game.ini.tmp: Permission denied");
+  // empty after a write that succeeded.
+  const std::string& LastError() const { return FLastError; }
 
  private:
   struct TKey {
@@ -78,10 +84,13 @@ class TIniFile {
   void SetValue(const std::string& section, const std::string& key, const std::string& value);
   const TSection* FindSection(const std::string& section) const;
   const std::string* FindValue(const std::string& section, const std::string& key) const;
+  bool Fail(const std::string& reason);  // records reason, returns false
 
   std::string FFileName;
   std::vector<std::string> FLines;  // UTF-8, without line ends
   bool FCrLf = false;               // the file used CRLF line ends
   bool FBom = false;                // the file began with a UTF-8 BOM
   std::vector<TSection> FSections;  // the first section of each name, in file order
+  std::string FLastError;
+  std::string FReadError;
 };

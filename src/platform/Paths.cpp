@@ -1,8 +1,12 @@
 // The program folder and the data paths beside it.
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+#include "platform/Text.h"
 
 #if defined(__linux__)
 #include <unistd.h>
@@ -74,6 +78,45 @@ std::string DataPath(const std::string& relative) { return ProgramFolder() + Nat
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
+}
+
+namespace {
+
+// The entry of folder whose name matches name without regard to letter case; "" if none.
+std::string MatchInFolder(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code ec;
+  std::vector<std::string> matches;
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (SameText(entry, name)) matches.push_back(entry);
+  }
+  if (matches.empty()) return "";
+  return *std::min_element(matches.begin(), matches.end());
+}
+
+// The existing path that matches p without regard to case, or an empty path.
+std::filesystem::path ResolveNoCase(const std::filesystem::path& p) {
+  std::error_code ec;
+  if (std::filesystem::exists(p, ec)) return p;
+  if (!p.has_filename() || p == p.root_path()) return {};
+  const std::filesystem::path parent = p.parent_path();
+  std::filesystem::path folder = parent;
+  if (!parent.empty() && parent != p) {
+    folder = ResolveNoCase(parent);
+    if (folder.empty()) return {};
+  }
+  const std::string match = MatchInFolder(folder, p.filename().string());
+  if (match.empty()) return {};
+  return folder.empty() ? std::filesystem::path(match) : folder / match;
+}
+
+}  // namespace
+
+std::string FindFileNoCase(const std::string& path) {
+  if (path.empty() || FileExists(path)) return path;
+  const std::filesystem::path found = ResolveNoCase(std::filesystem::path(path));
+  return found.empty() ? path : found.string();
 }
 
 std::string ExtractFileName(const std::string& path) { return path.substr(NameStart(path)); }

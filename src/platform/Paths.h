@@ -17,6 +17,11 @@ std::string NativePath(const std::string& path);
 std::string DataPath(const std::string& relative);
 
 bool FileExists(const std::string& path);          // a regular file (not a folder)
+// Data names files as a case-blind file system would: the path itself when it exists,
+// otherwise the existing path whose components match it without regard to letter case
+// (ASCII and Cyrillic; the first match in name order where several do), otherwise the
+// path unchanged. Components that exist as written are not searched.
+std::string FindFileNoCase(const std::string& path);
 std::string ExtractFileName(const std::string& path);  // after the last separator
 std::string ExtractFilePath(const std::string& path);  // up to and with the last separator
 std::string ExtractFileExt(const std::string& path);   // from the last dot of the name, "" if none

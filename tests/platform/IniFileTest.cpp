@@ -183,12 +183,15 @@ TEST_F(IniFileOnDisk, ReadsAFileAndTreatsMissingOrFoldersAsEmpty) {
   EXPECT_EQ(TIniFile(PathOf("a.ini")).ReadInteger("a", "K", 0), 7);
   EXPECT_EQ(TIniFile(PathOf("missing.ini")).ReadInteger("a", "k", 3), 3);
   EXPECT_TRUE(TIniFile(FFolder.string()).SectionNames().empty());
+  EXPECT_EQ(TIniFile(PathOf("missing.ini")).ReadError(), "");
+  EXPECT_EQ(TIniFile(FFolder.string()).ReadError(), "Is a directory");
 }
 
 TEST_F(IniFileOnDisk, FirstWriteCreatesTheFile) {
   TIniFile ini(PathOf("game.ini"));
   ASSERT_TRUE(ini.WriteInteger("Game", "Level", 3));
   ASSERT_TRUE(ini.WriteInteger("Game", "Commands", -12));
+  EXPECT_EQ(ini.LastError(), "");
   EXPECT_EQ(ReadBytes("game.ini"), "[Game]\nLevel=3\nCommands=-12\n");
   EXPECT_EQ(ini.ReadInteger("game", "level", 0), 3);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.ini"});  // no temporary left
@@ -296,7 +299,9 @@ TEST_F(IniFileOnDisk, FailsWhenTheFolderDoesNotExist) {
 TEST_F(IniFileOnDisk, FailsWhenTheTargetIsAFolder) {
   fs::create_directory(FFolder / "game.ini");
   WriteBytes("game.ini/inside", "keep");
-  EXPECT_FALSE(TIniFile(PathOf("game.ini")).WriteInteger("A", "k", 1));
+  TIniFile ini(PathOf("game.ini"));
+  EXPECT_FALSE(ini.WriteInteger("A", "k", 1));
+  EXPECT_NE(ini.LastError().find("Is a directory"), std::string::npos) << ini.LastError();
   EXPECT_TRUE(fs::is_directory(FFolder / "game.ini"));
   EXPECT_EQ(ReadBytes("game.ini/inside"), "keep");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.ini"});
@@ -336,6 +341,7 @@ TEST_F(IniFileOnDisk, FailedWriteLeavesTheOldFileAndNoTemporary) {
     written = ini.WriteInteger("A", "k", 2);
   }
   EXPECT_FALSE(written);
+  EXPECT_NE(ini.LastError().find("cannot write"), std::string::npos) << ini.LastError();
   EXPECT_EQ(ReadBytes("p.ini"), before);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"p.ini"});
   EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);

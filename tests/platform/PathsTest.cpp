@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -78,5 +80,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TSplitCase{"a/.hidden", ".hidden", "a/", ".hidden"},
                     TSplitCase{"name.", "name.", "", "."},
                     TSplitCase{"", "", "", ""}));
+
+// A case-blind lookup over a small program folder: which existing file each name finds.
+TEST(FindFileNoCase, FindsTheFileWhateverTheLetterCase) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("nocase_" + std::to_string(getpid()));
+  fs::create_directories(root / "Textures" / "Лес");
+  fs::create_directories(root / "levels");
+  for (const char* f : {"Textures/grass.jpg", "Textures/Лес/Ель.bmp", "levels/Level03.level",
+                        "levels/b.ini", "levels/B.INI"})
+    std::ofstream(root / f) << "x";
+  const std::string r = root.string() + "/";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Textures/grass.jpg", "Textures/grass.jpg"},     // exact: as written
+      {"textures/GRASS.JPG", "Textures/grass.jpg"},     // folder and name
+      {"TEXTURES/лес/ЕЛЬ.BMP", "Textures/Лес/Ель.bmp"},  // Cyrillic
+      {"levels/level03.level", "levels/Level03.level"},
+      {"LEVELS/b.Ini", "levels/B.INI"},                 // two matches: the first by name
+      {"levels/Level04.level", "levels/Level04.level"},  // none: unchanged
+      {"nofolder/grass.jpg", "nofolder/grass.jpg"},
+  };
+  for (const auto& [asked, found] : cases) EXPECT_EQ(FindFileNoCase(r + asked), r + found) << asked;
+  EXPECT_EQ(FindFileNoCase(""), "");
+  fs::remove_all(root);
+}
 
 }  // namespace
