@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tools and its tests need.
+# Installs the Debian packages the game needs, and with them what its tools and tests need.
 # Idempotent: asks apt only for what is missing, and updates the package lists only then.
+# Usage: scripts/install-deps.sh [game | package | all (default)]
+#   game     what building and playing the game needs
+#   package  that and what building and checking its .deb needs
+#   all      everything, tests included
+# Prints one line on stderr when it installs; apt's own lines go to stdout.
 set -euo pipefail
 
-PACKAGES=(
+GAME=(
   cmake g++ make pkg-config
-  libsdl2-dev libepoxy-dev libglm-dev libstb-dev libjpeg-dev libjpeg-turbo-progs libfreetype-dev libfontconfig-dev
-  libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick
+  libsdl2-dev libepoxy-dev libglm-dev libstb-dev libjpeg-dev libfreetype-dev libfontconfig-dev
   xfonts-base   # SDL's message boxes under X11 draw with the server's core fonts
   fonts-dejavu-core fonts-liberation2
 )
+PACKAGING=(dpkg-dev lintian)
+TESTS=(
+  libjpeg-turbo-progs
+  libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev
+  xvfb xdotool x11-utils imagemagick
+)
+
+case "${1:-all}" in
+  game) PACKAGES=("${GAME[@]}") ;;
+  package) PACKAGES=("${GAME[@]}" "${PACKAGING[@]}") ;;
+  all) PACKAGES=("${GAME[@]}" "${PACKAGING[@]}" "${TESTS[@]}") ;;
+  *) echo "usage: $0 [game | package | all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -26,6 +42,6 @@ fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" >&2
 $SUDO apt-get update -q
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -6,9 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-scripts/build.sh build-sanitize -DKORVALIN_SANITIZE=ON -DKORVALIN_FUZZ=ON \
+# A new compiler warning in our own code fails the build, under both compilers.
+scripts/build.sh build-sanitize -DKORVALIN_SANITIZE=ON -DKORVALIN_FUZZ=ON -DKORVALIN_WERROR=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 (cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE window)
 
-scripts/build.sh build
+scripts/build.sh build -DKORVALIN_WERROR=ON
 cd build && ctest --output-on-failure -j "$(nproc)" --timeout 900

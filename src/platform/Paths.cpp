@@ -48,9 +48,24 @@ std::string ExecutableFolder() {
 }
 
 std::string& Folder() {
-  static std::string folder = ExecutableFolder();
+  static std::string folder = DataFolderOf(ExecutableFolder());
   return folder;
 }
+
+}  // namespace
+
+std::string DataFolderOf(const std::string& executableFolder) {
+  const std::string exe = WithTrailingSeparator(executableFolder);
+  std::error_code ec;
+  if (std::filesystem::is_directory(exe + "levels", ec)) return exe;
+  const std::filesystem::path shared =
+      std::filesystem::weakly_canonical(exe + "../share/games/korvalin3d", ec);
+  if (!ec && std::filesystem::is_directory(shared / "levels", ec))
+    return WithTrailingSeparator(shared.string());
+  return exe;
+}
+
+namespace {
 
 // Index of the first character of the file-name part.
 size_t NameStart(const std::string& path) {

@@ -5,8 +5,15 @@
 
 #include <string>
 
-// The folder of the executable, with a trailing separator.
+// The folder of the game's data, with a trailing separator: the folder of the executable,
+// or for an installed game whose executable has no data beside it, the shared data folder
+// <prefix>/share/games/korvalin3d/ of the prefix the executable is in.
 std::string ProgramFolder();
+// Where the data of an executable in this folder is: the folder itself when it holds the
+// levels (a build folder, an unpacked copy), else <prefix>/share/games/korvalin3d/ when the
+// executable is in <prefix>/games and that folder holds them (an installed game), else the
+// folder itself. With a trailing separator.
+std::string DataFolderOf(const std::string& executableFolder);
 // Tests and tools point the program at another folder; a trailing separator is added
 // when missing.
 void SetProgramFolder(const std::string& folder);

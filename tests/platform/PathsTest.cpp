@@ -105,4 +105,21 @@ TEST(FindFileNoCase, FindsTheFileWhateverTheLetterCase) {
   fs::remove_all(root);
 }
 
+// Where the data of an executable is: beside it, or in the shared folder of its prefix.
+TEST(DataFolderOf, BesideTheExecutableFirstThenTheInstalledSharedFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("datafolder_" + std::to_string(getpid()));
+  fs::create_directories(root / "build" / "levels");
+  fs::create_directories(root / "usr" / "games");
+  fs::create_directories(root / "usr" / "share" / "games" / "korvalin3d" / "levels");
+  fs::create_directories(root / "bare" / "games");
+  const std::string r = root.string();
+  EXPECT_EQ(DataFolderOf(r + "/build"), r + "/build/");
+  EXPECT_EQ(DataFolderOf(r + "/usr/games/"), r + "/usr/share/games/korvalin3d/");
+  EXPECT_EQ(DataFolderOf(r + "/bare/games"), r + "/bare/games/");  // nothing anywhere
+  fs::create_directories(root / "usr" / "games" / "levels");      // data beside wins
+  EXPECT_EQ(DataFolderOf(r + "/usr/games"), r + "/usr/games/");
+  fs::remove_all(root);
+}
+
 }  // namespace

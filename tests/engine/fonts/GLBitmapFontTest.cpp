@@ -49,7 +49,9 @@ TEST_P(FontFamily, CyrillicWordsHaveInkAndWidth) {
     const TGLGlyph* g = font.Glyph(c);
     ASSERT_NE(g, nullptr);
     EXPECT_GT(g->Advance, 0);
-    if (c != U' ') EXPECT_GT(Coverage(atlas, *g), 0) << "code point " << uint32_t(c);
+    if (c != U' ') {
+      EXPECT_GT(Coverage(atlas, *g), 0) << "code point " << uint32_t(c);
+    }
   }
   const int word = font.TextWidth("Уровень");
   EXPECT_GT(word, 7 * pixels / 3);
