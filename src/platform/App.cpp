@@ -90,7 +90,7 @@ bool TApplication::CreateMainWindow(const std::string& title, int width, int hei
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   FWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                             width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!FWindow) {
     FLastError = SDL_GetError();
     return false;
@@ -105,6 +105,12 @@ bool TApplication::CreateMainWindow(const std::string& title, int width, int hei
   // Not every display supports vsync (Xvfb does not); the frame loop paces itself anyway.
   SDL_GL_SetSwapInterval(0);
   return true;
+}
+
+void TApplication::ShowMainWindow() {
+  if (!FWindow) return;
+  SDL_ShowWindow(FWindow);
+  SDL_RaiseWindow(FWindow);
 }
 
 void TApplication::ClientSize(int& width, int& height) const {

@@ -31,8 +31,10 @@ class TApplication : public TWindowSystem {
   // when the window is made later.
   void SetApplicationTitle(const std::string& title);
   // A fixed-size window centred on the screen whose client area is width x height,
-  // with a current OpenGL 3.3 core context. False (LastError says why) on failure.
+  // with a current OpenGL 3.3 core context. False (LastError says why) on failure. The
+  // window stays hidden until ShowMainWindow, so that it never shows an undrawn frame.
   bool CreateMainWindow(const std::string& title, int width, int height);
+  void ShowMainWindow();
   void ClientSize(int& width, int& height) const;
 
   // Runs the event loop until Terminate() or a close request has been handled.

@@ -71,6 +71,10 @@ int main() {
   TfmMain form(app);
   ConnectEvents(app, renderer, form);
   TAsyncTimer timerFPS(TfmMain::TimerFPSInterval, [&form] { form.TimerFPSTimer(); });
+  // The first frame is drawn while the window is hidden (it also puts the pictures and
+  // meshes on the GPU), then drawn again as the window appears: never a black window.
+  DrawFrame(app, renderer, form);
+  app.ShowMainWindow();
   DrawFrame(app, renderer, form);  // the still scene until the timer starts the frame loop
   app.Run();
   return 0;
