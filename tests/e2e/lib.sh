@@ -105,9 +105,14 @@ make_program_folder() {
 # Starts the game of a program folder and waits for its window: sets GAME_PID, WID, CROP.
 start_game() {
   local folder=$1 log=${2:-$SHOTS/game.log}
-  WID=""
   (cd "$folder" && exec "./$GAME_NAME") >"$log" 2>&1 &
   GAME_PID=$!
+  find_window
+}
+
+# Waits for the window of the game started as GAME_PID: sets WID and CROP.
+find_window() {
+  WID=""
   WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -1)
   [ -n "$WID" ] || fail "no window of the game appeared"
   local X Y WIDTH HEIGHT SCREEN WINDOW

@@ -42,7 +42,6 @@ constexpr float HeadTopZ = 32.0f;
 constexpr float ShoulderZ = 21.0f;
 constexpr float HipY = 3.2f;
 constexpr float ShoulderY = 7.2f;
-constexpr float LegLength = HipZ - AnkleZ;
 constexpr float ArmLength = 7.5f;
 
 constexpr float RobotHeight = 0.8f;  // scene units; a block is 0.5 high, a cell 1 wide
