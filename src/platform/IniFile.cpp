@@ -2,8 +2,11 @@
 // file (lines, index, lookup), writing.
 #include "platform/IniFile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -13,12 +16,15 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "platform/Paths.h"
 #include "platform/Text.h"
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -72,15 +78,87 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 // ---- Atomic replace ----
 
-// A new file beside the target that is removed again unless it replaces the target. Its
-// name is fixed, so that one left behind by a process killed mid-write is simply replaced
-// by the next write instead of piling up.
+// Temporaries are "<file>.tmp.<pid>.<n>": every write has its own, so two writers of one
+// file never write into or rename each other's. One left by a writer killed midway is swept
+// by a later write once it is old enough that no live writer can still own it.
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(10);
+constexpr int kTemporaryAttempts = 100;
+
+long ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<long>(getpid());
+#endif
+}
+
+std::string NextTemporaryName(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  return target + ".tmp." + std::to_string(ProcessId()) + "." +
+         std::to_string(counter.fetch_add(1));
+}
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "<name>.tmp.<digits>.<digits>", and the plain "<name>.tmp" earlier versions left.
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = name + ".tmp";
+  if (entry.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string rest = entry.substr(prefix.size());
+  if (rest.empty()) return true;
+  if (rest[0] != '.') return false;
+  const size_t dot = rest.find('.', 1);
+  return dot != std::string::npos && AllDigits(rest.substr(1, dot - 1)) &&
+         AllDigits(rest.substr(dot + 1));
+}
+
+// Removes old temporaries of target that are plain files; links and anything else that
+// carries the pattern are not ours and are left alone.
+void SweepStaleTemporaries(const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path path(target);
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const std::string name = path.filename().string();
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsTemporaryOf(it->path().filename().string(), name)) continue;
+    std::error_code entry;
+    if (!fs::is_regular_file(it->symlink_status(entry))) continue;
+    const auto written = fs::last_write_time(it->path(), entry);
+    if (!entry && now - written > kStaleTemporaryAge) fs::remove(it->path(), entry);
+  }
+}
+
+// Whether this user may change the file by its mode bits (root included, whom the system
+// would let write anyway: a file made read-only stays so for every user).
+bool ModeAllowsWriting(const std::string& target) {
+#ifdef _WIN32
+  (void)target;
+  return true;
+#else
+  struct stat st {};
+  if (stat(target.c_str(), &st) != 0) return true;  // a new file
+  mode_t bit = S_IWOTH;
+  if (st.st_uid == geteuid())
+    bit = S_IWUSR;
+  else if (st.st_gid == getegid())
+    bit = S_IWGRP;
+  return (st.st_mode & bit) != 0 && (geteuid() == 0 || access(target.c_str(), W_OK) == 0);
+#endif
+}
+
+// A new file beside the target that is removed again unless it replaces the target.
 class TTempFile {
  public:
-  explicit TTempFile(const std::string& target) : FPath(target + ".tmp") {
-    std::error_code ec;
-    std::filesystem::remove(FPath, ec);    // a leftover (or a link) is removed, not followed
-    FFile = std::fopen(FPath.c_str(), "wbx");  // never opens a file that exists
+  explicit TTempFile(const std::string& target) {
+    for (int attempt = 0; attempt < kTemporaryAttempts && !FFile; ++attempt) {
+      FPath = NextTemporaryName(target);
+      FFile = OpenNew(FPath);
+      if (!FFile && errno != EEXIST) break;
+    }
     FCreated = FFile != nullptr;
     if (!FCreated) FError = "cannot create " + FPath + ": " + std::strerror(errno);
   }
@@ -126,6 +204,19 @@ class TTempFile {
   }
 
  private:
+  // Never opens a file or a link that is already there.
+  static std::FILE* OpenNew(const std::string& path) {
+#ifdef _WIN32
+    return std::fopen(path.c_str(), "wbx");
+#else
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
+#endif
+  }
+
   std::string FPath;
   std::string FError;
   std::FILE* FFile = nullptr;
@@ -136,6 +227,8 @@ class TTempFile {
 
 // Empty on success, otherwise why the file could not be replaced.
 std::string ReplaceFile(const std::string& path, const std::string& bytes) {
+  if (!ModeAllowsWriting(path)) return "cannot write " + path + ": the file is read-only";
+  SweepStaleTemporaries(path);
   TTempFile temp(path);
   if (temp.Write(bytes) && temp.RenameOver(path)) return "";
   return temp.Error();
@@ -251,13 +344,24 @@ bool IsWritableKey(const std::string& key) {
          key[0] != '[';
 }
 
+// The Windows-1251 bytes of UTF-8 text, or nothing when the code page lacks a character.
+std::optional<std::string> Utf8ToCp1251(const std::string& text) {
+  std::string out;
+  for (const char32_t c : Utf8ToCodePoints(text)) {
+    const int b = CodePointToCp1251(c);
+    if (b < 0) return std::nullopt;
+    out += static_cast<char>(b);
+  }
+  return out;
+}
+
 }  // namespace
 
 // ---- The parsed file ----
 
 TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
   std::string bytes;
-  const TReadResult read = ReadFileBytes(FFileName, bytes);
+  const TReadResult read = ReadFileBytes(FindFileNoCase(FFileName), bytes);
   if (read == TReadResult::Failed)
     FReadError = std::strerror(errno);
   if (read != TReadResult::Read) bytes.clear();
@@ -270,22 +374,27 @@ TIniFile TIniFile::FromText(const std::string& bytes) {
   return ini;
 }
 
+// FRaw keeps each line as the file has it (its encoding and its own line end), so that a
+// write changes the bytes of the lines it writes and no others.
 void TIniFile::Parse(const std::string& bytes) {
   FBom = bytes.compare(0, 3, kBom) == 0;
   const std::string body = FBom ? bytes.substr(3) : bytes;
-  const std::string text = IsValidUtf8(body) ? body : Cp1251ToUtf8(body);
+  FCp1251 = !IsValidUtf8(body);
 
-  const size_t firstEnd = text.find('\n');
-  FCrLf = firstEnd == std::string::npos ? kPlatformCrLf : firstEnd > 0 && text[firstEnd - 1] == '\r';
+  const size_t firstEnd = body.find('\n');
+  FCrLf = firstEnd == std::string::npos ? kPlatformCrLf : firstEnd > 0 && body[firstEnd - 1] == '\r';
 
   FLines.clear();
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+  FRaw.clear();
+  for (size_t start = 0; start < body.size();) {
+    size_t end = body.find('\n', start);
+    end = end == std::string::npos ? body.size() : end + 1;
+    FRaw.push_back(body.substr(start, end - start));
+    std::string line = FRaw.back();
+    if (!line.empty() && line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    FLines.push_back(std::move(line));
-    start = end + 1;
+    FLines.push_back(FCp1251 ? Cp1251ToUtf8(line) : line);
+    start = end;
   }
   Index();
 }
@@ -316,10 +425,35 @@ void TIniFile::Index() {
 }
 
 std::string TIniFile::Serialize() const {
-  const char* eol = FCrLf ? "\r\n" : "\n";
   std::string out = FBom ? kBom : "";
-  for (const std::string& line : FLines) out += line + eol;
+  for (size_t i = 0; i < FRaw.size(); ++i) {
+    out += FRaw[i];
+    const bool ended = !FRaw[i].empty() && FRaw[i].back() == '\n';
+    if (!ended && i + 1 < FRaw.size()) out += Eol();
+  }
   return out;
+}
+
+const char* TIniFile::Eol() const { return FCrLf ? "\r\n" : "\n"; }
+
+bool TIniFile::PutLine(size_t index, const std::string& text, bool insert) {
+  std::string bytes = text;
+  if (FCp1251) {
+    const auto encoded = Utf8ToCp1251(text);
+    if (!encoded) return false;
+    bytes = *encoded;
+  }
+  std::string eol = Eol();
+  if (!insert && FRaw[index].ends_with("\n")) eol = FRaw[index].ends_with("\r\n") ? "\r\n" : "\n";
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  if (insert) {
+    FLines.insert(FLines.begin() + at, text);
+    FRaw.insert(FRaw.begin() + at, bytes + eol);
+  } else {
+    FLines[index] = text;
+    FRaw[index] = bytes + eol;
+  }
+  return true;
 }
 
 const TIniFile::TSection* TIniFile::FindSection(const std::string& section) const {
@@ -366,25 +500,28 @@ std::vector<std::string> TIniFile::SectionNames() const {
 
 // ---- Writing ----
 
-void TIniFile::SetValue(const std::string& section, const std::string& key,
+bool TIniFile::SetValue(const std::string& section, const std::string& key,
                         const std::string& value) {
+  bool put;
   if (const TSection* s = FindSection(section)) {
     const std::string folded = LowerCase(key);
-    for (const TKey& k : s->Keys) {
-      if (k.Folded == folded) {
-        FLines[k.Line] = KeyOf(Trim(FLines[k.Line])) + "=" + value;
-        Index();
-        return;
-      }
+    const auto existing = std::find_if(s->Keys.begin(), s->Keys.end(),
+                                       [&](const TKey& k) { return k.Folded == folded; });
+    if (existing != s->Keys.end()) {
+      const size_t line = existing->Line;
+      put = PutLine(line, KeyOf(Trim(FLines[line])) + "=" + value, false);
+    } else {
+      const size_t after = s->Keys.empty() ? s->Header : s->Keys.back().Line;
+      put = PutLine(after + 1, key + "=" + value, true);
     }
-    const size_t after = s->Keys.empty() ? s->Header : s->Keys.back().Line;
-    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(after + 1), key + "=" + value);
   } else {
-    if (!FLines.empty() && !Trim(FLines.back()).empty()) FLines.emplace_back();
-    FLines.push_back("[" + section + "]");
-    FLines.push_back(key + "=" + value);
+    const size_t end = FLines.size();
+    const bool blank = FLines.empty() || Trim(FLines.back()).empty();
+    put = (blank || PutLine(end, "", true)) && PutLine(FLines.size(), "[" + section + "]", true) &&
+          PutLine(FLines.size(), key + "=" + value, true);
   }
   Index();
+  return put;
 }
 
 bool TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -399,13 +536,17 @@ bool TIniFile::WriteIntegers(const std::string& section,
   for (const auto& [key, value] : values) {
     if (!IsWritableKey(key)) return Fail("key name \"" + key + "\" can't be written");
   }
+  const std::string target = FindFileNoCase(FFileName);
   std::string bytes;
-  if (ReadFileBytes(FFileName, bytes) == TReadResult::Failed)
+  if (ReadFileBytes(target, bytes) == TReadResult::Failed)
     return Fail(std::string("cannot read the file: ") + std::strerror(errno));
   TIniFile current = FromText(bytes);
   current.FFileName = FFileName;
-  for (const auto& [key, value] : values) current.SetValue(section, key, std::to_string(value));
-  const std::string error = ReplaceFile(FFileName, current.Serialize());
+  for (const auto& [key, value] : values) {
+    if (!current.SetValue(section, key, std::to_string(value)))
+      return Fail("[" + section + "] " + key + " can't be written in the file's Windows-1251");
+  }
+  const std::string error = ReplaceFile(target, current.Serialize());
   if (!error.empty()) return Fail(error);
   *this = std::move(current);
   return true;

@@ -1,7 +1,9 @@
 // INI profile files: reading by section and key (names matched without regard to letter
 // case, the first of a repeated name winning), and writing one key at a time with every
 // other line of the file kept. A file may be UTF-8 (with or without BOM) or Windows-1251;
-// values come back as UTF-8. Writes replace the file atomically.
+// values come back as UTF-8. Writes replace the file atomically. The file is found as
+// FindFileNoCase finds it, for reading and writing alike: a name that differs from the
+// file's only in letter case reads and updates that file.
 //
 // Reading follows the Windows profile reader:
 // - "[name]" starts a section (the name is trimmed); "key=value" lines before the first
@@ -50,17 +52,20 @@ class TIniFile {
   // and replaces the file atomically. The write starts from the file as it is on disk now,
   // so lines written by others since this object read it are kept too; this object then
   // reads the new content. An existing key keeps its spelling; a new key goes after the
-  // last key of its section, a new section at the end. The text is written as UTF-8, with
-  // a BOM only when the file had one. False when the file could not be read or written,
-  // or section or key could not be written as a name (empty, surrounding blanks, line
-  // breaks; a key with "=" or starting with ";" or "["); the old file is then left as it
-  // was, and so is what this object reads.
+  // last key of its section, a new section at the end. Written lines are encoded as the
+  // file is (Windows-1251 stays Windows-1251; otherwise UTF-8, with a BOM only when the
+  // file had one); every other line keeps its bytes and its line end. Writers of one file
+  // in several threads or processes each leave a whole file. False when the file could not
+  // be read or written, when its mode bits make it read-only, or when section or key could
+  // not be written as a name (empty, surrounding blanks, line breaks; a key with "=" or
+  // starting with ";" or "["; a character Windows-1251 lacks in such a file); the old
+  // file is then left as it was, and so is what this object reads.
   bool WriteInteger(const std::string& section, const std::string& key, int value);
   // The same for several keys of one section in one replace of the file, so that they
   // are all written or none is (a progress file never holds half of a save).
   bool WriteIntegers(const std::string& section,
                      const std::vector<std::pair<std::string, int>>& values);
-  // Why the last write failed, in words ("cannot create game.ini.tmp: Permission denied");
+  // Why the last write failed, in words ("cannot write game.ini: the file is read-only");
   // empty after a write that succeeded.
   const std::string& LastError() const { return FLastError; }
 
@@ -81,14 +86,21 @@ class TIniFile {
   void Parse(const std::string& bytes);
   void Index();
   std::string Serialize() const;
-  void SetValue(const std::string& section, const std::string& key, const std::string& value);
+  const char* Eol() const;
+  // Sets or inserts line index as text, encoded as the file is; false when the file's
+  // encoding can't hold the text (nothing is changed then).
+  bool PutLine(size_t index, const std::string& text, bool insert);
+  // False when a line could not be put; lines put before it stay.
+  bool SetValue(const std::string& section, const std::string& key, const std::string& value);
   const TSection* FindSection(const std::string& section) const;
   const std::string* FindValue(const std::string& section, const std::string& key) const;
   bool Fail(const std::string& reason);  // records reason, returns false
 
   std::string FFileName;
   std::vector<std::string> FLines;  // UTF-8, without line ends
-  bool FCrLf = false;               // the file used CRLF line ends
+  std::vector<std::string> FRaw;    // the same lines as the file holds them, with line ends
+  bool FCrLf = false;               // the file's first line ends in CRLF (new lines do too)
+  bool FCp1251 = false;             // the file is Windows-1251
   bool FBom = false;                // the file began with a UTF-8 BOM
   std::vector<TSection> FSections;  // the first section of each name, in file order
   std::string FLastError;

@@ -90,12 +90,12 @@ std::string NativePath(const std::string& path) {
 
 std::string DataPath(const std::string& relative) { return ProgramFolder() + NativePath(relative); }
 
-bool FileExists(const std::string& path) {
+namespace {
+
+bool IsRegularFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
-
-namespace {
 
 // The entry of folder whose name matches name without regard to letter case; "" if none.
 std::string MatchInFolder(const std::filesystem::path& folder, const std::string& name) {
@@ -128,8 +128,10 @@ std::filesystem::path ResolveNoCase(const std::filesystem::path& p) {
 
 }  // namespace
 
+bool FileExists(const std::string& path) { return IsRegularFile(FindFileNoCase(path)); }
+
 std::string FindFileNoCase(const std::string& path) {
-  if (path.empty() || FileExists(path)) return path;
+  if (path.empty() || IsRegularFile(path)) return path;
   const std::filesystem::path found = ResolveNoCase(std::filesystem::path(path));
   return found.empty() ? path : found.string();
 }

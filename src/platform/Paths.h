@@ -23,7 +23,9 @@ std::string NativePath(const std::string& path);
 // ProgramFolder() + NativePath(relative).
 std::string DataPath(const std::string& relative);
 
-bool FileExists(const std::string& path);          // a regular file (not a folder)
+// A regular file (not a folder) as FindFileNoCase finds it, so that the data's names are
+// matched without regard to letter case wherever a file's existence is asked.
+bool FileExists(const std::string& path);
 // Data names files as a case-blind file system would: the path itself when it exists,
 // otherwise the existing path whose components match it without regard to letter case
 // (ASCII and Cyrillic; the first match in name order where several do), otherwise the

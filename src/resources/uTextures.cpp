@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/WarningLog.h"
 
 #include <cstdint>
 #include <set>
@@ -46,11 +47,26 @@ void MakeTargaLook(TGLLibMaterial& material) {
   material.NoLighting = true;
 }
 
+// Why the entry can't become a material; empty when it can. A picture that exists but
+// does not decode is reported by the picture loader itself.
+std::string SkipReason(const std::string& fileName, const std::string& file,
+                       const std::string& name, const TGLMaterialLibrary& lib) {
+  if (fileName.empty()) return "no FileName";
+  if (!FileExists(file)) return "no picture file " + fileName;
+  if (name.empty()) return "no MaterialName";
+  if (lib.Find(name) != nullptr) return "material " + name + " already exists";
+  return "";
+}
+
 void AddEntry(const TIniFile& ini, const std::string& section, const std::string& folder,
               TGLMaterialLibrary& lib) {
-  const std::string file = folder + NativePath(Trim(ini.ReadString(section, "FileName", "")));
+  const std::string fileName = Trim(ini.ReadString(section, "FileName", ""));
+  const std::string file = folder + NativePath(fileName);
   const std::string name = Trim(ini.ReadString(section, "MaterialName", ""));
-  if (!FileExists(file) || name.empty() || lib.Find(name) != nullptr) return;
+  if (const std::string why = SkipReason(fileName, file, name, lib); !why.empty()) {
+    WarningLog::Warn(ini.FileName(), section + " skipped: " + why);
+    return;
+  }
   TGLLibMaterial* material = lib.AddTextureMaterial(name, file);
   if (material == nullptr) return;  // a file that is no readable picture is skipped
   if (LowerCase(ExtractFileExt(file)) == ".tga") MakeTargaLook(*material);

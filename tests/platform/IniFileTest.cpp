@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -244,8 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
         TWriteCase{"SectionWithoutKeys", "[A]\n\n[B]\nx=1\n", "a", "k", 4, "[A]\nk=4\n\n[B]\nx=1\n"},
         TWriteCase{"CrlfKept", "[A]\r\nk=1\r\n; c\r\n", "A", "j", 2, "[A]\r\nk=1\r\nj=2\r\n; c\r\n"},
         TWriteCase{"BomKept", "\xEF\xBB\xBF[A]\nk=1", "A", "k", 2, "\xEF\xBB\xBF[A]\nk=2\n"},
-        TWriteCase{"Cp1251BecomesUtf8", "[\xC8\xE3\xF0\xE0]\r\nk=1\r\n", "игра", "k", 2,
-                   "[Игра]\r\nk=2\r\n"}),
+        TWriteCase{"Cp1251Kept", "[\xC8\xE3\xF0\xE0]\r\nk=1\r\n", "игра", "k", 2,
+                   "[\xC8\xE3\xF0\xE0]\r\nk=2\r\n"},
+        TWriteCase{"Cp1251NewNamesInCp1251", "[A]\nk=\xDF\n", "Ёлка", "Ключ", 3,
+                   "[A]\nk=\xDF\n\n[\xA8\xEB\xEA\xE0]\n\xCA\xEB\xFE\xF7=3\n"},
+        // The unassigned byte 0x98, blanks, a lone CR and each line's own end survive.
+        TWriteCase{"OtherLinesByteForByte",
+                   "[\xC8\xE3\xF0\xE0] \t\r\nk = 1\nx=\x98\xC0\r\n;\r\r\n\n[B]\r\nz=\xFF",
+                   "Игра", "K", 2,
+                   "[\xC8\xE3\xF0\xE0] \t\r\nk=2\nx=\x98\xC0\r\n;\r\r\n\n[B]\r\nz=\xFF"},
+        TWriteCase{"LastLineWithoutEndKeptWhenUntouched", "[A]\nk=1\n[B]\nx=1", "A", "j", 2,
+                   "[A]\nk=1\nj=2\n[B]\nx=1"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(IniFileOnDisk, SeveralKeysGoInOneWriteOrNotAtAll) {
@@ -348,22 +360,105 @@ TEST_F(IniFileOnDisk, FailedWriteLeavesTheOldFileAndNoTemporary) {
 }
 
 // A writer killed between writing its temporary file and renaming it leaves the temporary
-// behind: the next write takes its place (it does not pile up), and never writes through
-// a link standing there.
-TEST_F(IniFileOnDisk, LeftoverTemporaryIsReplacedNotFollowed) {
+// behind: a later write sweeps it once it is old (they do not pile up), leaves a young one
+// that a live writer may still own, and never removes or writes through a link.
+TEST_F(IniFileOnDisk, LeftoverTemporariesAreSweptNotFollowed) {
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
   WriteBytes("p.ini", "[A]\nk=1\n");
-  WriteBytes("p.ini.tmp", "[A]\nk=half-writ");
   WriteBytes("elsewhere", "untouched");
-  TIniFile ini(PathOf("p.ini"));
-  ASSERT_TRUE(ini.WriteInteger("A", "k", 2));
-  EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=2\n");
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"elsewhere", "p.ini"}));
+  for (const char* old : {"p.ini.tmp", "p.ini.tmp.4242.0", "p.ini.tmp.1.17"}) {
+    WriteBytes(old, "[A]\nk=half-writ");
+    fs::last_write_time(PathOf(old), hourAgo);
+  }
+  WriteBytes("p.ini.tmp.4243.0", "[A]\nk=being written");
+  WriteBytes("p.ini.tmp.x.0", "not ours");
+  WriteBytes("q.ini.tmp.1.1", "not ours");
+  for (const char* notOurs : {"p.ini.tmp.x.0", "q.ini.tmp.1.1"})
+    fs::last_write_time(PathOf(notOurs), hourAgo);
+  fs::create_symlink(FFolder / "elsewhere", FFolder / "p.ini.tmp.4244.0");
 
-  fs::create_symlink(FFolder / "elsewhere", FFolder / "p.ini.tmp");
-  ASSERT_TRUE(ini.WriteInteger("A", "k", 3));
-  EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=3\n");
+  TIniFile ini(PathOf("p.ini"));
+  for (int value = 2; value < 6; ++value) ASSERT_TRUE(ini.WriteInteger("A", "k", value)) << ini.LastError();
+  EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=5\n");
   EXPECT_EQ(ReadBytes("elsewhere"), "untouched");
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"elsewhere", "p.ini"}));
+  EXPECT_TRUE(fs::is_symlink(FFolder / "p.ini.tmp.4244.0"));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"elsewhere", "p.ini", "p.ini.tmp.4243.0",
+                                                       "p.ini.tmp.4244.0", "p.ini.tmp.x.0",
+                                                       "q.ini.tmp.1.1"}));
+}
+
+// Writers in several threads, each writing its own key again and again into one file:
+// every write succeeds, and the file is always whole, with the lines nobody writes.
+TEST_F(IniFileOnDisk, ConcurrentWritersEachLeaveAWholeFile) {
+  const std::string others = "; kept\n[Other]\nName=Keep me\n\n";
+  WriteBytes("game.ini", others + "[Game]\nLevel=1\n");
+  constexpr int kWriters = 4, kWrites = 60;
+  std::atomic<int> failures{0}, broken{0};
+  std::atomic<bool> done{false};
+  auto looksWhole = [&](const TIniFile& ini) {
+    return ini.ReadString("Other", "Name", "") == "Keep me" && ini.ReadInteger("Game", "Level", 0) == 1;
+  };
+  std::vector<std::thread> threads;
+  for (int w = 0; w < kWriters; ++w) {
+    threads.emplace_back([&, w] {
+      TIniFile ini(PathOf("game.ini"));
+      for (int i = 0; i < kWrites; ++i) {
+        if (!ini.WriteInteger("Game", "Writer" + std::to_string(w), i)) ++failures;
+        if (!looksWhole(ini)) ++broken;
+      }
+    });
+  }
+  std::thread reader([&] {
+    while (!done)
+      if (!looksWhole(TIniFile(PathOf("game.ini")))) ++broken;
+  });
+  for (std::thread& t : threads) t.join();
+  done = true;
+  reader.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(broken, 0);
+  EXPECT_EQ(ReadBytes("game.ini").substr(0, others.size()), others);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.ini"});  // no temporary left
+}
+
+// A file made read-only is refused by its mode bits, also for root, whom the system would
+// let replace it, and it is left as it was.
+TEST_F(IniFileOnDisk, ReadOnlyFileIsAFailedWriteAndStaysAsItWas) {
+  const std::string before = "[Game]\nCurrentLevel=5\n";
+  WriteBytes("game.ini", before);
+  fs::permissions(PathOf("game.ini"), fs::perms::owner_read | fs::perms::group_read);
+  TIniFile ini(PathOf("game.ini"));
+  EXPECT_FALSE(ini.WriteInteger("Game", "CurrentLevel", 6));
+  EXPECT_NE(ini.LastError().find("read-only"), std::string::npos) << ini.LastError();
+  EXPECT_NE(ini.LastError().find("game.ini"), std::string::npos) << ini.LastError();
+  EXPECT_EQ(ReadBytes("game.ini"), before);
+  EXPECT_EQ(fs::status(PathOf("game.ini")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(ini.ReadInteger("Game", "CurrentLevel", 0), 5);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"game.ini"});
+}
+
+// A name that differs from the file's only in letter case reads that file, and a write
+// updates it instead of making a second file beside it.
+TEST_F(IniFileOnDisk, FileFoundWhateverTheLetterCase) {
+  WriteBytes("GAME.INI", "[Game]\nCurrentLevel=5\n");
+  TIniFile ini(PathOf("game.ini"));
+  EXPECT_EQ(ini.ReadInteger("Game", "CurrentLevel", 0), 5);
+  ASSERT_TRUE(ini.WriteInteger("Game", "CurrentLevel", 6));
+  EXPECT_EQ(ReadBytes("GAME.INI"), "[Game]\nCurrentLevel=6\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GAME.INI"});
+}
+
+// A Windows-1251 file can't take a name its code page lacks: refused, file unchanged.
+TEST_F(IniFileOnDisk, NameOutsideTheCp1251FileIsRefused) {
+  const std::string before = "[\xC8\xE3\xF0\xE0]\nk=1\n";
+  WriteBytes("p.ini", before);
+  TIniFile ini(PathOf("p.ini"));
+  EXPECT_FALSE(ini.WriteInteger("Игра", "ключ\u2603", 1));
+  EXPECT_FALSE(ini.LastError().empty());
+  EXPECT_EQ(ReadBytes("p.ini"), before);
+  EXPECT_TRUE(ini.WriteInteger("Игра", "k", 2)) << ini.LastError();
+  EXPECT_EQ(ReadBytes("p.ini"), "[\xC8\xE3\xF0\xE0]\nk=2\n");
 }
 
 }  // namespace

@@ -48,8 +48,11 @@ TEST(FileExists, OnlyRegularFiles) {
   std::filesystem::create_directories(folder);
   const auto file = folder / "a.ini";
   std::ofstream(file) << "x";
+  std::filesystem::create_directories(folder / "Sub");
   EXPECT_TRUE(FileExists(file.string()));
+  EXPECT_TRUE(FileExists((folder / "A.INI").string()));  // letter case is not asked
   EXPECT_FALSE(FileExists(folder.string()));
+  EXPECT_FALSE(FileExists((folder / "SUB").string()));
   EXPECT_FALSE(FileExists((folder / "missing.ini").string()));
   EXPECT_FALSE(FileExists(""));
   std::filesystem::remove_all(folder);

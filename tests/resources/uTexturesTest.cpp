@@ -3,6 +3,7 @@
 #include "resources/uTextures.h"
 
 #include "engine/pictures/PictureFixtures.h"
+#include "platform/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,76 @@ TEST_F(TexturesTest, UnusableEntriesAreSkippedAndTheRestLoads) {
   EXPECT_TRUE(Load());
   EXPECT_EQ(Names(), (std::vector<std::string>{"Absolute", "Backslashes", "Last"}));
   EXPECT_EQ(PictureOf("Backslashes").Pixels, Blue.Pixels);
+}
+
+namespace {
+
+// Names in the catalogue as a case-blind file system takes them: each picture is found,
+// whatever the letter case of its name and folders.
+struct TCaseBlindCase {
+  const char* Name;
+  std::string OnDisk;     // the picture's path in the folder
+  std::string Listed;     // its FileName in the catalogue
+  bool Targa;             // cut out and unlit
+};
+
+class TexturesCaseBlind : public TexturesTest, public testing::WithParamInterface<TCaseBlindCase> {};
+
+TEST_P(TexturesCaseBlind, PictureFoundWhateverTheLetterCase) {
+  const TCaseBlindCase& c = GetParam();
+  const TImage grass = Solid(2, 2, 20, 140, 30);
+  Picture(c.OnDisk, c.Targa ? MakeTga(grass, {}) : MakeBmp(grass, {}));
+  Catalogue("[GENERAL]\nCount=1\n" + Entry(1, c.Listed, "Grass"));
+  WarningLog::Clear();
+  EXPECT_TRUE(Load());
+  const TGLLibMaterial* material = FLib.Find("Grass");
+  ASSERT_NE(material, nullptr);
+  EXPECT_TRUE(material->TextureEnabled);
+  ASSERT_NE(material->Picture, nullptr);
+  EXPECT_EQ(material->Picture->Pixels[1], 140);
+  EXPECT_EQ(material->NoLighting, c.Targa);
+  EXPECT_TRUE(WarningLog::Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TexturesCaseBlind,
+    testing::Values(TCaseBlindCase{"UpperName", "grass.bmp", "GRASS.BMP", false},
+                    TCaseBlindCase{"LowerName", "Grass.BMP", "grass.bmp", false},
+                    TCaseBlindCase{"Folders", "Ground/Лето/grass.tga", "ground\\ЛЕТО\\Grass.Tga", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+TEST_F(TexturesTest, CatalogueFoundWhateverTheLetterCase) {
+  Picture("a.bmp", MakeBmp(Red, {}));
+  WriteText(FFolder.Path() + "TEXTURES.INI", "[GENERAL]\nCount=1\n" + Entry(1, "a.bmp", "A"));
+  EXPECT_TRUE(Load());
+  EXPECT_EQ(Names(), std::vector<std::string>{"A"});
+}
+
+// Each entry that gives no material is one line of the warning log, naming the catalogue
+// (or the picture that does not decode) and why.
+TEST_F(TexturesTest, EachSkippedEntryIsReportedOnce) {
+  AddBuiltInMaterials(FLib, nullptr, nullptr, nullptr);
+  Picture("a.bmp", MakeBmp(Red, {}));
+  Picture("broken.bmp", TBytes{'B', 'M', 0, 0});
+  const std::string catalogue = FFolder.Path() + "textures.ini";
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {catalogue, "TEXTURE1 skipped: no picture file missing.bmp"},
+      {catalogue, "TEXTURE2 skipped: no FileName"},
+      {catalogue, "TEXTURE3 skipped: no MaterialName"},
+      {catalogue, "TEXTURE4 skipped: material Clover already exists"},
+      {FFolder.Path() + "broken.bmp", "BMP"},
+      {catalogue, "TEXTURE7 skipped: material Sky3 already exists"}};
+  Catalogue("[GENERAL]\nCount=7\n" + Entry(1, "missing.bmp", "M") + Entry(2, " ", "N") +
+            Entry(3, "a.bmp", " ") + Entry(4, "a.bmp", "Clover") + Entry(5, "broken.bmp", "B") +
+            Entry(6, "a.bmp", "Sky3") + Entry(7, "a.bmp", "Sky3"));
+  WarningLog::Clear();
+  EXPECT_TRUE(Load());
+  const std::vector<std::string> lines = WarningLog::Lines();
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind(expected[i].first + ": ", 0), 0u) << lines[i];
+    EXPECT_NE(lines[i].find(expected[i].second), std::string::npos) << lines[i];
+  }
 }

@@ -2,6 +2,8 @@
 // (nodes, skeleton, triangles, unknown ones skipped), the file loop, file reading.
 #include "engine/actor/SmdReader.h"
 
+#include "platform/Paths.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -257,7 +259,7 @@ TSmdResult ParseSmd(std::string_view text, TSmdModel& model) {
 TSmdResult ReadSmdFile(const std::string& fileName, TSmdModel& model) {
   model = TSmdModel();
   TSmdResult r;
-  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+  std::ifstream in(FindFileNoCase(fileName), std::ios::binary | std::ios::ate);
   if (!in) {
     r.Error = "cannot open " + fileName;
     return r;

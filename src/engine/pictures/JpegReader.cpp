@@ -1,7 +1,9 @@
 // JPEG through libjpeg, decompression only. libjpeg's own error handler ends the process and
 // prints to stderr: ours jumps back here and turns the message into an error value. A
-// warning (corrupt or missing data) is an error too, so a truncated file is never shown
-// half grey.
+// warning (a few stray bytes before a marker, a damaged thumbnail) does not stop the
+// decode: the picture is used and the first warning goes back with it. The end of the
+// data coming too soon is the one warning taken as an error, so a truncated file is never
+// shown half grey.
 #include "engine/pictures/PictureDecoders.h"
 
 #include <csetjmp>
@@ -9,13 +11,15 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace pictures {
 namespace {
 
-// Baseline and progressive Huffman coding never pack more pixels than this into a byte;
-// larger claims are damage and would only cost memory and time.
-constexpr uint64_t MaxPixelsPerByte = 1024;
+// More pixels than any texture needs (8192 x 8192); a larger claim is refused before it
+// costs memory. Solid-colour arithmetic-coded pictures pack thousands of pixels into a
+// byte, so the file's size says nothing about how many pixels it may rightly claim.
+constexpr uint64_t MaxPixels = uint64_t{8192} * 8192;
 // Progressive files with endless scans cost time without end; real ones have a few dozen.
 constexpr int MaxScans = 500;
 
@@ -23,6 +27,7 @@ struct TErrorManager {
   jpeg_error_mgr Base;  // first, so libjpeg's pointer is ours
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
+  char Warning[JMSG_LENGTH_MAX];  // the first warning; empty when there was none
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr info) {
@@ -31,8 +36,12 @@ struct TErrorManager {
   std::longjmp(manager->Jump, 1);
 }
 
+// Level -1 is a warning; trace messages (levels 0 and up) are dropped.
 void EmitMessage(j_common_ptr info, int level) {
-  if (level < 0) ErrorExit(info);  // warnings only; trace messages are dropped
+  if (level >= 0) return;
+  if (info->err->msg_code == JWRN_JPEG_EOF) ErrorExit(info);
+  auto* manager = reinterpret_cast<TErrorManager*>(info->err);
+  if (manager->Warning[0] == '\0') info->err->format_message(info, manager->Warning);
 }
 
 void OutputMessage(j_common_ptr) {}
@@ -55,6 +64,7 @@ class TDecompressor {
     FErrors.Base.emit_message = EmitMessage;
     FErrors.Base.output_message = OutputMessage;
     FErrors.Message[0] = '\0';
+    FErrors.Warning[0] = '\0';
     FProgress.progress_monitor = LimitScans;
   }
   ~TDecompressor() {
@@ -65,6 +75,8 @@ class TDecompressor {
 
   // Every libjpeg call that may fail runs inside Decode, below the setjmp.
   std::string Decode(const uint8_t* data, size_t size, TImage& image);
+  // The first warning of a decode that went through; empty when there was none.
+  std::string Warning() const { return FErrors.Warning; }
 
  private:
   std::string ReadHeader(const uint8_t* data, size_t size);
@@ -86,8 +98,6 @@ std::string TDecompressor::Decode(const uint8_t* data, size_t size, TImage& imag
   FCreated = true;
   FInfo.progress = &FProgress;
   if (std::string why = ReadHeader(data, size); !why.empty()) return why;
-  image = BlankImage(static_cast<int>(FInfo.image_width), static_cast<int>(FInfo.image_height));
-  FRows.resize(FInfo.image_height);
   ReadPixels(image);
   return {};
 }
@@ -96,15 +106,19 @@ std::string TDecompressor::ReadHeader(const uint8_t* data, size_t size) {
   jpeg_mem_src(&FInfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&FInfo, TRUE);
   const uint64_t pixels = static_cast<uint64_t>(FInfo.image_width) * FInfo.image_height;
-  if (!SidesAllowed(FInfo.image_width, FInfo.image_height) || pixels > size * MaxPixelsPerByte)
+  if (!SidesAllowed(FInfo.image_width, FInfo.image_height) || pixels > MaxPixels)
     return "bad JPEG size";
   FCmyk = FInfo.jpeg_color_space == JCS_CMYK || FInfo.jpeg_color_space == JCS_YCCK;
   FInfo.out_color_space = FCmyk ? JCS_CMYK : JCS_EXT_RGBA;
   return {};
 }
 
+// The image is made once libjpeg has started, so a file that ends too soon (which a
+// progressive one shows while starting) costs none of it.
 void TDecompressor::ReadPixels(TImage& image) {
   jpeg_start_decompress(&FInfo);
+  image = BlankImage(static_cast<int>(FInfo.output_width), static_cast<int>(FInfo.output_height));
+  FRows.resize(FInfo.output_height);
   const size_t stride = static_cast<size_t>(image.Width) * 4;
   for (size_t y = 0; y < FRows.size(); ++y) FRows[y] = image.Pixels.data() + stride * y;
   // As many rows a call as libjpeg likes to give: fewer calls than one row at a time.
@@ -133,7 +147,10 @@ TPictureResult DecodeJpeg(const uint8_t* data, size_t size) {
   TDecompressor decompressor;
   TImage image;
   if (std::string why = decompressor.Decode(data, size, image); !why.empty()) return Failure(why);
-  return Success(std::move(image));
+  TPictureResult result = Success(std::move(image));
+  if (const std::string warning = decompressor.Warning(); !warning.empty())
+    result.Warning = "JPEG: " + warning;
+  return result;
 }
 
 }  // namespace pictures

@@ -5,16 +5,17 @@
 #include "engine/pictures/PictureDecoders.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/WarningLog.h"
 
 #include <bit>
 #include <fstream>
 
 namespace pictures {
 
-TPictureResult Failure(std::string why) { return TPictureResult{nullptr, std::move(why)}; }
+TPictureResult Failure(std::string why) { return TPictureResult{nullptr, std::move(why), {}}; }
 
 TPictureResult Success(TImage&& image) {
-  return TPictureResult{std::make_shared<const TImage>(std::move(image)), {}};
+  return TPictureResult{std::make_shared<const TImage>(std::move(image)), {}, {}};
 }
 
 bool SidesAllowed(int64_t width, int64_t height) {
@@ -73,19 +74,37 @@ TPictureResult DecodePicture(TPictureKind kind, const uint8_t* data, size_t size
   return pictures::Failure("unknown picture kind");
 }
 
-TPictureResult LoadPicture(const std::string& fileName) {
-  const TPictureKind kind = PictureKindOfFile(fileName);
-  if (kind == TPictureKind::Unknown) return pictures::Failure("unknown picture kind: " + fileName);
-  std::ifstream file(fileName, std::ios::binary | std::ios::ate);
-  if (!file) return pictures::Failure("cannot open " + fileName);
+namespace {
+
+// The picture of a file, or why there is none ("cannot open", the decoder's reason).
+TPictureResult ReadPictureFile(const std::string& path, TPictureKind kind) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return pictures::Failure("cannot open");
   const std::streamoff length = file.tellg();
-  if (length < 0) return pictures::Failure("cannot read " + fileName);
+  if (length < 0) return pictures::Failure("cannot read");
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
   file.seekg(0);
   if (!file.read(reinterpret_cast<char*>(bytes.data()), length))
-    return pictures::Failure("cannot read " + fileName);
-  TPictureResult result = DecodePicture(kind, bytes.data(), bytes.size());
-  if (!result) result.Error = fileName + ": " + result.Error;
+    return pictures::Failure("cannot read");
+  return DecodePicture(kind, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+TPictureResult LoadPicture(const std::string& fileName) {
+  const TPictureKind kind = PictureKindOfFile(fileName);
+  if (kind == TPictureKind::Unknown) {
+    WarningLog::Warn(fileName, "unknown picture kind");
+    return pictures::Failure("unknown picture kind: " + fileName);
+  }
+  TPictureResult result = ReadPictureFile(FindFileNoCase(fileName), kind);
+  if (!result) {
+    WarningLog::Warn(fileName, result.Error);
+    result.Error = result.Error.starts_with("cannot ") ? result.Error + " " + fileName
+                                                       : fileName + ": " + result.Error;
+  } else if (!result.Warning.empty()) {
+    WarningLog::Warn(fileName, "used despite damage: " + result.Warning);
+  }
   return result;
 }
 

@@ -16,6 +16,7 @@ struct TImage {
 struct TPictureResult {
   std::shared_ptr<const TImage> Image;  // null on failure
   std::string Error;                    // why it failed; empty on success
+  std::string Warning;                  // damage the decoder put up with; usually empty
   explicit operator bool() const { return Image != nullptr; }
 };
 
@@ -23,6 +24,8 @@ enum class TPictureKind { Unknown, Bmp, Jpeg, Tga, Dds, Png };
 
 TPictureKind PictureKindOfFile(const std::string& fileName);  // by extension
 TPictureResult DecodePicture(TPictureKind kind, const uint8_t* data, size_t size);
+// Finds the file as FindFileNoCase does. A picture decoded despite damage is reported in
+// the warning log, naming the file.
 TPictureResult LoadPicture(const std::string& fileName);
 
 // Every pixel whose red, green and blue equal those of the top-left pixel gets alpha 0,

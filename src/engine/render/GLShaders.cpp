@@ -1,5 +1,7 @@
 #include "engine/render/GLShaders.h"
 
+#include "platform/WarningLog.h"
+
 #include <vector>
 
 namespace {
@@ -139,6 +141,25 @@ TGLProgram Link(const char* vertex, const char* fragment, std::string& error) {
   return TGLProgram();
 }
 
+// A driver's log may run over several lines; the warning log takes one per problem.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n' || c == '\r') {
+      if (!out.empty() && !out.ends_with("; ")) out += "; ";
+    } else {
+      out += c;
+    }
+  }
+  while (out.ends_with("; ") || out.ends_with(" ")) out.pop_back();
+  return out;
+}
+
+std::string VariantName(const TSceneVariant& variant) {
+  return "scene shader (texture mode " + std::to_string(static_cast<int>(variant.Mode)) + ", " +
+         std::to_string(variant.Layers) + " layers" + (variant.Translucent ? ", translucent)" : ")");
+}
+
 void BindSampler(GLuint program, const char* name, int unit) {
   const GLint at = glGetUniformLocation(program, name);
   if (at >= 0) glUniform1i(at, unit);
@@ -154,7 +175,10 @@ TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error
                                "\n#define TRANSLUCENT " + (variant.Translucent ? "1" : "0") +
                                kSceneFragment;
   p.Program = Link(kSceneVertex, fragment.c_str(), error);
-  if (!p.Program) return p;
+  if (!p.Program) {
+    WarningLog::Warn(VariantName(variant), "does not compile: " + OneLine(error));
+    return p;
+  }
   const GLuint n = p.Program.Name();
   p.Mvp = glGetUniformLocation(n, "uMvp");
   p.Model = glGetUniformLocation(n, "uModel");
@@ -175,7 +199,10 @@ TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error
 TOverlayProgram BuildOverlayProgram(std::string& error) {
   TOverlayProgram p;
   p.Program = Link(kOverlayVertex, kOverlayFragment, error);
-  if (!p.Program) return p;
+  if (!p.Program) {
+    WarningLog::Warn("overlay shader", "does not compile: " + OneLine(error));
+    return p;
+  }
   const GLuint n = p.Program.Name();
   p.ViewSize = glGetUniformLocation(n, "uViewSize");
   glUseProgram(n);

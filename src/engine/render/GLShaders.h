@@ -42,6 +42,7 @@ struct TOverlayProgram {
   GLint ViewSize = -1;
 };
 
-// Both return an empty program (and the reason in error) when the driver refuses them.
+// Both return an empty program (and the reason in error) when the driver refuses them,
+// and say so in the warning log.
 TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error);
 TOverlayProgram BuildOverlayProgram(std::string& error);

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +141,19 @@ TEST(SmdReader, MissingFileIsAnError) {
   const TSmdResult r = ReadSmdFile("/nonexistent/folder/bot.smd", m);
   EXPECT_FALSE(r);
   EXPECT_FALSE(r.Error.empty());
+}
+
+// The robot description may name "Walk.SMD" for a file saved as walk.smd.
+TEST(SmdReader, FileFoundWhateverTheLetterCase) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("smd_case_" + std::to_string(getpid()));
+  fs::create_directories(folder / "Anims");
+  std::ofstream(folder / "Anims" / "walk.smd") << Header;
+  TSmdModel m;
+  const TSmdResult r = ReadSmdFile((folder / "anims" / "Walk.SMD").string(), m);
+  EXPECT_TRUE(r) << r.Error;
+  EXPECT_EQ(m.Bones.size(), 2u);
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ inline TBytes MakeTga(const TImage& image, TTgaSpec spec) {
 // ---- JPEG writer ------------------------------------------------------------------------
 
 inline TBytes EncodeJpeg(const TImage& image, int quality = 95, bool grey = false,
-                         bool progressive = false) {
+                         bool progressive = false, bool arithmetic = false) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -294,6 +294,7 @@ inline TBytes EncodeJpeg(const TImage& image, int quality = 95, bool grey = fals
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   if (progressive) jpeg_simple_progression(&info);
+  info.arith_code = arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&info, TRUE);
   TBytes row(static_cast<size_t>(image.Width) * 4);
   while (info.next_scanline < info.image_height) {

@@ -2,6 +2,7 @@
 // reference image, damaged and truncated files, size claims the data cannot fill, the
 // top-left transparency rule and loading from a file.
 #include "engine/pictures/PictureFixtures.h"
+#include "platform/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,37 @@ TEST(Jpeg, FatalErrorsComeBackAsErrors) {
   }
 }
 
+// Damage that libjpeg decodes past (stray bytes before a marker) leaves a usable picture,
+// with the warning handed back; the end of the data coming early stays an error.
+TEST(Jpeg, WarningsStillGiveThePicture) {
+  const TImage source = Quadrants();
+  const TBytes good = EncodeJpeg(source);
+  ASSERT_TRUE(Decode(TPictureKind::Jpeg, good).Warning.empty());
+  TBytes stray = good;
+  const size_t eoi = good.size() - 2;  // the closing marker
+  stray.insert(stray.begin() + static_cast<long>(eoi), 16, 0x12);  // the decoder reads ahead a few
+  const TPictureResult result = Decode(TPictureKind::Jpeg, stray);
+  ASSERT_TRUE(result) << result.Error;
+  ExpectClose(*result.Image, source, 8);
+  EXPECT_NE(result.Warning.find("extraneous bytes"), std::string::npos) << result.Warning;
+
+  const TBytes cut(good.begin(), good.begin() + static_cast<long>(eoi));  // no EOI: ends early
+  EXPECT_FALSE(Decode(TPictureKind::Jpeg, cut));
+}
+
+// A solid colour, arithmetic-coded, packs thousands of pixels into a byte: still a picture.
+TEST(Jpeg, LargeSolidArithmeticPictures) {
+  for (const int side : {2048, 4096}) {
+    const TBytes bytes = EncodeJpeg(Solid(side, side, 30, 160, 90), 90, false, false, true);
+    ASSERT_GT(static_cast<size_t>(side) * side / bytes.size(), 1024u) << "not packed densely enough";
+    const TPictureResult result = Decode(TPictureKind::Jpeg, bytes);
+    ASSERT_TRUE(result) << side << ": " << result.Error;
+    EXPECT_EQ(result.Image->Width, side);
+    const uint8_t* last = &result.Image->Pixels[result.Image->Pixels.size() - 4];
+    EXPECT_NEAR(last[1], 160, 3) << side;
+  }
+}
+
 TEST(Png, RgbaGreyAndRgb) {
   ExpectImage(Decode(TPictureKind::Png, EncodePng(WithAlpha(), 4)), WithAlpha());
   ExpectImage(Decode(TPictureKind::Png, EncodePng(SixColours(), 3)), SixColours());
@@ -466,9 +498,36 @@ TEST(LoadPicture, ByExtensionFromAFile) {
   WriteFile(folder.Path() + "pic.gif", MakeBmp(SixColours(), {24, false, false}));
   WriteFile(folder.Path() + "bmp.tga", MakeBmp(SixColours(), {24, false, false}));
   ExpectImage(LoadPicture(folder.Path() + "pic.BMP"), SixColours());
+  ExpectImage(LoadPicture(folder.Path() + "PIC.bmp"), SixColours());  // letter case not asked
   for (const char* name : {"pic.gif", "bmp.tga", "missing.bmp"}) {
     const TPictureResult result = LoadPicture(folder.Path() + name);
     EXPECT_FALSE(result) << name;
     EXPECT_NE(result.Error.find(name), std::string::npos) << result.Error;
+  }
+}
+
+// Each picture that can't be used, and each used despite damage, is one line of the warning
+// log naming the file and why; loading it again adds nothing.
+TEST(LoadPicture, ProblemsGoToTheWarningLog) {
+  TTempFolder folder;
+  TBytes stray = EncodeJpeg(Quadrants());
+  stray.insert(stray.end() - 2, 16, 0x12);
+  WriteFile(folder.Path() + "stray.jpg", stray);
+  WriteFile(folder.Path() + "broken.bmp", TBytes{'B', 'M', 0, 0});
+  WriteFile(folder.Path() + "good.bmp", MakeBmp(SixColours(), {24, false, false}));
+  WriteFile(folder.Path() + "pic.gif", MakeBmp(SixColours(), {24, false, false}));
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"stray.jpg", "extraneous bytes"}, {"broken.bmp", "BMP"}, {"missing.png", "cannot open"},
+      {"pic.gif", "unknown picture kind"}};
+  WarningLog::Clear();
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& [name, _] : cases) LoadPicture(folder.Path() + name);
+    LoadPicture(folder.Path() + "good.bmp");
+  }
+  const std::vector<std::string> lines = WarningLog::Lines();
+  ASSERT_EQ(lines.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind(folder.Path() + cases[i].first + ": ", 0), 0u) << lines[i];
+    EXPECT_NE(lines[i].find(cases[i].second), std::string::npos) << lines[i];
   }
 }
