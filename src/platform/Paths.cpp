@@ -2,7 +2,10 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -78,6 +81,36 @@ std::string DataPath(const std::string& relative) { return ProgramFolder() + Nat
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string UserDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return WithTrailingSeparator(std::string(xdg) + kSeparator + "korvalin3d");
+  const char* home = std::getenv("HOME");
+  if (home && *home)
+    return WithTrailingSeparator(std::string(home) + kSeparator + ".local" + kSeparator +
+                                 "share" + kSeparator + "korvalin3d");
+  return "";
+}
+
+bool FolderWritable(const std::string& folder) {
+  // A name of its own, so that two games starting at once do not remove each other's probe.
+  const std::string probe = WithTrailingSeparator(folder) + Format(".korvalin3d-%08x.probe",
+                                                                   std::random_device{}());
+  std::FILE* f = std::fopen(probe.c_str(), "wx");
+  if (!f) return false;
+  std::fclose(f);
+  std::remove(probe.c_str());
+  return true;
+}
+
+std::string ProgressFolder() {
+  if (FolderWritable(ProgramFolder())) return ProgramFolder();
+  const std::string user = UserDataFolder();
+  if (user.empty()) return ProgramFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(user, ec);
+  return FolderWritable(user) ? user : ProgramFolder();
 }
 
 namespace {

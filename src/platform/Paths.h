@@ -17,6 +17,18 @@ std::string NativePath(const std::string& path);
 std::string DataPath(const std::string& relative);
 
 bool FileExists(const std::string& path);          // a regular file (not a folder)
+
+// The game's folder among the user's data: $XDG_DATA_HOME/korvalin3d/, by default
+// $HOME/.local/share/korvalin3d/, with a trailing separator; "" when neither is set.
+std::string UserDataFolder();
+// Whether a file can be created in folder now. Tried rather than read from the
+// permissions, so that read-only mounts, access lists and the super-user all count.
+bool FolderWritable(const std::string& folder);
+// The folder of the progress file and the warning log: the program folder when it is
+// writable (an unpacked game), otherwise the user's data folder, created when missing (an
+// installed game); the program folder again when neither can be written, so that the
+// failure is reported where the game saves.
+std::string ProgressFolder();
 // Data names files as a case-blind file system would: the path itself when it exists,
 // otherwise the existing path whose components match it without regard to letter case
 // (ASCII and Cyrillic; the first match in name order where several do), otherwise the
