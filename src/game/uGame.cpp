@@ -31,7 +31,8 @@ int LevelNumberOfName(const std::string& name) {
       !SameText(name.substr(0, prefix.size()), prefix) ||
       !SameText(name.substr(name.size() - suffix.size()), suffix))
     return 0;
-  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const std::string digits =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
   if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
   const long long n = std::stoll(digits);
   return n <= INT_MAX ? static_cast<int>(n) : 0;

@@ -642,7 +642,8 @@ class MissingStoredLevel : public WholeGame,
 TEST_P(MissingStoredLevel, IsEndOrStepBack) {
   const TMissingLevelCase& c = GetParam();
   UseLevels({});
-  for (int n : c.Files) WriteFile(fs::path("levels") / TGame::LevelFileName(n).substr(7), RowLevel(n + 1));
+  for (int n : c.Files)
+    WriteFile(fs::path("levels") / ExtractFileName(TGame::LevelFileName(n)), RowLevel(n + 1));
   WriteFile(fs::path("levels") / "Level00.level", RowLevel(8));  // no level's file
   const std::string stored =
       "[GAME]\nCurrentLevel=" + std::to_string(c.Stored) + "\nCountCommands=30\n";
