@@ -10,19 +10,68 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/WarningLog.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <vector>
 
 TGame* Game = nullptr;
 
 namespace {
-const char* const ProgressFile = "game.ini";
+const char* const ProgressFileName = "game.ini";
 const char* const ProgressSection = "GAME";
+const char* const ErrorCaption = "Ошибка";
+
+// The number of a file named like a level file ("Level07.level", any letter case), or 0.
+int LevelNumberOfName(const std::string& name) {
+  const std::string prefix = "level", suffix = ".level";
+  if (name.size() <= prefix.size() + suffix.size() ||
+      !SameText(name.substr(0, prefix.size()), prefix) ||
+      !SameText(name.substr(name.size() - suffix.size()), suffix))
+    return 0;
+  const std::string digits =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const long long n = std::stoll(digits);
+  return n <= INT_MAX ? static_cast<int>(n) : 0;
+}
+
+// The numbers of the levels that have a file, in order. The folder is listed rather than
+// probed number by number, since a stored level may be any 32-bit number.
+std::vector<int> ExistingLevels() {
+  std::vector<int> levels;
+  std::error_code ec;
+  const std::filesystem::path folder = FindFileNoCase(DataPath("levels"));
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const int n = LevelNumberOfName(it->path().filename().string());
+    // "Level7.level" is no level's name: only the file the number names counts.
+    if (n >= 1 && FileExists(TGame::LevelFile(n))) levels.push_back(n);
+  }
+  std::sort(levels.begin(), levels.end());
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+  return levels;
+}
+
+// The last of the levels 1, 2, 3, ... that all have files; 0 when level 1 has none.
+int LastConsecutiveLevel(const std::vector<int>& levels) {
+  int last = 0;
+  while (std::binary_search(levels.begin(), levels.end(), last + 1)) ++last;
+  return last;
+}
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------
 
 TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
              TGameHost* Host)
-    : FViewer(Viewer), FScene(Scene), FMaterialLibrary(MaterialLibrary), FHost(Host) {
+    : FViewer(Viewer),
+      FScene(Scene),
+      FMaterialLibrary(MaterialLibrary),
+      FHost(Host),
+      FProgressFile(ProgressFolder() + ProgressFileName) {
   FBot = std::make_unique<TBot>(FScene, FMaterialLibrary, DataPath("models\\Bot\\model.ini"));
   Bot = FBot.get();
   FBot->OnCommandDone = [this](TBot* Sender) { CommandDone(Sender); };
@@ -100,8 +149,9 @@ void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TGame::DoAction(int Action) {
   switch (Action) {
     case 0:
-      // A progress file that can't be written keeps the window open (the player can retry).
-      if (SaveProgress()) FHost->CloseMainWindow();
+      // Exiting before any game leaves the stored progress as it is. A progress file that
+      // can't be written keeps the window open (the player can retry).
+      if (!FLevelPlayed || SaveProgress()) FHost->CloseMainWindow();
       break;
     case 1:
       FHost->ShowAbout();
@@ -133,9 +183,7 @@ void TGame::RunProgram() {
     return;
   }
   if (FGameInterface->HasEndlessCall()) {
-    FHost->SetFrameLoopEnabled(false);
-    FHost->ShowMessage("Критическая ошибка", "Бля ! Я же зависну ! Ты че ! Падумай, чел !");
-    FHost->SetFrameLoopEnabled(true);
+    ShowBox("Критическая ошибка", "Бля ! Я же зависну ! Ты че ! Падумай, чел !");
     if (TInterfaceButton* run = FGameInterface->RunButton()) run->Toggle();
     FRunning = false;
     return;
@@ -167,21 +215,29 @@ std::string TGame::LevelFileName(int n) {
   return n < 10 ? Format("levels\\Level0%d.level", n) : Format("levels\\Level%d.level", n);
 }
 
+std::string TGame::LevelFile(int n) { return FindFileNoCase(DataPath(LevelFileName(n))); }
+
 void TGame::LoadLevel() {
   if (FCurrentLevel == 1) FTotalCommands = 0;
-  const std::string file = DataPath(LevelFileName(FCurrentLevel));
-  if (FileExists(file)) {
-    FLevel->LoadFromFile(file);
-    FRunning = false;
-    FGameInterface->SetCommandCountText(Format("Всего команд: %d", FTotalCommands));
-    FLevelText = Format("Уровень: %d", FCurrentLevel);
-    FHost->SetAltText(FLevelText);
+  const std::string file = LevelFile(FCurrentLevel);
+  if (!FileExists(file)) {
+    EndGame();
     return;
   }
-  // No such level: the game is finished. The last level stays in view behind the menu.
-  FHost->SetFrameLoopEnabled(false);
-  FHost->ShowMessage("Ты кончил", "Поздравляю чел !! Ты кончил !!");
-  FHost->SetFrameLoopEnabled(true);
+  if (!FLevel->LoadFromFile(file)) {
+    RefuseLevel(file);
+    return;
+  }
+  FLevelPlayed = true;
+  FRunning = false;
+  FGameInterface->SetCommandCountText(Format("Всего команд: %d", FTotalCommands));
+  FLevelText = Format("Уровень: %d", FCurrentLevel);
+  FHost->SetAltText(FLevelText);
+}
+
+// No such level: the game is finished. The last level stays in view behind the menu.
+void TGame::EndGame() {
+  ShowBox("Ты кончил", "Поздравляю чел !! Ты кончил !!");
   FCurrentLevel = 1;
   FTotalCommands = 0;
   // Even when the progress can't be written the player gets the menu back; the file keeps
@@ -189,6 +245,30 @@ void TGame::LoadLevel() {
   SaveProgress();
   ShowMenu();
   FGameStarted = false;
+}
+
+// A level file that can't be played (unreadable, not a level, no lamp to light) is said
+// and left; the stored progress stays as it is, and Continue reads it again.
+void TGame::RefuseLevel(const std::string& file) {
+  WarningLog::Warn(file, FLevel->LoadError());
+  ShowBox(ErrorCaption, Format("Не удалось загрузить уровень из файла %s.", file.c_str()));
+  ShowMenu();
+  FGameStarted = false;
+}
+
+// A stored level without a file is the end of the game only when it is the level right
+// after the last of the consecutive levels 1, 2, 3, ...; any other goes back to the
+// highest level below it that has a file, and says so. The progress file is not touched.
+void TGame::StepBackToExistingLevel() {
+  if (FileExists(LevelFile(FCurrentLevel))) return;
+  const std::vector<int> levels = ExistingLevels();
+  if (FCurrentLevel == LastConsecutiveLevel(levels) + 1) return;
+  const auto above = std::lower_bound(levels.begin(), levels.end(), FCurrentLevel);
+  if (above == levels.begin()) return;  // no level below to go back to
+  const std::string missing = DataPath(LevelFileName(FCurrentLevel));
+  FCurrentLevel = *std::prev(above);
+  ShowBox(ErrorCaption, Format("Нет файла уровня %s. Загружен уровень %d.", missing.c_str(),
+                               FCurrentLevel));
 }
 
 void TGame::NextLevel() {
@@ -213,17 +293,30 @@ void TGame::NewGame() {
 void TGame::ContinueGame() {
   StartPlay();
   if (FGameStarted) return;
-  const TIniFile ini(DataPath(ProgressFile));
-  FCurrentLevel = ini.ReadInteger(ProgressSection, "CurrentLevel", 1);
+  const TIniFile ini(FProgressFile);
+  // A level below 1 counts as the first.
+  FCurrentLevel = std::max(1, ini.ReadInteger(ProgressSection, "CurrentLevel", 1));
   FTotalCommands = ini.ReadInteger(ProgressSection, "CountCommands", 0);
   FGameStarted = true;
+  StepBackToExistingLevel();
   LoadLevel();
 }
 
 bool TGame::SaveProgress() {
-  TIniFile ini(DataPath(ProgressFile));
-  return ini.WriteIntegers(ProgressSection,
-                           {{"CurrentLevel", FCurrentLevel}, {"CountCommands", FTotalCommands}});
+  TIniFile ini(FProgressFile);
+  if (ini.WriteIntegers(ProgressSection,
+                        {{"CurrentLevel", FCurrentLevel}, {"CountCommands", FTotalCommands}}))
+    return true;
+  ShowBox(ErrorCaption, Format("Не удалось сохранить игру в файл %s: %s", FProgressFile.c_str(),
+                               ini.LastError().c_str()));
+  return false;
+}
+
+// Every box of the controller holds the frame loop, so that no game time passes behind it.
+void TGame::ShowBox(const std::string& caption, const std::string& text) {
+  FHost->SetFrameLoopEnabled(false);
+  FHost->ShowMessage(caption, text);
+  FHost->SetFrameLoopEnabled(true);
 }
 
 // --- Frame step -------------------------------------------------------------------------

@@ -51,7 +51,7 @@ class TGame {
   void NextLevel();
   void NewGame();
   void ContinueGame();
-  bool SaveProgress();  // false when the progress file could not be written
+  bool SaveProgress();  // false (and said in a box) when the progress file could not be written
   void ShowMenu();
   void StartPlay();
 
@@ -63,11 +63,20 @@ class TGame {
   bool Running() const { return FRunning; }
   const TArrCommands& Queue() const { return FQueue; }
   const std::string& LevelText() const { return FLevelText; }
+  // Beside the executable, or in the user's data folder where that is read-only.
+  const std::string& ProgressFile() const { return FProgressFile; }
 
   // The file of level n: "levels\Level0%d.level" below 10, "levels\Level%d.level" from 10.
   static std::string LevelFileName(int n);
+  // The file of level n in the program folder, found without regard to letter case.
+  static std::string LevelFile(int n);
 
  private:
+  void ShowBox(const std::string& caption, const std::string& text);
+  void StepBackToExistingLevel();
+  void EndGame();
+  void RefuseLevel(const std::string& file);
+
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned
   TGLMaterialLibrary* FMaterialLibrary; // not owned
@@ -78,6 +87,9 @@ class TGame {
   int FTotalCommands = 0;
   bool FGameStarted = false;
   bool FRunning = false;
+  // A level has been loaded in this run: only then has the exit anything of its own to save.
+  bool FLevelPlayed = false;
+  std::string FProgressFile;
   TArrCommands FQueue;
   std::string FLevelText;
   std::unique_ptr<TBot> FBot;

@@ -94,7 +94,7 @@ void TLevel::Clear() {
 
 // --- Loading -----------------------------------------------------------------------------
 
-void TLevel::LoadFromFile(const std::string& FileName) {
+bool TLevel::LoadFromFile(const std::string& FileName) {
   Clear();
   const TIniFile ini(FileName);
   ReadGeneral(ini);
@@ -103,6 +103,15 @@ void TLevel::LoadFromFile(const std::string& FileName) {
   ReadLights(ini);
   if (Bot) Bot->ResetToStart();
   if (GameInterface) GameInterface->ResetRun();
+  if (!ini.ReadError().empty())
+    FLoadError = "cannot read the level: " + ini.ReadError();
+  else if (!ini.SectionExists("GENERAL"))
+    FLoadError = "not a level: no [GENERAL] section";
+  else if (FdcLights->Count() == 0)
+    FLoadError = "no lamp: the level can never be completed";
+  else
+    FLoadError.clear();
+  return FLoadError.empty();
 }
 
 void TLevel::ReadGeneral(const TIniFile& Ini) {

@@ -43,8 +43,11 @@ class TLevel {
   TLevel& operator=(const TLevel&) = delete;
 
   // Replaces the board by the level of the file; then puts the robot on the start and
-  // empties the panel's program areas.
-  void LoadFromFile(const std::string& FileName);
+  // empties the panel's program areas. False when the file can't be played: it could not
+  // be read, it is no level (no "GENERAL" section) or it has no lamp, so that it could
+  // never be completed; LoadError() then says why.
+  bool LoadFromFile(const std::string& FileName);
+  const std::string& LoadError() const { return FLoadError; }
   void Clear();  // removes all blocks and lamps, zeroes the heights
 
   void ResetLights();
@@ -87,6 +90,7 @@ class TLevel {
   std::array<std::array<int32_t, kBoardSize>, kBoardSize> FHeights{};  // [X - 1][Y - 1]
   std::string FBlockMaterialName;
   std::string FSkyMaterialName;
+  std::string FLoadError;
 };
 
 // The cell of a scene object: its x and z truncated toward zero (saturating far away).

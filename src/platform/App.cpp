@@ -64,6 +64,8 @@ constexpr int kIdleWaitMs = 100;  // bounds the wait so a missed wake-up costs l
 // --- TApplication ---------------------------------------------------------------------
 
 TApplication::TApplication() {
+  // The close button is the window's own event; quitting is for CloseWindow and signals.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   FInitialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!FInitialised) FLastError = SDL_GetError();
   TickEventType();
@@ -162,7 +164,12 @@ void TApplication::Dispatch(const void* sdlEvent) {
       HandleClose();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) HandleClose();
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        if (CloseButton)
+          CloseButton();
+        else
+          HandleClose();
+      }
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED && Paint) Paint();
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -200,6 +207,15 @@ void TApplication::Dispatch(const void* sdlEvent) {
 void TApplication::ShowMessage(const std::string& caption, const std::string& text) {
   // Flags 0: one OK button and no icon on every back end.
   SDL_ShowSimpleMessageBox(0, caption.c_str(), text.c_str(), FWindow);
+  DropPendingInput();
+}
+
+// Clicks and keys given to the main window while a box was open were meant for nobody:
+// carried out now they would act on a game the player could not see change.
+void TApplication::DropPendingInput() {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+  FButtons = SDL_GetMouseState(nullptr, nullptr);
 }
 
 void TApplication::CloseWindow() {

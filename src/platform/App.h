@@ -57,8 +57,12 @@ class TApplication : public TWindowSystem {
   std::function<void(TMouseButton, TShiftState, int x, int y)> MouseUp;
   // wheelDelta: +120 per notch turned away from the user.
   std::function<void(TShiftState, int wheelDelta, int x, int y)> MouseWheel;
-  // The window is closing (close button, CloseWindow, SIGTERM); the loop ends after it.
+  // The window is closing (CloseWindow, SIGTERM, or the close button when CloseButton is
+  // empty); the loop ends after it.
   std::function<void()> CloseRequest;
+  // The window's close button was pressed; whoever handles it closes the window with
+  // CloseWindow() or leaves it open.
+  std::function<void()> CloseButton;
   // The window's content was lost (shown, uncovered) and must be drawn again.
   std::function<void()> Paint;
   // Called while no event is pending. Returns true to be called again at once, false to
@@ -68,6 +72,7 @@ class TApplication : public TWindowSystem {
  private:
   void Dispatch(const void* sdlEvent);
   void HandleClose();
+  void DropPendingInput();
   void WaitForEvent(int timeoutMs);
 
   bool FInitialised = false;

@@ -2,7 +2,10 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -47,8 +50,17 @@ std::string ExecutableFolder() {
 #endif
 }
 
-std::string& Folder() {
-  static std::string folder = DataFolderOf(ExecutableFolder());
+struct TProgramFolder {
+  std::string Path;
+  bool Installed;  // the shared data folder of an installed game
+};
+
+TProgramFolder& Folder() {
+  static TProgramFolder folder = [] {
+    const std::string exe = WithTrailingSeparator(ExecutableFolder());
+    const std::string data = DataFolderOf(exe);
+    return TProgramFolder{data, data != exe};
+  }();
   return folder;
 }
 
@@ -76,9 +88,13 @@ size_t NameStart(const std::string& path) {
 
 }  // namespace
 
-std::string ProgramFolder() { return Folder(); }
+std::string ProgramFolder() { return Folder().Path; }
 
-void SetProgramFolder(const std::string& folder) { Folder() = WithTrailingSeparator(folder); }
+bool InstalledDataFolder() { return Folder().Installed; }
+
+void SetProgramFolder(const std::string& folder) {
+  Folder() = {WithTrailingSeparator(folder), false};
+}
 
 std::string NativePath(const std::string& path) {
   std::string out = path;
@@ -96,6 +112,41 @@ bool IsRegularFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
+
+}  // namespace
+
+std::string UserDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return WithTrailingSeparator(std::string(xdg) + kSeparator + "korvalin3d");
+  const char* home = std::getenv("HOME");
+  if (home && *home)
+    return WithTrailingSeparator(std::string(home) + kSeparator + ".local" + kSeparator +
+                                 "share" + kSeparator + "korvalin3d");
+  return "";
+}
+
+bool FolderWritable(const std::string& folder) {
+  // A name of its own, so that two games starting at once do not remove each other's probe.
+  const std::string probe = WithTrailingSeparator(folder) + Format(".korvalin3d-%08x.probe",
+                                                                   std::random_device{}());
+  std::FILE* f = std::fopen(probe.c_str(), "wx");
+  if (!f) return false;
+  std::fclose(f);
+  std::remove(probe.c_str());
+  return true;
+}
+
+std::string ProgressFolder() {
+  // An installed game never writes into its shared data folder, even where it could (root).
+  if (!InstalledDataFolder() && FolderWritable(ProgramFolder())) return ProgramFolder();
+  const std::string user = UserDataFolder();
+  if (user.empty()) return ProgramFolder();  // the failure shows when the game saves
+  std::error_code ec;
+  std::filesystem::create_directories(user, ec);
+  return FolderWritable(user) ? user : ProgramFolder();
+}
+
+namespace {
 
 // The entry of folder whose name matches name without regard to letter case; "" if none.
 std::string MatchInFolder(const std::filesystem::path& folder, const std::string& name) {

@@ -14,6 +14,9 @@ std::string ProgramFolder();
 // executable is in <prefix>/games and that folder holds them (an installed game), else the
 // folder itself. With a trailing separator.
 std::string DataFolderOf(const std::string& executableFolder);
+// True when ProgramFolder() is the shared data folder of an installed game (not set by
+// SetProgramFolder).
+bool InstalledDataFolder();
 // Tests and tools point the program at another folder; a trailing separator is added
 // when missing.
 void SetProgramFolder(const std::string& folder);
@@ -26,6 +29,18 @@ std::string DataPath(const std::string& relative);
 // A regular file (not a folder) as FindFileNoCase finds it, so that the data's names are
 // matched without regard to letter case wherever a file's existence is asked.
 bool FileExists(const std::string& path);
+
+// The game's folder among the user's data: $XDG_DATA_HOME/korvalin3d/, by default
+// $HOME/.local/share/korvalin3d/, with a trailing separator; "" when neither is set.
+std::string UserDataFolder();
+// Whether a file can be created in folder now. Tried rather than read from the
+// permissions, so that read-only mounts, access lists and the super-user all count.
+bool FolderWritable(const std::string& folder);
+// The folder of the progress file and the warning log: the program folder when it is
+// writable (an unpacked game) and not an installed game's shared data folder, otherwise the
+// user's data folder, created when missing; the program folder again when neither can be
+// written, so that the failure is reported where the game saves.
+std::string ProgressFolder();
 // Data names files as a case-blind file system would: the path itself when it exists,
 // otherwise the existing path whose components match it without regard to letter case
 // (ASCII and Cyrillic; the first match in name order where several do), otherwise the

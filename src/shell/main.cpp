@@ -3,6 +3,8 @@
 // message loop that steps the frame loop in idle time until the window closes.
 #include "engine/render/GLRenderer.h"
 #include "platform/App.h"
+#include "platform/Paths.h"
+#include "platform/WarningLog.h"
 #include "shell/uMain.h"
 
 #include <chrono>
@@ -45,6 +47,7 @@ void ConnectEvents(TApplication& app, TGLRenderer& renderer, TfmMain& form) {
     form.FormMouseWheel(s, delta, x, y);
   };
   app.CloseRequest = [&form] { form.FormClose(); };
+  app.CloseButton = [&form] { form.FormCloseQuery(); };
   app.Paint = [&app, &renderer, &form] { DrawFrame(app, renderer, form); };
   app.Idle = [&app, &renderer, &form] { return StepFrameLoop(app, renderer, form); };
 }
@@ -58,6 +61,8 @@ int Fail(TApplication& app, const std::string& what) {
 }  // namespace
 
 int main() {
+  // The log goes beside the progress file: the one folder the game knows it may write.
+  WarningLog::SetFile(ProgressFolder() + "korvalin3d.log");
   TApplication app;
   app.SetApplicationTitle(TfmMain::Caption);
   if (!app.Initialised()) return Fail(app, "SDL: " + app.LastError());

@@ -227,6 +227,8 @@ void TfmMain::FormClose() {
   std::this_thread::sleep_for(std::chrono::milliseconds(kCloseWaitMs));
 }
 
+void TfmMain::FormCloseQuery() { FGame->DoAction(0); }
+
 void TfmMain::SetFrameLoopEnabled(bool enabled) { GLCadencer.Enabled = enabled; }
 
 void TfmMain::ShowMessage(const std::string& caption, const std::string& text) {

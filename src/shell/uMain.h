@@ -62,6 +62,9 @@ class TfmMain : public TGameHost {
 
   // --- Handlers of the window's events.
   void FormClose();  // frame loop off, then 500 ms for anything in flight to settle
+  // The close button of the window's frame: the exit action, which saves and closes, or
+  // leaves the window open when the progress can't be saved.
+  void FormCloseQuery();
   void FormMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y);
   void GLCadencerProgress(double DeltaTime, double NewTime);
   void GLSceneViewerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -4,7 +4,8 @@
 # size) and checks that it starts, shows its menu, stays up, and ends cleanly on SIGTERM.
 # A level is read only in play, so for a damaged level the game is taken into it: New game
 # for level 1, Continue with a progress file on that level for the others; the panel must
-# then be shown. A crash, a hang (no window, or no clean end on SIGTERM) or a start
+# then be shown, or for a level that can't be played a box, after which the progress file
+# is as it was. A crash, a hang (no window, or no clean end on SIGTERM) or a start
 # without the menu fails, naming the file and the damage; every case is run and the
 # failures listed at the end. Two games run at a time, each on a display of its own.
 #
@@ -113,17 +114,31 @@ run_case() {
   game_alive || fail "the game ended after showing its menu"
 
   if [ -n "$level" ]; then
+    local before progress_before
+    before=$(top_windows)
+    progress_before=$(cat "$PROG/game.ini" 2>/dev/null)
     if [ "$level" = 1 ]; then click_at "$MENU2_X" "$MENU2_Y"; else click_at "$MENU1_X" "$MENU1_Y"; fi
     pointer mousemove --window "$WID" 890 40
-    # A damaged level is still a level file: an empty or partial board with the panel.
+    # A damaged level that still holds a lamp is played (an empty or partial board with the
+    # panel); one that can't be played is said in a box, after which the menu is back and
+    # the progress file as it was.
     start=$SECONDS
     while true; do
       sleep 0.3
       game_alive || fail "the game ended when the level was loaded"
+      if box=$(wait_new_window "$before" 1); then
+        shot box
+        dismiss_box "$box"
+        sleep 0.5
+        window_gone "$box" || fail "the box of the unplayable level did not close on Return"
+        [ "$(cat "$PROG/game.ini" 2>/dev/null)" = "$progress_before" ] ||
+          fail "the progress file changed after an unplayable level"
+        break
+      fi
       shot play
       shows_picture play "$BUTTON1_X" "$BUTTON1_Y" "$BUTTON1_IMAGE1" && break
       [ $((SECONDS - start)) -lt 5 ] ||
-        fail "no panel after loading the level ($(picture_mismatch play "$BUTTON1_X" "$BUTTON1_Y" "$BUTTON1_IMAGE1"))"
+        fail "no panel and no box after loading the level ($(picture_mismatch play "$BUTTON1_X" "$BUTTON1_Y" "$BUTTON1_IMAGE1"))"
     done
   fi
 

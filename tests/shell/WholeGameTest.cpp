@@ -13,8 +13,11 @@
 #include "menu/uGameMenu.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/WarningLog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -103,6 +107,10 @@ class WholeGame : public ::testing::Test {
   }
   int Stored(const char* key) const {
     return TIniFile((folder / "game.ini").string()).ReadInteger("GAME", key, -12345);
+  }
+  std::string FileText(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // --- The window, its first timer tick starting the frame loop.
@@ -580,8 +588,7 @@ struct TLevelFileCase {
 
 const TLevelFileCase kLevelFileCases[] = {
     {"Nine", 9, "Level09.level"},   {"Ten", 10, "Level10.level"},
-    {"Hundred", 100, "Level100.level"}, {"Zero", 0, "Level00.level"},
-    {"MinusOne", -1, "Level0-1.level"},
+    {"Hundred", 100, "Level100.level"},
 };
 
 void PrintTo(const TLevelFileCase& c, std::ostream* out) { *out << c.Name; }
@@ -606,23 +613,348 @@ TEST_P(StoredLevel, LoadsItsNumberedFile) {
 INSTANTIATE_TEST_SUITE_P(Numbers, StoredLevel, ::testing::ValuesIn(kLevelFileCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(WholeGame, StoredLevelWithoutItsFileEndsTheGame) {
-  WriteFile("game.ini", "[GAME]\nCurrentLevel=21\nCountCommands=300\n");
+// A stored level whose file is missing: only the level right after the last of the
+// consecutive files 1, 2, 3, ... is the end of the game; a level below 1 is level 1; any
+// other goes back to the highest level below it that has a file, and says which file is
+// missing. The progress file stays as it is until the next save.
+struct TMissingLevelCase {
+  const char* Name;
+  std::vector<int> Files;  // level numbers with a file
+  int Stored;
+  int Loaded;           // 0: the end of the game
+  int MissingShown;     // the level whose file the box names; 0: no box
+};
+
+const TMissingLevelCase kMissingLevelCases[] = {
+    {"ZeroIsLevelOne", {1, 2}, 0, 1, 0},
+    {"NegativeIsLevelOne", {1, 2}, -7, 1, 0},
+    {"GapGoesBackToTheLevelBelow", {1, 2, 3, 5, 7}, 6, 5, 6},
+    {"AboveTheGapGoesBackToTheHighestBelow", {1, 2, 3, 5, 6}, 9, 6, 9},
+    {"BeyondTheLastGoesBackToTheLast", {1, 2, 3}, 21, 3, 21},
+    {"RightAfterTheLastEndsTheGame", {1, 2, 3}, 4, 0, 0},
+};
+
+void PrintTo(const TMissingLevelCase& c, std::ostream* out) { *out << c.Name; }
+
+class MissingStoredLevel : public WholeGame,
+                           public ::testing::WithParamInterface<TMissingLevelCase> {};
+
+TEST_P(MissingStoredLevel, IsEndOrStepBack) {
+  const TMissingLevelCase& c = GetParam();
+  UseLevels({});
+  for (int n : c.Files)
+    WriteFile(fs::path("levels") / ExtractFileName(TGame::LevelFileName(n)), RowLevel(n + 1));
+  WriteFile(fs::path("levels") / "Level00.level", RowLevel(8));  // no level's file
+  const std::string stored =
+      "[GAME]\nCurrentLevel=" + std::to_string(c.Stored) + "\nCountCommands=30\n";
+  WriteFile("game.ini", stored);
   TfmMain& w = Open();
   ClickMenu(1);
+  if (c.Loaded == 0) {
+    ASSERT_EQ(ws.Messages.size(), 1u);
+    EXPECT_EQ(ws.Messages[0].Caption, "Ты кончил");
+    EXPECT_EQ(Stored("CurrentLevel"), 1);
+    EXPECT_EQ(Game->Mode(), gmMenu);
+    return;
+  }
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_EQ(Game->CurrentLevel(), c.Loaded);
+  EXPECT_EQ(w.dcBlocks->Count(), c.Loaded + 1);
+  EXPECT_EQ(CountText(), c.Loaded == 1 ? "Всего команд: 0" : "Всего команд: 30");
+  if (c.MissingShown == 0) {
+    EXPECT_TRUE(ws.Messages.empty());
+  } else {
+    ASSERT_EQ(ws.Messages.size(), 1u);
+    EXPECT_EQ(ws.Messages[0].Text,
+              "Нет файла уровня " + DataPath(TGame::LevelFileName(c.MissingShown)) +
+                  ". Загружен уровень " + std::to_string(c.Loaded) + ".");
+    EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
+  }
+  EXPECT_EQ(FileText(folder / "game.ini"), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingStoredLevel, ::testing::ValuesIn(kMissingLevelCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The shipped levels: a stored level far beyond them goes back to the last of them and
+// keeps the progress file; the next exit saves the level that was played.
+TEST_F(WholeGame, StoredLevelWithoutItsFileGoesBackToTheLastLevel) {
+  const std::string stored = "[GAME]\nCurrentLevel=210\nCountCommands=300\n";
+  WriteFile("game.ini", stored);
+  int last = 1;
+  while (FileExists(TGame::LevelFile(last + 1))) ++last;
+  Open();
+  ClickMenu(1);
   ASSERT_EQ(ws.Messages.size(), 1u);
-  EXPECT_EQ(ws.Messages[0].Caption, "Ты кончил");
-  EXPECT_EQ(Stored("CurrentLevel"), 1);
-  EXPECT_EQ(Stored("CountCommands"), 0);
+  EXPECT_NE(ws.Messages[0].Text.find("Level210.level"), std::string::npos) << ws.Messages[0].Text;
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_EQ(Game->CurrentLevel(), last);
+  EXPECT_EQ(CountText(), "Всего команд: 300");
+  EXPECT_EQ(FileText(folder / "game.ini"), stored);
+
+  PressMenu();
+  ClickMenu(4);
+  EXPECT_EQ(ws.CloseRequests, 1);
+  EXPECT_EQ(Stored("CurrentLevel"), last);
+  EXPECT_EQ(Stored("CountCommands"), 300);
+}
+
+// Leaving before any level was played keeps the stored progress byte for byte, by the
+// menu's exit and by the window's close button alike.
+enum class TBeforeExit { Nothing, AboutBox, UnplayableLevel };
+const char* const kBeforeExitNames[] = {"AtOnce", "AfterTheAboutBox", "AfterAnUnplayableLevel"};
+
+class ExitWithoutPlaying : public WholeGame,
+                           public ::testing::WithParamInterface<std::tuple<TBeforeExit, bool>> {};
+
+TEST_P(ExitWithoutPlaying, LeavesTheProgressFileAsItIs) {
+  const auto [before, closeButton] = GetParam();
+  const std::string stored = "[GAME]\r\nCurrentLevel=5\r\nCountCommands=30\r\n";
+  WriteFile("game.ini", stored);
+  if (before == TBeforeExit::UnplayableLevel) {
+    WriteFile(fs::path("levels") / "Level05.level", "garbage");
+  }
+  TfmMain& w = Open();
+  if (before == TBeforeExit::AboutBox) ClickMenu(3);
+  if (before == TBeforeExit::UnplayableLevel) {
+    ClickMenu(1);
+    ASSERT_EQ(Game->Mode(), gmMenu);
+  }
+  if (closeButton)
+    w.FormCloseQuery();
+  else
+    ClickMenu(4);
+  EXPECT_EQ(ws.CloseRequests, 1);
+  EXPECT_EQ(FileText(folder / "game.ini"), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, ExitWithoutPlaying,
+    ::testing::Combine(::testing::Values(TBeforeExit::Nothing, TBeforeExit::AboutBox,
+                                         TBeforeExit::UnplayableLevel),
+                       ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(kBeforeExitNames[static_cast<int>(std::get<0>(info.param))]) +
+             (std::get<1>(info.param) ? "ByCloseButton" : "ByMenu");
+    });
+
+// The window's close button is the exit action: it saves what was played, then closes.
+TEST_F(WholeGame, CloseButtonSavesThenCloses) {
+  TfmMain& w = Open();
+  ClickMenu(2);
+  PlayLevel("move move move light");
+  w.FormCloseQuery();
+  EXPECT_EQ(ws.CloseRequests, 1);
+  EXPECT_EQ(Stored("CurrentLevel"), 2);
+  EXPECT_EQ(Stored("CountCommands"), 4);
+}
+
+// A save that fails says so, naming the file and the reason, with the frame loop held,
+// and the window stays open, whether the exit came from the menu or the close button.
+class FailedSave : public WholeGame, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedSave, IsSaidInABoxAndTheWindowStaysOpen) {
+  fs::create_directory(folder / "game.ini");
+  TfmMain& w = Open();
+  ClickMenu(2);
+  if (GetParam()) {
+    w.FormCloseQuery();
+  } else {
+    PressMenu();
+    ClickMenu(4);
+  }
+  EXPECT_EQ(ws.CloseRequests, 0);
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Caption, "Ошибка");
+  const std::string prefix =
+      "Не удалось сохранить игру в файл " + (folder / "game.ini").string() + ": ";
+  EXPECT_EQ(ws.Messages[0].Text.substr(0, prefix.size()), prefix) << ws.Messages[0].Text;
+  EXPECT_GT(ws.Messages[0].Text.size(), prefix.size()) << "no reason given";
+  EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
+  EXPECT_TRUE(w.GLCadencer.Enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, FailedSave, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "CloseButton" : "Menu"; });
+
+// A level file that can't be played is said in a box naming it and in the warning log;
+// the game goes back to the menu and the progress file is not touched.
+struct TUnplayableCase {
+  const char* Name;
+  std::string Text;
+  bool ReachedByPlaying;  // level 2 after level 1, else level 1 by New game
+};
+
+const TUnplayableCase kUnplayableCases[] = {
+    {"Garbage", std::string("\x01\xfe\0zz\x7f[BLOCK1]\nCount=3", 22), false},
+    {"Empty", "", false},
+    {"NoLamp", RowLevel(4, {}), false},
+    {"LampsThatCancelOut", RowLevel(4, {2, 2}), true},
+};
+
+void PrintTo(const TUnplayableCase& c, std::ostream* out) { *out << c.Name; }
+
+class UnplayableLevel : public WholeGame, public ::testing::WithParamInterface<TUnplayableCase> {};
+
+TEST_P(UnplayableLevel, IsSaidAndTheMenuComesBack) {
+  const TUnplayableCase& c = GetParam();
+  if (c.ReachedByPlaying)
+    UseLevels({RowLevel(2), c.Text});
+  else
+    UseLevels({c.Text, RowLevel(2)});
+  const std::string stored = "[GAME]\nCurrentLevel=2\nCountCommands=20\n";
+  WriteFile("game.ini", stored);
+  WarningLog::Clear();
+  TfmMain& w = Open();
+  ClickMenu(2);
+  if (c.ReachedByPlaying) {
+    Program("move light");
+    PressRun();
+    ASSERT_TRUE(StepUntil([this] { return !ws.Messages.empty(); }));
+  }
+  const std::string file = DataPath(TGame::LevelFileName(c.ReachedByPlaying ? 2 : 1));
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Caption, "Ошибка");
+  EXPECT_EQ(ws.Messages[0].Text, "Не удалось загрузить уровень из файла " + file + ".");
+  EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
+  EXPECT_TRUE(w.GLCadencer.Enabled);
   EXPECT_EQ(Game->Mode(), gmMenu);
   EXPECT_FALSE(Game->GameStarted());
-  EXPECT_EQ(w.dcBlocks->Count(), 0);
+  const std::vector<std::string> log = WarningLog::Lines();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [&](const std::string& l) { return l.rfind(file + ": ", 0) == 0; }),
+            1);
+  EXPECT_EQ(FileText(folder / "game.ini"), stored);
 
-  ClickMenu(1);  // now from level 1
-  EXPECT_EQ(Game->Mode(), gmPlay);
-  EXPECT_EQ(Game->CurrentLevel(), 1);
-  EXPECT_EQ(ws.Messages.size(), 1u);
+  // Continue reads the stored progress again (level 2: played, or said again).
+  ClickMenu(1);
+  EXPECT_EQ(Game->CurrentLevel(), 2);
+  EXPECT_EQ(Game->Mode(), c.ReachedByPlaying ? gmMenu : gmPlay);
+  EXPECT_EQ(ws.Messages.size(), c.ReachedByPlaying ? 2u : 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, UnplayableLevel, ::testing::ValuesIn(kUnplayableCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Where the program folder can't be written (an installed game), the progress goes to the
+// user's data folder and is read from there on the next start; a writable program folder
+// wins. Running as the super-user, the test gives up its rights while the game runs.
+class ReadOnlyProgramFolder {
+ public:
+  explicit ReadOnlyProgramFolder(const fs::path& folder) : FFolder(folder) {
+    ::chmod(FFolder.c_str(), 0555);
+    if (::geteuid() == 0) FWasRoot = ::seteuid(kNobody) == 0;
+  }
+  ~ReadOnlyProgramFolder() {
+    if (FWasRoot) {
+      EXPECT_EQ(::seteuid(0), 0);
+    }
+    ::chmod(FFolder.c_str(), 0755);
+  }
+  ReadOnlyProgramFolder(const ReadOnlyProgramFolder&) = delete;
+  ReadOnlyProgramFolder& operator=(const ReadOnlyProgramFolder&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  fs::path FFolder;
+  bool FWasRoot = false;
+};
+
+// Sets an environment variable for a test's length (unset when value is nullptr).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : FName(name) {
+    if (const char* old = std::getenv(name)) FOld = old;
+    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (FOld) ::setenv(FName, FOld->c_str(), 1); else ::unsetenv(FName);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* FName;
+  std::optional<std::string> FOld;
+};
+
+struct TProgressPlaceCase {
+  const char* Name;
+  bool ProgramFolderWritable;
+  bool XdgSet;          // else the default under HOME
+  const char* Written;  // relative to the test folder
+};
+
+const TProgressPlaceCase kProgressPlaceCases[] = {
+    {"WritableProgramFolder", true, true, "program/game.ini"},
+    {"ReadOnlyToXdgDataHome", false, true, "xdg/korvalin3d/game.ini"},
+    {"ReadOnlyToHomeLocalShare", false, false, "home/.local/share/korvalin3d/game.ini"},
+};
+
+void PrintTo(const TProgressPlaceCase& c, std::ostream* out) { *out << c.Name; }
+
+class ProgressPlace : public WholeGame, public ::testing::WithParamInterface<TProgressPlaceCase> {
+ protected:
+  void SetUp() override {
+    WholeGame::SetUp();
+    program = folder / "program";
+    fs::create_directories(program);
+    for (const char* dir : {"levels", "gui", "models", "textures"})
+      fs::rename(folder / dir, program / dir);
+    SetProgramFolder(program.string() + "/");
+    for (const char* dir : {"xdg", "home"}) {
+      fs::create_directories(folder / dir);
+      fs::permissions(folder / dir, fs::perms::all);  // writable when the test gives up root
+    }
+  }
+  // One run of the program: New game, level 1 played, exit; or Continue.
+  void PlayFirstLevelAndExit() {
+    std::optional<ReadOnlyProgramFolder> readOnly;
+    if (!GetParam().ProgramFolderWritable) readOnly.emplace(program);
+    Open();
+    ClickMenu(2);
+    PlayLevel("move move move light");
+    PressMenu();
+    ClickMenu(4);
+    window.reset();
+  }
+  int ContinuedLevel() {
+    std::optional<ReadOnlyProgramFolder> readOnly;
+    if (!GetParam().ProgramFolderWritable) readOnly.emplace(program);
+    Open();
+    ClickMenu(1);
+    const int level = Game->CurrentLevel();
+    window.reset();
+    return level;
+  }
+  fs::path program;
+};
+
+TEST_P(ProgressPlace, SavedAndReadWhereItCanBeWritten) {
+  const TProgressPlaceCase& c = GetParam();
+  const std::string xdg = (folder / "xdg").string(), home = (folder / "home").string();
+  ScopedEnv xdgEnv("XDG_DATA_HOME", c.XdgSet ? xdg.c_str() : nullptr);
+  ScopedEnv homeEnv("HOME", home.c_str());
+  // A progress file in the user's folder that a writable program folder must not read.
+  if (c.ProgramFolderWritable) {
+    fs::create_directories(folder / "xdg" / "korvalin3d");
+    WriteFile(fs::path("xdg") / "korvalin3d" / "game.ini", "[GAME]\nCurrentLevel=3\n");
+  }
+
+  PlayFirstLevelAndExit();
+  ASSERT_EQ(ws.CloseRequests, 1) << (ws.Messages.empty() ? "" : ws.Messages[0].Text);
+  const fs::path written = folder / c.Written;
+  EXPECT_EQ(TIniFile(written.string()).ReadInteger("GAME", "CurrentLevel", 0), 2);
+  EXPECT_EQ(TIniFile(written.string()).ReadInteger("GAME", "CountCommands", 0), 4);
+  if (!c.ProgramFolderWritable) {
+    EXPECT_FALSE(fs::exists(program / "game.ini"));
+  }
+
+  EXPECT_EQ(ContinuedLevel(), 2);  // the next start reads it from there
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ProgressPlace, ::testing::ValuesIn(kProgressPlaceCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WholeGame, ExitSavesTheProgressAndClosesTheWindow) {
   Open();
@@ -654,8 +986,8 @@ TEST_F(WholeGame, FailedSaveKeepsTheWindowOpen) {
   EXPECT_EQ(Game->Mode(), gmPlay);
 }
 
-// The end of the game goes on to the menu when the reset progress cannot be written; the
-// old content stays where it was.
+// The end of the game goes on to the menu when the reset progress cannot be written (and
+// says so); the old content stays where it was.
 TEST_F(WholeGame, FailedSaveAtTheEndOfTheGameStillShowsTheMenu) {
   UseLevels({RowLevel(1, {1})});
   fs::create_directory(folder / "game.ini");
@@ -664,8 +996,9 @@ TEST_F(WholeGame, FailedSaveAtTheEndOfTheGameStillShowsTheMenu) {
   ClickMenu(2);
   Program("light");
   PressRun();  // completes the only level at once
-  ASSERT_EQ(ws.Messages.size(), 1u);
+  ASSERT_EQ(ws.Messages.size(), 2u);  // the congratulation, then the failed save
   EXPECT_EQ(ws.Messages[0].Caption, "Ты кончил");
+  EXPECT_EQ(ws.Messages[1].Caption, "Ошибка");
   EXPECT_EQ(Game->Mode(), gmMenu);
   EXPECT_FALSE(Game->GameStarted());
   EXPECT_TRUE(fs::is_directory(folder / "game.ini"));

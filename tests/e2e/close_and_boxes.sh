@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The window's close button and input given while a message box is open.
+# 1. A click on "Новая игра" and Return given to the game window while the about box is
+#    open are dropped: after the box the menu is still there and no level is shown.
+# 2. The close button (WM_DELETE_WINDOW, as a window manager sends it) after level 1 saves
+#    the progress (level 2, 4 commands) and ends the game.
+# 3. With a progress file that can't be written, the close button shows a box naming the
+#    file and the window stays open; SIGTERM then ends the game.
+# Usage: close_and_boxes.sh BUILD_DIR SHOTS_DIR
+build=$1
+SHOTS=$2
+source "$(dirname "$0")/lib.sh"
+
+start_xvfb display || fail "no Xvfb display could be started"
+export DISPLAY=$display
+require_message_boxes
+make_program_folder "$build" "$WORK/game"
+load_layout "$WORK/game"
+send_close() { timeout 10 python3 "$E2E_DIR/send_close.py" "$WID" || fail "cannot send the close request"; }
+# Waits for the new box that the step $1 brings up and prints its id.
+box_after() {
+  local before
+  before=$(top_windows)
+  "$@"
+  wait_new_window "$before" 15
+}
+close_box() {
+  dismiss_box "$1"
+  for _ in $(seq 30); do
+    window_gone "$1" && return 0
+    sleep 0.1
+  done
+  fail "the box did not close on Return"
+}
+
+# --- 1. Input during a box.
+start_game "$WORK/game"
+wait_drawn first-frame
+sleep 1
+rest_pointer
+box=$(box_after choose_menu_item 3) || fail "no about box"
+pointer mousemove --window "$WID" "$MENU2_X" "$MENU2_Y"
+sleep 0.2
+pointer mousedown 1
+sleep 0.15
+pointer mouseup 1
+pointer key --window "$WID" Return
+sleep 0.3
+close_box "$box"
+rest_pointer
+sleep 0.5
+shot after-box
+game_alive || fail "the game ended after the about box"
+expect_menu after-box
+[ "$(white_pixels after-box $LEVEL_LINE)" -lt 5 ] || fail "a level started from a click given during the box"
+
+# --- 2. The close button saves, then closes.
+choose_menu_item 2
+sleep 0.5
+put_commands MAIN 1 move move move light
+press_button 1
+sleep 6
+shot level-2
+send_close
+wait_game_end 10 || fail "the game did not end within 10 s of the close button"
+[ "$GAME_STATUS" -eq 0 ] || fail "the game ended with status $GAME_STATUS"
+expect_progress "$WORK/game/game.ini" 2 4
+
+# --- 3. A failed save keeps the window open and says why.
+rm -f "$WORK/game/game.ini"
+mkdir "$WORK/game/game.ini"
+start_game "$WORK/game"
+wait_drawn first-frame-2
+sleep 1
+choose_menu_item 2
+sleep 0.5
+box=$(box_after send_close) || fail "no box after a close button whose save failed"
+shot failed-save
+game_alive || fail "the game ended though its progress could not be saved"
+close_box "$box"
+sleep 0.5
+game_alive || fail "the game ended after the failed-save box"
+kill -TERM "$GAME_PID"
+wait_game_end 10 || fail "the game did not end within 10 s of SIGTERM"
+
+pass "close button and boxes: passed"

@@ -1,0 +1,73 @@
+// The SDL application without a display (SDL's dummy video driver): what a message box
+// leaves of the events that came while it was open.
+#include "platform/App.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class AppEvents : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // No box can be drawn here, so ShowMessage returns at once, as after a dismissed box.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+  }
+  void SetUp() override {
+    ASSERT_TRUE(app.Initialised()) << app.LastError();
+    app.MouseDown = [this](TMouseButton, TShiftState, int, int) { ++presses; };
+    app.MouseMove = [this](TShiftState, int, int) { ++moves; };
+    app.CloseRequest = [this] { ++closes; };
+  }
+  // What the player did on the main window while the box was open, and a quit request.
+  static void QueueClickAndQuit() {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 10;
+    e.motion.y = 20;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    e = {};
+    e.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+
+  TApplication app;
+  int presses = 0;
+  int moves = 0;
+  int closes = 0;
+};
+
+// Input given while a box is open is dropped when it closes; other events are kept.
+TEST_F(AppEvents, InputQueuedDuringABoxIsDropped) {
+  QueueClickAndQuit();
+  app.ShowMessage("Об игре", "text");
+  app.ProcessMessages();
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(moves, 0);
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(app.Terminated());
+}
+
+// Without a box the same events are carried out: the queue above really held them.
+TEST_F(AppEvents, InputWithoutABoxIsCarriedOut) {
+  QueueClickAndQuit();
+  app.ProcessMessages();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(closes, 1);
+}
+
+}  // namespace
