@@ -15,6 +15,7 @@ class TGLScene;
 class TGLMaterialLibrary;
 class TGLActor;
 class TGLDummyCube;
+class TIniFile;
 
 class TBot {
  public:
@@ -68,7 +69,7 @@ class TBot {
   void StepForward(float Step);
   bool ArrivedAtTarget() const;
   void Arrive();
-  void EndCommand();
+  void ReadSpeeds(const TIniFile& Ini);
 
   TGLActor* FActor = nullptr;        // owned: freed by the destructor (held by the carrier)
   TGLDummyCube* FdcActor = nullptr;  // owned: freed by the destructor (held by the scene root)
@@ -80,6 +81,11 @@ class TBot {
   int32_t FSpeedJump = 0;
   int32_t FSpeedRotate = 0;
   bool FBusy = false;
+  // Commands that end at once raise their end from the loop of the outermost
+  // DoCommandDone, not from within the handler that gave them, so that a long chain of
+  // them does not grow the stack.
+  bool FRaisingDone = false;
+  bool FDonePending = false;
   bool FJumpAllowed = false;
   bool FJumpRising = false;
   int32_t FCellX = 0;
