@@ -48,7 +48,9 @@ class TBot {
   void DoCommandDone();
 
   // Raised with the robot when a command has finished, as the last thing the robot does;
-  // the handler may call DoCommand (or reset the robot) at once.
+  // the handler may call DoCommand (or reset the robot) at once. When the command it gives
+  // ends at once too (a light, a refused move), that end is raised right after the handler
+  // returns, never inside it.
   std::function<void(TBot*)> OnCommandDone;
 
   TGLActor* Actor() const { return FActor; }
