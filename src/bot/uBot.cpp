@@ -101,15 +101,26 @@ void AddAnimations(TGLActor& actor, const TIniFile& ini, const std::string& fold
   }
 }
 
+// Whether the library has the material a key names; a name it lacks is skipped, and said
+// so. An empty name asks for no material.
+bool KnownMaterial(const TGLMaterialLibrary& library, const TIniFile& ini,
+                   const std::string& section, const std::string& name) {
+  if (name.empty()) return false;
+  if (library.Find(name)) return true;
+  WarningLog::Warn(ini.FileName(), section + ": no material named \"" + name + "\"; skipped");
+  return false;
+}
+
 void SetMaterials(TGLActor& actor, TGLMaterialLibrary* library, const TIniFile& ini,
                   int countTextures) {
   actor.MaterialLibrary = library;
   if (!library) return;
   const std::string texture = Trim(ini.ReadString("MODEL", "Texture", ""));
-  if (library->Find(texture)) actor.MaterialName = texture;
+  if (KnownMaterial(*library, ini, "MODEL", texture)) actor.MaterialName = texture;
   for (int n : PresentSectionNumbers(ini, "TEXTURE", countTextures)) {
-    const std::string name = Trim(ini.ReadString(NumberedSection("TEXTURE", n), "Name", ""));
-    if (!name.empty() && library->Find(name)) actor.TextureEx.push_back(name);
+    const std::string section = NumberedSection("TEXTURE", n);
+    const std::string name = Trim(ini.ReadString(section, "Name", ""));
+    if (KnownMaterial(*library, ini, section, name)) actor.TextureEx.push_back(name);
   }
 }
 

@@ -168,7 +168,8 @@ class BotSkippedFileTest : public BotModelTest,
   }
 };
 
-// Each mesh or animation file that is skipped gives exactly one line: the file and why.
+// Each mesh or animation file and each material name that is skipped gives exactly one
+// line: the file and why.
 TEST_P(BotSkippedFileTest, IsNamedOnceWithItsReason) {
   const TSkippedFileCase& c = GetParam();
   Build(c.Description);
@@ -193,6 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "[MODEL]\nFileName=bot.smd\nCountAnimations=1\n"
                          "[ANIMATION1]\nFileName=anims\\gone.smd\n",
                          "anims/gone.smd", "not found"},
+        TSkippedFileCase{"UnknownMaterial", "[MODEL]\nFileName=bot.smd\nTexture= Gold \n",
+                         "model.ini", "MODEL: no material named \"Gold\""},
+        TSkippedFileCase{"UnknownTextureLayer",
+                         "[MODEL]\nFileName=bot.smd\nTexture=Metal\nCountTextures=2\n"
+                         "[TEXTURE1]\nName=Glow\n[TEXTURE2]\nName=Missing\n",
+                         "model.ini", "TEXTURE2: no material named \"Missing\""},
         TSkippedFileCase{"AnimationCutShort",
                          "[MODEL]\nFileName=bot.smd\nCountAnimations=1\n"
                          "[ANIMATION1]\nFileName=cut.smd\n",
