@@ -136,7 +136,9 @@ TEST_F(GameMenuTest, DegenerateLayoutsAreSafe) {
     menu.Show();
     for (int y = -5; y < 30; ++y) {
       menu.MouseMove(0, y);
-      if (c.ExpectedCount == 3) EXPECT_EQ(menu.SelectedItem(), nullptr);
+      if (c.ExpectedCount == 3) {
+        EXPECT_EQ(menu.SelectedItem(), nullptr);
+      }
     }
   }
 }
