@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,8 +65,12 @@ void CheckHeights(const TLevel& board, const TGLDummyCube& blocks) {
 
 void LightEveryLamp(TLevel& board, TGLScene& scene) {
   auto* lamps = static_cast<TGLDummyCube*>(scene.FindSceneObject("dcLights"));
+  // By the cells the file named: far beside the board a lamp's float position may stand
+  // for its neighbour's cell.
+  const std::vector<TBoardCell> cells = board.LampCells();
+  Check(static_cast<int>(cells.size()) == lamps->Count());
   for (int i = 0; i < lamps->Count(); ++i) {
-    const TBoardCell cell = CellOf(lamps->Children(i)->Position);
+    const TBoardCell cell = cells[static_cast<size_t>(i)];
     if (lamps->Children(i)->MaterialName == "LightOff") board.ToggleLight(cell.X, cell.Y);
   }
   Check(board.AllLightsOn() == (lamps->Count() > 0));

@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/WarningLog.h"
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ namespace {
 constexpr double kArrivalWindow = 0.05;      // half width, scene units
 constexpr double kTurnEndDistance2 = 0.005;  // squared heading distance, about 4.05 degrees
 constexpr double kJumpSlope = 3.7;           // forward speed over climbing speed of a jump
+constexpr int32_t kDefaultSpeed = 10;        // of each of the three speed keys
 
 // A name of the description taken relative to the description's own folder.
 std::string InFolder(const std::string& folder, const std::string& name) {
@@ -61,13 +63,36 @@ void ReadRotation(TGLActor& actor, const TIniFile& ini) {
   actor.Roll(static_cast<float>(ini.ReadFloat("ROTATION", "Roll", 0.0)));
 }
 
+// Loads a mesh or an animation file into the actor; a file that is missing or that the
+// loader cannot read is skipped, and said so.
+bool LoadedInto(TGLActor& actor, const std::string& path,
+                bool (TGLActor::*load)(const std::string&)) {
+  if (!FileExists(path)) {
+    WarningLog::Warn(path, "not found; skipped");
+    return false;
+  }
+  if ((actor.*load)(path)) return true;
+  WarningLog::Warn(path, actor.LastError() + "; skipped");
+  return false;
+}
+
+// A speed that is not positive would freeze the robot, or carry it away backwards without
+// ever arriving: the key's default takes its place.
+int32_t PositiveSpeed(const TIniFile& ini, const std::string& key) {
+  const int32_t speed = ini.ReadInteger("MODEL", key, kDefaultSpeed);
+  if (speed > 0) return speed;
+  WarningLog::Warn(ini.FileName(), key + "=" + std::to_string(speed) + " is not positive; " +
+                                       std::to_string(kDefaultSpeed) + " is used instead");
+  return kDefaultSpeed;
+}
+
 // Absent sections read as empty and add nothing, so only the present ones are read.
 void AddAnimations(TGLActor& actor, const TIniFile& ini, const std::string& folder, int count) {
   for (int n : PresentSectionNumbers(ini, "ANIMATION", count)) {
     const std::string section = NumberedSection("ANIMATION", n);
     const std::string file = Trim(ini.ReadString(section, "FileName", ""));
     const std::string path = InFolder(folder, file);
-    if (!FileExists(path) || !actor.AddDataFromFile(path)) continue;
+    if (!LoadedInto(actor, path, &TGLActor::AddDataFromFile)) continue;
     NameLastEntry(actor, EntryName(file));
     // Plays in place: the carrier, not the animation, carries the robot.
     actor.MakeSkeletalTranslationStatic(static_cast<int>(actor.Animations().size()) - 1);
@@ -76,15 +101,26 @@ void AddAnimations(TGLActor& actor, const TIniFile& ini, const std::string& fold
   }
 }
 
+// Whether the library has the material a key names; a name it lacks is skipped, and said
+// so. An empty name asks for no material.
+bool KnownMaterial(const TGLMaterialLibrary& library, const TIniFile& ini,
+                   const std::string& section, const std::string& name) {
+  if (name.empty()) return false;
+  if (library.Find(name)) return true;
+  WarningLog::Warn(ini.FileName(), section + ": no material named \"" + name + "\"; skipped");
+  return false;
+}
+
 void SetMaterials(TGLActor& actor, TGLMaterialLibrary* library, const TIniFile& ini,
                   int countTextures) {
   actor.MaterialLibrary = library;
   if (!library) return;
   const std::string texture = Trim(ini.ReadString("MODEL", "Texture", ""));
-  if (library->Find(texture)) actor.MaterialName = texture;
+  if (KnownMaterial(*library, ini, "MODEL", texture)) actor.MaterialName = texture;
   for (int n : PresentSectionNumbers(ini, "TEXTURE", countTextures)) {
-    const std::string name = Trim(ini.ReadString(NumberedSection("TEXTURE", n), "Name", ""));
-    if (!name.empty() && library->Find(name)) actor.TextureEx.push_back(name);
+    const std::string section = NumberedSection("TEXTURE", n);
+    const std::string name = Trim(ini.ReadString(section, "Name", ""));
+    if (KnownMaterial(*library, ini, section, name)) actor.TextureEx.push_back(name);
   }
 }
 
@@ -114,20 +150,28 @@ TBot::~TBot() {
 }
 
 // Relative names are resolved against the description's folder; the process's current
-// folder is left alone.
+// folder is left alone. Without a description the robot has no model but walks, jumps and
+// turns at the default speeds, so that a run still ends.
 void TBot::LoadModel() {
-  if (!FileExists(FModelFileName)) return;
+  if (!FileExists(FModelFileName)) {
+    FSpeedMove = FSpeedJump = FSpeedRotate = kDefaultSpeed;
+    WarningLog::Warn(FModelFileName, "not found; the robot has no model and default speeds");
+    return;
+  }
   const TIniFile ini(FModelFileName);
+  if (!ini.ReadError().empty())
+    WarningLog::Warn(FModelFileName, ini.ReadError() + "; read as empty");
   const std::string folder = ExtractFilePath(FModelFileName);
   const int countAnimations = ini.ReadInteger("MODEL", "CountAnimations", 0);
   const int countTextures = ini.ReadInteger("MODEL", "CountTextures", 0);
-  FSpeedMove = ini.ReadInteger("MODEL", "SpeedMove", 10);
-  FSpeedJump = ini.ReadInteger("MODEL", "SpeedJump", 10);
-  FSpeedRotate = ini.ReadInteger("MODEL", "SpeedRotate", 10);
+  ReadSpeeds(ini);
   const std::string mesh = ini.ReadString("MODEL", "FileName", "");
-  const std::string meshPath = InFolder(folder, mesh);
+  if (mesh.empty()) {
+    WarningLog::Warn(FModelFileName, "names no mesh (FileName); the robot has no model");
+    return;
+  }
   // A mesh the loader cannot read is skipped like a missing one.
-  if (!FileExists(meshPath) || !FActor->LoadFromFile(meshPath)) return;
+  if (!LoadedInto(*FActor, InFolder(folder, mesh), &TGLActor::LoadFromFile)) return;
   NameLastEntry(*FActor, EntryName(mesh));
   FActor->Interval = ini.ReadInteger("MODEL", "Interval", 100);
   ReadScale(*FActor, ini);
@@ -135,6 +179,12 @@ void TBot::LoadModel() {
   ReadRotation(*FActor, ini);
   AddAnimations(*FActor, ini, folder, countAnimations);
   SetMaterials(*FActor, FMaterialLibrary, ini, countTextures);
+}
+
+void TBot::ReadSpeeds(const TIniFile& Ini) {
+  FSpeedMove = PositiveSpeed(Ini, "SpeedMove");
+  FSpeedJump = PositiveSpeed(Ini, "SpeedJump");
+  FSpeedRotate = PositiveSpeed(Ini, "SpeedRotate");
 }
 
 // --- Commands ----------------------------------------------------------------------------
@@ -348,6 +398,23 @@ void TBot::AnimateJump() {
   FActor->SwitchToAnimation("jump");
 }
 
+// The handler may give the next command at once. When that one ends at once too, its end
+// is only noted here and raised by the loop of the outermost call, after the handler has
+// returned: the order of the ends stays the same and the stack stays flat, however long
+// the chain of lights and refused moves.
 void TBot::DoCommandDone() {
-  if (OnCommandDone) OnCommandDone(this);
+  if (FRaisingDone) {
+    FDonePending = true;
+    return;
+  }
+  // A handler that throws must not leave the robot noting ends that are never raised.
+  struct TRaising {
+    TBot& Robot;
+    explicit TRaising(TBot& robot) : Robot(robot) { Robot.FRaisingDone = true; }
+    ~TRaising() { Robot.FRaisingDone = Robot.FDonePending = false; }
+  } raising(*this);
+  do {
+    FDonePending = false;
+    if (OnCommandDone) OnCommandDone(this);
+  } while (FDonePending);
 }

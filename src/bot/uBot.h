@@ -15,6 +15,7 @@ class TGLScene;
 class TGLMaterialLibrary;
 class TGLActor;
 class TGLDummyCube;
+class TIniFile;
 
 class TBot {
  public:
@@ -47,7 +48,9 @@ class TBot {
   void DoCommandDone();
 
   // Raised with the robot when a command has finished, as the last thing the robot does;
-  // the handler may call DoCommand (or reset the robot) at once.
+  // the handler may call DoCommand (or reset the robot) at once. When the command it gives
+  // ends at once too (a light, a refused move), that end is raised right after the handler
+  // returns, never inside it.
   std::function<void(TBot*)> OnCommandDone;
 
   TGLActor* Actor() const { return FActor; }
@@ -68,7 +71,7 @@ class TBot {
   void StepForward(float Step);
   bool ArrivedAtTarget() const;
   void Arrive();
-  void EndCommand();
+  void ReadSpeeds(const TIniFile& Ini);
 
   TGLActor* FActor = nullptr;        // owned: freed by the destructor (held by the carrier)
   TGLDummyCube* FdcActor = nullptr;  // owned: freed by the destructor (held by the scene root)
@@ -80,6 +83,11 @@ class TBot {
   int32_t FSpeedJump = 0;
   int32_t FSpeedRotate = 0;
   bool FBusy = false;
+  // Commands that end at once raise their end from the loop of the outermost
+  // DoCommandDone, not from within the handler that gave them, so that a long chain of
+  // them does not grow the stack.
+  bool FRaisingDone = false;
+  bool FDonePending = false;
   bool FJumpAllowed = false;
   bool FJumpRising = false;
   int32_t FCellX = 0;

@@ -10,6 +10,7 @@
 #include "game/uGame.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/WarningLog.h"
 
 #include <algorithm>
 #include <cassert>
@@ -261,7 +262,11 @@ TInterfaceArea* TGameInterface::AddArea(int PosX, int PosY, int Width, int Heigh
 TGLLibMaterial* TGameInterface::LoadImageMaterial(const std::string& FileName) {
   const std::string name = ExtractFileName(FileName);
   if (TGLLibMaterial* shared = FMaterialLibrary->Find(name)) return shared;
-  if (!FileExists(FileName)) return nullptr;
+  if (!FileExists(FileName)) {
+    // A key left empty names no picture on purpose.
+    if (!name.empty()) WarningLog::Warn(FileName, "not found; the panel shows no picture");
+    return nullptr;
+  }
   TGLLibMaterial* material = FMaterialLibrary->AddTextureMaterial(name, FileName);
   if (!material) return nullptr;
   // Pixel art shown exactly as drawn.
@@ -281,19 +286,34 @@ std::string TGameInterface::ImageMaterialName(const std::string& Value) {
 
 namespace {
 
+// A count of the layout, cut to what the panel makes; the buttons cut off are reported.
+int BoundedCount(const TIniFile& ini, const std::string& section, const std::string& key,
+                 int most) {
+  const int count = ini.ReadInteger(section, key, 0);
+  if (count <= most) return std::max(count, 0);
+  WarningLog::Warn(ini.FileName(), section + " " + key + "=" + std::to_string(count) +
+                                       ": only the first " + std::to_string(most) +
+                                       " are made");
+  return most;
+}
+
 int AreaButtonCount(const TIniFile& ini, const std::string& section) {
-  return std::clamp(ini.ReadInteger(section, "CountAreaButtons", 0), 0,
-                    TGameInterface::MaxAreaButtons);
+  return BoundedCount(ini, section, "CountAreaButtons", TGameInterface::MaxAreaButtons);
 }
 
 }  // namespace
 
 void TGameInterface::LoadLayout(const std::string& FileName) {
   const std::string path = NativePath(FileName);
-  if (!FileExists(path)) return;
+  if (!FileExists(path)) {
+    WarningLog::Warn(path, "not found; the panel has no areas and no buttons");
+    return;
+  }
   FFont = std::make_unique<TGLBitmapFont>("Times New Roman", kFontPixelHeight, true,
                                           std::vector<std::pair<int, int>>{{32, 151}, {153, 255}});
   const TIniFile ini(path);
+  if (!ini.ReadError().empty())
+    WarningLog::Warn(path, ini.ReadError() + "; the panel is laid out from the defaults");
   LoadGeneral(ini);
   FIconsArea = LoadArea(ini, "AREA_ICONS", false, false);
   LoadIcons(ini);
@@ -338,7 +358,11 @@ void TGameInterface::LoadIcons(const TIniFile& Ini) {
     icon->FImageDrag = ImageMaterialName(Ini.ReadString(section, "ImageDrag", ""));
     icon->FImageSelect = ImageMaterialName(Ini.ReadString(section, "ImageSelect", ""));
     const int action = Ini.ReadInteger(section, "Action", 0);
-    if (action >= 1 && action <= 7) icon->SetCommand(static_cast<TCommandType>(action + 1));
+    if (action >= 1 && action <= 7)
+      icon->SetCommand(static_cast<TCommandType>(action + 1));
+    else
+      WarningLog::Warn(Ini.FileName(), section + " Action=" + std::to_string(action) +
+                                           " is not a command from 1 to 7; the icon gives none");
   }
 }
 
@@ -354,8 +378,7 @@ void TGameInterface::LoadSlots(const TIniFile& Ini, const std::string& Section,
 }
 
 void TGameInterface::LoadInterfaceButtons(const TIniFile& Ini) {
-  const int count = std::clamp(Ini.ReadInteger("GENERAL", "CountInterfaceButtons", 0), 0,
-                               MaxInterfaceButtons);
+  const int count = BoundedCount(Ini, "GENERAL", "CountInterfaceButtons", MaxInterfaceButtons);
   TInterfaceButton** const kept[] = {&FRunButton, &FInterfaceButton2, &FInterfaceButton3,
                                      &FInterfaceButton4};
   for (int i = 1; i <= count; ++i) {

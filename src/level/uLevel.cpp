@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 
@@ -28,8 +29,8 @@ int TruncatedCoordinate(float v) {
   return static_cast<int>(v);
 }
 
-// Objects stand on whole-number positions; comparing after the same float conversion
-// keeps a lamp far beside the board findable on the cell its file named.
+// Blocks stand on whole-number positions of board cells; comparing after the same float
+// conversion also finds a block that a tool put beside the board.
 bool StandsOn(const TGLBaseSceneObject& object, int X, int Y) {
   return CellOf(object.Position) ==
          CellOf(glm::vec3(static_cast<float>(X), 0.0f, static_cast<float>(Y)));
@@ -89,6 +90,7 @@ TLevel::~TLevel() { Clear(); }
 void TLevel::Clear() {
   FdcBlocks->DeleteChildren();
   FdcLights->DeleteChildren();
+  FLamps.clear();
   ClearHeights();
 }
 
@@ -214,25 +216,40 @@ int TLevel::BlockCount(int X, int Y) const {
 
 TGLPlane* TLevel::AddLight(int X, int Y) {
   const TSceneUpdate update(*FScene);
-  TGLPlane* lamp = nullptr;
-  if (TGLBaseSceneObject* existing = FindLight(X, Y)) {
-    FdcLights->FreeChild(existing);
-  } else {
-    lamp = FdcLights->AddNewChild<TGLPlane>();
-    lamp->SetPitchAngle(90.0f);
-    lamp->MaterialLibrary = FMaterialLibrary;
-    lamp->MaterialName = kLightOff;
-    lamp->Position = glm::vec3(static_cast<float>(X),
-                               static_cast<float>(BlockCount(X, Y) * 0.5L + 0.01L),
-                               static_cast<float>(Y));
+  const size_t existing = LampIndex(X, Y);
+  if (existing < FLamps.size()) {
+    FdcLights->FreeChild(FLamps[existing].Object);
+    FLamps.erase(FLamps.begin() + static_cast<std::ptrdiff_t>(existing));
+    return nullptr;
   }
+  auto* lamp = FdcLights->AddNewChild<TGLPlane>();
+  lamp->SetPitchAngle(90.0f);
+  lamp->MaterialLibrary = FMaterialLibrary;
+  lamp->MaterialName = kLightOff;
+  lamp->Position = glm::vec3(static_cast<float>(X),
+                             static_cast<float>(BlockCount(X, Y) * 0.5L + 0.01L),
+                             static_cast<float>(Y));
+  FLamps.push_back({{X, Y}, lamp});
   return lamp;
 }
 
+size_t TLevel::LampIndex(int X, int Y) const {
+  const TBoardCell cell{X, Y};
+  size_t i = 0;
+  while (i < FLamps.size() && !(FLamps[i].Cell == cell)) ++i;
+  return i;
+}
+
 TGLBaseSceneObject* TLevel::FindLight(int X, int Y) const {
-  for (int i = 0; i < FdcLights->Count(); ++i)
-    if (StandsOn(*FdcLights->Children(i), X, Y)) return FdcLights->Children(i);
-  return nullptr;
+  const size_t i = LampIndex(X, Y);
+  return i < FLamps.size() ? FLamps[i].Object : nullptr;
+}
+
+std::vector<TBoardCell> TLevel::LampCells() const {
+  std::vector<TBoardCell> cells;
+  cells.reserve(FLamps.size());
+  for (const TLamp& lamp : FLamps) cells.push_back(lamp.Cell);
+  return cells;
 }
 
 void TLevel::ToggleLight(int X, int Y) {

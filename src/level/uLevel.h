@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TGLScene;
 class TGLMaterialLibrary;
@@ -68,6 +69,8 @@ class TLevel {
   TGLPlane* AddLight(int X, int Y);  // nullptr when it removed the cell's lamp instead
   int BlockCount(int X, int Y) const;
   TGLBaseSceneObject* FindLight(int X, int Y) const;
+  // The cells the lamps were put on, in the order of the lamps in the scene.
+  std::vector<TBoardCell> LampCells() const;
 
   const std::string& BlockMaterialName() const { return FBlockMaterialName; }
   const std::string& SkyMaterialName() const { return FSkyMaterialName; }
@@ -81,6 +84,14 @@ class TLevel {
   void ReadLights(const TIniFile& Ini);
   int32_t& Height(int X, int Y);  // a board cell only
   int32_t Height(int X, int Y) const;
+  size_t LampIndex(int X, int Y) const;  // FLamps.size() when the cell has no lamp
+
+  // A lamp and the cell it was put on. The cell is kept apart from the lamp's float
+  // position, which merges cells far beside the board (16777216 and 16777217).
+  struct TLamp {
+    TBoardCell Cell;
+    TGLBaseSceneObject* Object;  // not owned: a child of FdcLights
+  };
 
   TGLScene* FScene;                      // not owned
   TGLMaterialLibrary* FMaterialLibrary;  // not owned
@@ -91,6 +102,7 @@ class TLevel {
   std::string FBlockMaterialName;
   std::string FSkyMaterialName;
   std::string FLoadError;
+  std::vector<TLamp> FLamps;  // in the order of FdcLights' children
 };
 
 // The cell of a scene object: its x and z truncated toward zero (saturating far away).

@@ -3,11 +3,33 @@
 #include "engine/materials/GLMaterial.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/WarningLog.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 TGameMenu* GameMenu = nullptr;
+
+namespace {
+
+// Without its layout the menu has no items, and the player could not tell why.
+void WarnUnread(const TIniFile& ini) {
+  if (!ini.ReadError().empty())
+    WarningLog::Warn(ini.FileName(), ini.ReadError() + "; the menu has no items");
+  else if (!FileExists(ini.FileName()))
+    WarningLog::Warn(ini.FileName(), "not found; the menu has no items");
+}
+
+int ItemCount(const TIniFile& ini) {
+  const int count = ini.ReadInteger("MENU", "Count", 0);
+  if (count <= TGameMenu::MaxItems) return std::max(count, 0);
+  WarningLog::Warn(ini.FileName(), "MENU Count=" + std::to_string(count) + ": only the first " +
+                                       std::to_string(TGameMenu::MaxItems) + " items are made");
+  return TGameMenu::MaxItems;
+}
+
+}  // namespace
 
 TGameMenu::TGameMenu(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary)
     : FScene(Scene), FMaterialLibrary(MaterialLibrary) {
@@ -17,8 +39,9 @@ TGameMenu::TGameMenu(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary)
     FdcGameMenu->MoveTo(overlay);
 
   const TIniFile ini(DataPath("gui\\menu.ini"));
+  WarnUnread(ini);
   FInterval = ini.ReadInteger("MENU", "Interval", 5);
-  FCount = std::clamp(ini.ReadInteger("MENU", "Count", 0), 0, MaxItems);
+  FCount = ItemCount(ini);
   FWidth = ini.ReadInteger("MENU", "Width", 100);
   FHeight = ini.ReadInteger("MENU", "Height", 20);
   FPosX = ini.ReadInteger("MENU", "PosX", 0);
@@ -55,7 +78,10 @@ TGameMenuItem* TGameMenu::AddItem() { return FdcGameMenu->AddNewChild<TGameMenuI
 std::string TGameMenu::LoadItemMaterial(const std::string& Value) {
   if (Value.empty()) return "";
   const std::string path = DataPath("gui\\" + Value);
-  if (!FileExists(path)) return "";
+  if (!FileExists(path)) {
+    WarningLog::Warn(path, "not found; the menu item shows no picture");
+    return "";
+  }
   const std::string name = ExtractFileName(path);
   if (FMaterialLibrary->Find(name)) return name;
   TGLLibMaterial* material = FMaterialLibrary->AddTextureMaterial(name, path);

@@ -5,6 +5,10 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -56,6 +60,32 @@ bool ToMouseButton(Uint8 sdlButton, TMouseButton& button) {
   }
 }
 
+// --- Video drivers that show no window.
+
+bool ShowsNoWindow(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Whether SDL_VIDEODRIVER (a name or a comma-separated list of names) names the driver.
+bool AskedFor(const char* driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked) return false;
+  std::istringstream names(asked);
+  std::string name;
+  while (std::getline(names, name, ','))
+    if (SDL_strcasecmp(name.c_str(), driver) == 0) return true;
+  return false;
+}
+
+std::string NoDisplayReason() {
+  const char* display = std::getenv("DISPLAY");
+  const std::string where = display && *display
+                                ? std::string("the display \"") + display + "\" does not answer"
+                                : std::string("DISPLAY is not set");
+  return "no display found (" + where +
+         "); set SDL_VIDEODRIVER=offscreen to run without a window";
+}
+
 constexpr int kWheelNotch = 120;
 constexpr int kIdleWaitMs = 100;  // bounds the wait so a missed wake-up costs little
 
@@ -63,11 +93,21 @@ constexpr int kIdleWaitMs = 100;  // bounds the wait so a missed wake-up costs l
 
 // --- TApplication ---------------------------------------------------------------------
 
+// Without a reachable display SDL falls back by itself to a driver that shows no window:
+// the game would run unseen, burning a core, until killed. Only a driver asked for by name
+// may show nothing.
 TApplication::TApplication() {
   // The close button is the window's own event; quitting is for CloseWindow and signals.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   FInitialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (!FInitialised) FLastError = SDL_GetError();
+  if (!FInitialised) {
+    FLastError = SDL_GetError();
+  } else if (const char* driver = SDL_GetCurrentVideoDriver();
+             ShowsNoWindow(driver) && !AskedFor(driver)) {
+    FLastError = NoDisplayReason();
+    SDL_Quit();
+    FInitialised = false;
+  }
   TickEventType();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/actor/GLActor.h"
 #include "level/BoardFixture.h"
 #include "level/uLevel.h"
+#include "platform/WarningLog.h"
 
 #include <chrono>
 #include <filesystem>
@@ -42,6 +43,7 @@ std::vector<std::string> AnimationNames(TGLActor& actor) {
 class BotModelTest : public ::testing::Test {
  protected:
   BotModelTest() {
+    WarningLog::Clear();
     FBoard.Materials.Add("Metal");
     FBoard.Materials.Add("Glow");
     FBoard.Materials.Add("Shine");
@@ -82,15 +84,127 @@ TEST_F(BotModelTest, DescriptionWithoutOptionalKeysGivesTheDefaults) {
   EXPECT_TRUE(Actor().TextureEx.empty());
 }
 
-TEST_F(BotModelTest, MissingDescriptionLeavesSpeedsZeroAndNoModel) {
-  FBot = std::make_unique<TBot>(&FBoard.Scene, &FBoard.Materials,
-                                FBoard.Folder.Path() + "models/Bot/none.ini");
-  EXPECT_EQ(FBot->SpeedMove(), 0);
-  EXPECT_EQ(FBot->SpeedJump(), 0);
-  EXPECT_EQ(FBot->SpeedRotate(), 0);
+// Speeds of 0 would leave every move, turn and jump unfinished for ever.
+TEST_F(BotModelTest, MissingDescriptionGivesDefaultSpeedsNoModelAndOneWarning) {
+  const std::string description = FBoard.Folder.Path() + "models/Bot/none.ini";
+  FBot = std::make_unique<TBot>(&FBoard.Scene, &FBoard.Materials, description);
+  EXPECT_EQ(FBot->SpeedMove(), 10);
+  EXPECT_EQ(FBot->SpeedJump(), 10);
+  EXPECT_EQ(FBot->SpeedRotate(), 10);
   EXPECT_TRUE(Actor().Animations().empty());
   EXPECT_EQ(FBot->Carrier()->Position, glm::vec3(4, 0, 4));
+  const std::vector<std::string> lines = WarningLog::Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(description + ": not found", 0), 0u) << lines[0];
 }
+
+struct TSpeedCase {
+  const char* Name;
+  const char* Keys;  // of [MODEL]
+  int Move, Jump, Rotate;
+  std::vector<std::string> Warned;  // the keys named in the warning log, in order
+};
+
+void PrintTo(const TSpeedCase& c, std::ostream* os) { *os << c.Name; }
+
+class BotSpeedTest : public BotModelTest, public ::testing::WithParamInterface<TSpeedCase> {};
+
+// A speed that is not positive is replaced by its key's default, with one line naming the
+// description and the key; a positive speed, however slow, is kept without a word.
+TEST_P(BotSpeedTest, SpeedsThatAreNotPositiveBecomeTheDefault) {
+  const TSpeedCase& c = GetParam();
+  Build(std::string("[MODEL]\nFileName=bot.smd\n") + c.Keys);
+  EXPECT_EQ(FBot->SpeedMove(), c.Move);
+  EXPECT_EQ(FBot->SpeedJump(), c.Jump);
+  EXPECT_EQ(FBot->SpeedRotate(), c.Rotate);
+  const std::vector<std::string> lines = WarningLog::Lines();
+  ASSERT_EQ(lines.size(), c.Warned.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_NE(lines[i].find("model.ini: " + c.Warned[i] + "="), std::string::npos) << lines[i];
+    EXPECT_NE(lines[i].find("not positive"), std::string::npos) << lines[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, BotSpeedTest,
+    ::testing::Values(
+        TSpeedCase{"AllZero", "SpeedMove=0\nSpeedJump=0\nSpeedRotate=0\n", 10, 10, 10,
+                   {"SpeedMove", "SpeedJump", "SpeedRotate"}},
+        TSpeedCase{"NegativeMove", "SpeedMove=-3\nSpeedJump=4\nSpeedRotate=90\n", 10, 4, 90,
+                   {"SpeedMove"}},
+        TSpeedCase{"LowestIntegerJump", "SpeedJump=-2147483648\n", 10, 10, 10, {"SpeedJump"}},
+        TSpeedCase{"HexMinusOneRotate", "SpeedRotate=$FFFFFFFF\n", 10, 10, 10, {"SpeedRotate"}},
+        TSpeedCase{"OneIsKept", "SpeedMove=1\nSpeedJump=1\nSpeedRotate=1\n", 1, 1, 1, {}},
+        TSpeedCase{"NotANumberIsTheDefaultSilently", "SpeedMove=fast\n", 10, 10, 10, {}}),
+    [](const ::testing::TestParamInfo<TSpeedCase>& info) { return info.param.Name; });
+
+// A robot with a speed of 0 in its description still finishes a move.
+TEST_F(BotModelTest, AZeroSpeedRobotStillArrives) {
+  Build("[MODEL]\nSpeedMove=0\nSpeedJump=0\nSpeedRotate=0\n");
+  TLevel level(&FBoard.Scene, &FBoard.Materials);
+  TGlobalScope<TLevel> scope(::Level, &level);
+  FBot->DoCommand(ctMove);
+  for (int frame = 0; frame < 1000 && FBot->Busy(); ++frame) FBot->Progress(0.025);
+  EXPECT_FALSE(FBot->Busy());
+  EXPECT_EQ(FBot->Carrier()->Position, glm::vec3(5, 0, 4));
+}
+
+struct TSkippedFileCase {
+  const char* Name;
+  std::string Description;
+  const char* File;    // the file the warning names, relative to models/Bot/
+  const char* Reason;  // a part of the reason
+};
+
+void PrintTo(const TSkippedFileCase& c, std::ostream* os) { *os << c.Name; }
+
+class BotSkippedFileTest : public BotModelTest,
+                           public ::testing::WithParamInterface<TSkippedFileCase> {
+ protected:
+  void SetUp() override {
+    FBoard.Folder.Write("models/Bot/cut.smd", "version 1\nnodes\n0 \"root\" -1\n");
+    FBoard.Folder.Write("models/Bot/bones.smd", "version 1\nnodes\n0 \"root\" -1\nend\n");
+    FBoard.Folder.Write("models/Bot/bot.glsm", MeshSmd(0.0f, 1.0f));
+  }
+};
+
+// Each mesh or animation file and each material name that is skipped gives exactly one
+// line: the file and why.
+TEST_P(BotSkippedFileTest, IsNamedOnceWithItsReason) {
+  const TSkippedFileCase& c = GetParam();
+  Build(c.Description);
+  const std::vector<std::string> lines = WarningLog::Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string file = FBoard.Folder.Path() + "models/Bot/" + c.File;
+  EXPECT_EQ(lines[0].rfind(file + ": ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(c.Reason), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find(file, file.size()), std::string::npos) << "named twice: " << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BotSkippedFileTest,
+    ::testing::Values(
+        TSkippedFileCase{"MissingMesh", "[MODEL]\nFileName=gone.smd\n", "gone.smd", "not found"},
+        TSkippedFileCase{"MeshCutShort", "[MODEL]\nFileName=cut.smd\n", "cut.smd", "line "},
+        TSkippedFileCase{"MeshWithoutFrames", "[MODEL]\nFileName=bones.smd\n", "bones.smd",
+                         "no skeleton frames"},
+        TSkippedFileCase{"MeshOfAnotherFormat", "[MODEL]\nFileName=bot.glsm\n", "bot.glsm",
+                         "not an SMD file"},
+        TSkippedFileCase{"MissingAnimation",
+                         "[MODEL]\nFileName=bot.smd\nCountAnimations=1\n"
+                         "[ANIMATION1]\nFileName=anims\\gone.smd\n",
+                         "anims/gone.smd", "not found"},
+        TSkippedFileCase{"UnknownMaterial", "[MODEL]\nFileName=bot.smd\nTexture= Gold \n",
+                         "model.ini", "MODEL: no material named \"Gold\""},
+        TSkippedFileCase{"UnknownTextureLayer",
+                         "[MODEL]\nFileName=bot.smd\nTexture=Metal\nCountTextures=2\n"
+                         "[TEXTURE1]\nName=Glow\n[TEXTURE2]\nName=Missing\n",
+                         "model.ini", "TEXTURE2: no material named \"Missing\""},
+        TSkippedFileCase{"AnimationCutShort",
+                         "[MODEL]\nFileName=bot.smd\nCountAnimations=1\n"
+                         "[ANIMATION1]\nFileName=cut.smd\n",
+                         "cut.smd", "line "}),
+    [](const ::testing::TestParamInfo<TSkippedFileCase>& info) { return info.param.Name; });
 
 TEST_F(BotModelTest, MissingMeshKeepsTheSpeedsAndReadsNothingElse) {
   Build("[MODEL]\nFileName=gone.smd\nSpeedMove=7\nSpeedJump=8\nSpeedRotate=9\nInterval=40\n"

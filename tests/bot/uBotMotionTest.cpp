@@ -342,6 +342,63 @@ TEST_F(BotTest, TheChainOfImmediateCommandsStopsAtOneThatTakesTime) {
   EXPECT_EQ(Heading(), glm::vec3(0, 0, 1));
 }
 
+// A chain as long as the largest slot areas allow, the controller's way: each end pops the
+// next command. Every third command is a move refused by the higher stack ahead; the rest
+// are lights. The stack must not grow with the chain, and the lamp must be seen switching
+// end by end in the order of the queue.
+TEST_F(BotTest, AVeryLongChainOfImmediateCommandsEndsInOrderWithoutRecursion) {
+  LoadLevel(LevelText(4, 4, 1, Block(1, 2, 5, 4), 1, "CountLights=1\n[LIGHT1]\nX=4\nY=4\n"));
+  constexpr int kChain = 262144;
+  std::vector<TCommandType> chain;
+  for (int i = 0; i < kChain; ++i) chain.push_back(i % 3 == 1 ? ctMove : ctLight);
+  FQueue.assign(chain.begin() + 1, chain.end());
+  std::vector<char> litAfterEnd;
+  litAfterEnd.reserve(kChain);
+  auto pop = FBot->OnCommandDone;
+  FBot->OnCommandDone = [&](TBot* sender) {
+    litAfterEnd.push_back(FLevel.AllLightsOn());
+    pop(sender);
+  };
+  FBot->DoCommand(chain.front());
+
+  ASSERT_EQ(FDone, kChain);
+  EXPECT_TRUE(FQueue.empty());
+  bool lit = false;
+  int wrong = 0;
+  for (int i = 0; i < kChain; ++i) {
+    if (chain[static_cast<size_t>(i)] == ctLight) lit = !lit;
+    if (litAfterEnd[static_cast<size_t>(i)] != lit) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(FLevel.AllLightsOn(), lit);
+  EXPECT_FALSE(FBot->Busy());
+  EXPECT_EQ(Position(), glm::vec3(4, 0, 4));
+}
+
+// An end that arrives while the handler is still busy with the one before is raised after
+// that handler has returned, never inside it.
+TEST_F(BotTest, TheHandlerIsNeverEnteredAgainWhileItRuns) {
+  LoadLevel(LevelText(4, 4, 1, "", 0, "CountLights=1\n[LIGHT1]\nX=4\nY=4\n"));
+  FQueue = {ctLight, ctMove, ctLight};
+  int depth = 0;
+  int deepest = 0;
+  auto pop = FBot->OnCommandDone;
+  FBot->OnCommandDone = [&](TBot* sender) {
+    deepest = std::max(deepest, ++depth);
+    pop(sender);
+    --depth;
+  };
+  FBot->DoCommand(ctLight);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(FDone, 2);  // the move takes time: its end comes from Progress
+  EXPECT_TRUE(FBot->Busy());
+  RunUntilIdle({0.025});
+  EXPECT_EQ(FDone, 4);  // the last light, on (5, 4), finds no lamp
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(FLevel.FindLight(4, 4)->MaterialName, "LightOff");
+  EXPECT_EQ(Position(), glm::vec3(5, 0, 4));
+}
+
 TEST_F(BotTest, ACommandStartedFromTheHandlerStepsFromTheNextFrame) {
   LoadLevel(LevelText(3, 4, 1, "", 0));
   FQueue = {ctMove};

@@ -3,9 +3,12 @@
 #include "GameInterfaceFixture.h"
 
 #include "engine/fonts/GLBitmapFont.h"
+#include "platform/WarningLog.h"
 
 #include <chrono>
+#include <filesystem>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace paneltest {
@@ -326,6 +329,63 @@ TEST_F(TPanelTest, MissingLayoutFileBuildsNothingAndLaterCallsDoNothing) {
   panel.GetMainCommands(main);
   EXPECT_TRUE(main.empty());
   EXPECT_EQ(panel.Root()->Count(), 0);
+}
+
+// --- Skipped layout data is reported -----------------------------------------------------------
+
+struct TLayoutWarningCase {
+  const char* Name;
+  std::string Layout;  // empty: no layout file at all; "/": a folder in its place
+  const char* File;    // the file the line names, under the program folder
+  const char* Reason;  // a part of the line
+};
+
+void PrintTo(const TLayoutWarningCase& c, std::ostream* os) { *os << c.Name; }
+
+class LayoutWarning : public TPanelTest,
+                      public ::testing::WithParamInterface<TLayoutWarningCase> {};
+
+// One line per problem, naming the file and why, however many buttons it concerns.
+TEST_P(LayoutWarning, IsOneLineNamingTheFile) {
+  const TLayoutWarningCase& c = GetParam();
+  WarningLog::Clear();
+  const std::string layout = DataPath("gui\\interface.ini");
+  if (c.Layout == "/") std::filesystem::create_directories(layout);
+  if (c.Layout.empty() || c.Layout == "/")
+    FPanel = std::make_unique<TGameInterface>(&FScene, &FLibrary, layout);
+  else
+    Build(c.Layout);
+  const std::vector<std::string> lines = WarningLog::Lines();
+  ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines[0]);
+  EXPECT_EQ(lines[0].rfind(DataPath(c.File) + ": ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(c.Reason), std::string::npos) << lines[0];
+}
+
+const std::string kIcons = "[AREA_ICONS]\nPosX=10\nPosY=10\nWidth=300\nHeight=60\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LayoutWarning,
+    ::testing::Values(
+        TLayoutWarningCase{"MissingFile", "", "gui\\interface.ini", "not found"},
+        TLayoutWarningCase{"FolderInsteadOfFile", "/", "gui\\interface.ini", "not found"},
+        TLayoutWarningCase{"TooManySlots", "[AREA_MAIN_METHOD]\nCountAreaButtons=300\n",
+                           "gui\\interface.ini", "AREA_MAIN_METHOD CountAreaButtons=300"},
+        TLayoutWarningCase{"TooManyInterfaceButtons", "[GENERAL]\nCountInterfaceButtons=100000\n",
+                           "gui\\interface.ini", "CountInterfaceButtons=100000"},
+        TLayoutWarningCase{"IconWithoutACommand",
+                           kIcons + "CountAreaButtons=1\n[AREA_BUTTON1]\nAction=9\n",
+                           "gui\\interface.ini", "AREA_BUTTON1 Action=9"},
+        TLayoutWarningCase{"MissingPicture",
+                           kIcons + "CountAreaButtons=3\n[AREA_BUTTON1]\nImageOff=gone.bmp\n"
+                                    "Action=1\n[AREA_BUTTON2]\nImageOff=gone.bmp\nAction=2\n"
+                                    "[AREA_BUTTON3]\nAction=3\n",
+                           "gui\\interface\\gone.bmp", "not found"}),
+    [](const ::testing::TestParamInfo<TLayoutWarningCase>& info) { return info.param.Name; });
+
+TEST_F(TPanelTest, TheStandardLayoutWarnsOfNothing) {
+  WarningLog::Clear();
+  BuildStandard();
+  EXPECT_TRUE(WarningLog::Lines().empty()) << WarningLog::Lines()[0];
 }
 
 }  // namespace

@@ -314,6 +314,58 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const ::testing::TestParamInfo<TLampCase>& info) { return info.param.Name; });
 
+struct TFarLampCase {
+  const char* Name;
+  std::vector<TBoardCell> Written;   // lamp sections in file order, after one on (3, 3)
+  std::vector<TBoardCell> Expected;  // lamps after (3, 3), in order
+};
+
+void PrintTo(const TFarLampCase& c, std::ostream* os) { *os << c.Name; }
+
+class LevelFarLampTest : public LevelTest, public ::testing::WithParamInterface<TFarLampCase> {};
+
+// Beyond 2^24 neighbouring whole numbers share one float. Each lamp keeps the cell its file
+// named, so two lamps there stay two, and a lamp the robot can never reach keeps the level
+// from being complete when the lamp on the board is lit.
+TEST_P(LevelFarLampTest, KeepTheirOwnCellsAndNeverCompleteTheLevel) {
+  const TFarLampCase& c = GetParam();
+  std::string text = General("CountLights=" + std::to_string(c.Written.size() + 1)) +
+                     Light(1, 3, 3);
+  for (size_t i = 0; i < c.Written.size(); ++i)
+    text += Light(static_cast<int>(i) + 2, c.Written[i].X, c.Written[i].Y);
+  Load(text);
+  std::vector<TBoardCell> expected{{3, 3}};
+  expected.insert(expected.end(), c.Expected.begin(), c.Expected.end());
+  EXPECT_EQ(FLevel.LampCells(), expected);
+  ASSERT_EQ(FBoard.dcLights->Count(), static_cast<int>(expected.size()));
+  for (const TBoardCell& cell : c.Expected) {
+    ASSERT_NE(FLevel.FindLight(cell.X, cell.Y), nullptr);
+    EXPECT_NE(FLevel.FindLight(cell.X, cell.Y), FLevel.FindLight(3, 3));
+  }
+  FLevel.ToggleLight(3, 3);
+  EXPECT_EQ(FLevel.AllLightsOn(), c.Expected.empty());
+  // Toggling one far lamp leaves its float neighbour as it was.
+  if (c.Expected.size() == 2) {
+    FLevel.ToggleLight(c.Expected[0].X, c.Expected[0].Y);
+    EXPECT_EQ(FLevel.FindLight(c.Expected[1].X, c.Expected[1].Y)->MaterialName, "LightOff");
+    EXPECT_FALSE(FLevel.AllLightsOn());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, LevelFarLampTest,
+    ::testing::Values(
+        TFarLampCase{"NeighboursInX", {{16777216, 4}, {16777217, 4}},
+                     {{16777216, 4}, {16777217, 4}}},
+        TFarLampCase{"NeighboursInY", {{4, 16777217}, {4, 16777216}},
+                     {{4, 16777217}, {4, 16777216}}},
+        TFarLampCase{"NegativeNeighbours", {{-16777217, 2}, {-16777216, 2}},
+                     {{-16777217, 2}, {-16777216, 2}}},
+        TFarLampCase{"NeighboursNearTheLimit", {{2147483000, 1}, {2147483001, 1}},
+                     {{2147483000, 1}, {2147483001, 1}}},
+        TFarLampCase{"OneCellTwiceCancels", {{16777217, 4}, {16777217, 4}}, {}}),
+    [](const ::testing::TestParamInfo<TFarLampCase>& info) { return info.param.Name; });
+
 struct TLampHeightCase {
   int Blocks;
   float Height;

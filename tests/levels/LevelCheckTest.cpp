@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace levelstest;
 
@@ -43,6 +44,10 @@ const TFindingCase kFindings[] = {
      TFindingKind::SharedCell, true},
     {"LampOffBoard", LevelText(4, 4, 1, 0, 2, Lamp(1, 6, 4) + Lamp(2, 0, 4)),
      TFindingKind::LampOffBoard, false},
+    // Neighbours beyond 2^24 share one float; they are two lamps all the same.
+    {"FarLampsStayTwo",
+     LevelText(4, 4, 1, 0, 3, Lamp(1, 6, 4) + Lamp(2, 16777216, 4) + Lamp(3, 16777217, 4)),
+     TFindingKind::LampOffBoard, false},
     {"LampsCancel", LevelText(4, 4, 1, 0, 3, Lamp(1, 6, 4) + Lamp(2, 2, 2) + Lamp(3, 2, 2)),
      TFindingKind::LampsCancel, true},
     {"StartOffBoard", WithOneLamp("StartPosX=12\n", 0, ""), TFindingKind::StartOffBoard, true},
@@ -62,6 +67,19 @@ const TFindingCase kFindings[] = {
 };
 
 void PrintTo(const TFindingCase& c, std::ostream* out) { *out << c.Name; }
+
+TEST(CheckerFarLamps, NamesEachLampOnTheCellItsFileGave) {
+  const boardtest::TTempFolder folder;
+  const TLevelReport report = CheckLevel(folder.Write(
+      "Level01.level",
+      LevelText(4, 4, 1, 0, 3, Lamp(1, 6, 4) + Lamp(2, 16777216, 4) + Lamp(3, 16777217, 4))));
+  std::vector<std::string> offBoard;
+  for (const TFinding& f : report.Findings)
+    if (f.Kind == TFindingKind::LampOffBoard) offBoard.push_back(f.Text);
+  ASSERT_EQ(offBoard.size(), 2u);
+  EXPECT_NE(offBoard[0].find("16777216"), std::string::npos) << offBoard[0];
+  EXPECT_NE(offBoard[1].find("16777217"), std::string::npos) << offBoard[1];
+}
 
 class CheckerFinding : public ::testing::TestWithParam<TFindingCase> {};
 

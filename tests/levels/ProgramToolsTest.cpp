@@ -86,12 +86,13 @@ TEST_F(ProgramRunTest, EachRunStartsFromTheStartWithLampsOff) {
   EXPECT_EQ(run.Lit, (std::vector<bool>{false, false}));
 }
 
-// A robot whose description gives it no speed never arrives: the frame limit ends the run.
+// A robot that can't arrive within the frame limit (one cell a second, frames of a
+// microsecond) is stopped by it.
 TEST(ProgramRun, RobotThatNeverArrivesStopsAtTheFrameLimit) {
   const boardtest::TTempFolder folder;
-  THeadlessBoard board(folder.Write("model.ini", "[MODEL]\nSpeedMove=0\n"));
+  THeadlessBoard board(folder.Write("model.ini", "[MODEL]\nSpeedMove=1\n"));
   board.Load(folder.Write("Level01.level", LevelText(4, 4, 1, 0, 1, Lamp(1, 5, 4))));
-  const TRunResult run = RunProgram(board, Words("move light"));
+  const TRunResult run = RunProgram(board, Words("move light"), 1e-6);
   EXPECT_FALSE(run.Finished);
   EXPECT_FALSE(run.Complete);
   EXPECT_EQ(run.Frames, 3LL * kRunFramesPerCommand);

@@ -2,6 +2,7 @@
 
 #include "engine/materials/GLMaterial.h"
 #include "platform/Paths.h"
+#include "platform/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,40 @@ TEST_F(GameMenuTest, MissingLayoutGivesAnEmptyMenu) {
   menu.Show();
   menu.MouseMove(0, 0);
   EXPECT_EQ(menu.SelectedItem(), nullptr);
+}
+
+// Skipped layout data gives one line naming the file and why, however many items it
+// concerns.
+TEST_F(GameMenuTest, SkippedLayoutDataIsReportedOnceANamedFile) {
+  struct Case {
+    const char* Name;
+    const char* Text;  // nullptr: no menu.ini at all
+    std::string File;  // the file the line names
+    const char* Reason;
+  };
+  const std::string layout = DataPath("gui\\menu.ini");
+  const Case cases[] = {
+      {"MissingFile", nullptr, layout, "not found"},
+      {"TooManyItems", "[MENU]\nCount=1000\n", layout, "Count=1000"},
+      {"MissingPictures",
+       "[MENU]\nCount=2\n[ITEM1]\nOff=menu\\gone.bmp\n[ITEM2]\nOff=menu\\gone.bmp\n",
+       DataPath("gui\\menu\\gone.bmp"), "not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove(FFolder / "gui" / "menu.ini");
+    if (c.Text) WriteMenu(c.Text);
+    WarningLog::Clear();
+    TGameMenu menu(&FScene, &FLibrary);
+    const std::vector<std::string> lines = WarningLog::Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(c.File + ": ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(c.Reason), std::string::npos) << lines[0];
+  }
+  WriteMenu("[MENU]\nCount=4\n");  // items without pictures are no fault
+  WarningLog::Clear();
+  TGameMenu menu(&FScene, &FLibrary);
+  EXPECT_TRUE(WarningLog::Lines().empty());
 }
 
 }  // namespace

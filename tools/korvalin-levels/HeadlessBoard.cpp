@@ -32,11 +32,7 @@ THeadlessBoard::~THeadlessBoard() {
   Bot = FOuterBot;
 }
 
-std::vector<TBoardCell> THeadlessBoard::LampCells() const {
-  std::vector<TBoardCell> cells;
-  for (int i = 0; i < FdcLights->Count(); ++i) cells.push_back(CellOf(FdcLights->Children(i)->Position));
-  return cells;
-}
+std::vector<TBoardCell> THeadlessBoard::LampCells() const { return FLevel->LampCells(); }
 
 // Off is the one name the completion test looks for; any other name counts as lit.
 std::vector<bool> THeadlessBoard::LampsLit() const {

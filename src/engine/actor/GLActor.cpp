@@ -230,10 +230,10 @@ bool TGLActor::LoadFromFile(const std::string& fileName) {
   const unsigned long long revision = FImpl->Revision;
   FImpl = std::make_unique<TImpl>();
   FImpl->Revision = revision + 1;
-  if (!IsSmdFile(fileName)) return FImpl->Fail("not an SMD file: " + fileName);
+  if (!IsSmdFile(fileName)) return FImpl->Fail("not an SMD file");
   TSmdModel model;
   if (TSmdResult r = ReadSmdFile(fileName, model); !r) return FImpl->Fail(r.Error);
-  if (model.Frames.empty()) return FImpl->Fail("no skeleton frames: " + fileName);
+  if (model.Frames.empty()) return FImpl->Fail("no skeleton frames");
   FImpl->TakeMesh(model);
   FImpl->AppendEntry(fileName, 0);
   FImpl->Current = 0;
@@ -242,10 +242,10 @@ bool TGLActor::LoadFromFile(const std::string& fileName) {
 
 bool TGLActor::AddDataFromFile(const std::string& fileName) {
   if (FImpl->Frames.empty()) return FImpl->Fail("no base mesh loaded");
-  if (!IsSmdFile(fileName)) return FImpl->Fail("not an SMD file: " + fileName);
+  if (!IsSmdFile(fileName)) return FImpl->Fail("not an SMD file");
   TSmdModel model;
   if (TSmdResult r = ReadSmdFile(fileName, model); !r) return FImpl->Fail(r.Error);
-  if (model.Frames.empty()) return FImpl->Fail("no skeleton frames: " + fileName);
+  if (model.Frames.empty()) return FImpl->Fail("no skeleton frames");
   const int first = static_cast<int>(FImpl->Frames.size());
   FImpl->TakeAnimationFrames(model);
   FImpl->AppendEntry(fileName, first);

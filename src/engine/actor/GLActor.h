@@ -27,7 +27,8 @@ class TGLActor : public TGLBaseSceneObject {
   bool LoadFromFile(const std::string& fileName);
   // Appends the skeleton frames of an animation file as one new entry. False on failure.
   bool AddDataFromFile(const std::string& fileName);
-  // Why the last load failed ("" after a success).
+  // Why the last load failed ("" after a success), without the file's name, which the
+  // caller knows.
   const std::string& LastError() const;
   int FrameCount() const;
   // The displayed frame position: a whole frame plus the fraction toward the next.

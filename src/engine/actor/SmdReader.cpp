@@ -261,18 +261,18 @@ TSmdResult ReadSmdFile(const std::string& fileName, TSmdModel& model) {
   TSmdResult r;
   std::ifstream in(FindFileNoCase(fileName), std::ios::binary | std::ios::ate);
   if (!in) {
-    r.Error = "cannot open " + fileName;
+    r.Error = "cannot be opened";
     return r;
   }
   const std::streamoff size = in.tellg();
   if (size < 0 || static_cast<size_t>(size) > SmdMaxFileSize) {
-    r.Error = "file too large: " + fileName;
+    r.Error = "larger than " + std::to_string(SmdMaxFileSize >> 20) + " MiB";
     return r;
   }
   std::string text(static_cast<size_t>(size), '\0');
   in.seekg(0);
   if (!in.read(text.data(), size)) {
-    r.Error = "cannot read " + fileName;
+    r.Error = "cannot be read";
     return r;
   }
   return ParseSmd(text, model);

@@ -278,6 +278,34 @@ TEST_F(ActorTest, AnimationBonesAreMatchedByName) {
   ExpectNear(Vertex(a, 1), glm::vec3(1, 0, 3));
 }
 
+// The reason of a failed load is put after the file's name in the warning log, so it
+// says why without naming the file a second time.
+TEST_F(ActorTest, FailedLoadsGiveTheReasonWithoutTheFileName) {
+  struct Case {
+    const char* Name;
+    const char* Text;  // nullptr: no file
+    const char* Reason;
+  };
+  const Case cases[] = {
+      {"missing.smd", nullptr, "cannot be opened"},
+      {"mesh.glsm", BaseSmd, "not an SMD file"},
+      {"bones.smd", "version 1\nnodes\n0 \"root\" -1\nend\n", "no skeleton frames"},
+      {"cut.smd", "version 1\nnodes\n0 \"root\" -1\n", "line "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = c.Text ? Write(c.Name, c.Text) : (FDir / c.Name).string();
+    TGLActor a;
+    EXPECT_FALSE(a.LoadFromFile(path));
+    EXPECT_EQ(a.LastError().rfind(c.Reason, 0), 0u) << a.LastError();
+    EXPECT_EQ(a.LastError().find(c.Name), std::string::npos) << a.LastError();
+    LoadBase(a);
+    EXPECT_FALSE(a.AddDataFromFile(path));
+    EXPECT_EQ(a.LastError().rfind(c.Reason, 0), 0u) << a.LastError();
+    EXPECT_EQ(a.LastError().find(c.Name), std::string::npos) << a.LastError();
+  }
+}
+
 TEST_F(ActorTest, BadFilesGiveFalseAndAClearError) {
   TGLActor a;
   LoadBase(a);
