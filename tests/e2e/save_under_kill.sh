@@ -44,11 +44,13 @@ cmp -s "$folder/game.ini" "$folder/state-b" ||
 seen_a=0
 seen_b=0
 for i in $(seq "$kills"); do
-  coproc LOOP { exec "$save_loop" "$folder" 2>&1; }
+  # Its warnings (the folder has no robot) go to a file: the pipe carries "ready" alone.
+  coproc LOOP { exec "$save_loop" "$folder" 2>>"$folder/warnings.log"; }
   loop_pid=$LOOP_PID
   line=""
   read -r -t 20 -u "${LOOP[0]}" line
-  [ "$line" = ready ] || fail "kill $i: save_loop did not start: $line"
+  [ "$line" = ready ] ||
+    fail "kill $i: save_loop did not start: $line $(tail -n 3 "$folder/warnings.log" 2>/dev/null)"
   # A round (two saves) takes some milliseconds: land anywhere in the first few rounds.
   sleep "0.0$(printf '%02d' $((RANDOM % 60)))"
   kill -KILL "$loop_pid"
