@@ -1,13 +1,19 @@
 // The game's performance budget, measured side by side in one run on this machine's
-// software OpenGL and printed as one table of figure, baseline and ratio:
-//  - frames: a menu frame and play frames (a real level on the board, the robot running a
-//    program, the panel shown) against an empty frame (clear and swap), alternating in
-//    blocks in one process, with the real main window and data;
-//  - processes: the real executable against a bare SDL2 + GL window program, each started
-//    several times, alternating: start to first frame, peak resident memory, and CPU used
-//    while idling in the menu (both loops sleep 20 ms before each frame).
+// software OpenGL and printed as one table: each figure beside two baselines and its ratio
+// to each:
+//  - the empty baseline: an empty frame (clear and swap), or a bare SDL2 + GL window;
+//  - the floor: one full-view quad with a 1024 x 1024 mipmapped texture and a trivial
+//    shader, the least a textured 3D program draws; the targets are ratios to it.
+// Frames: a menu frame and play frames (a real level on the board, the robot running a
+// program, the panel shown), the game's frame, the empty frame and the floor frame taking
+// turns in blocks in one process, with the real main window and data.
+// Processes: the real executable, the floor program and the bare window, each started
+// several times in turn: start to first frame (Mesa's shader cache warm, and cold in runs of
+// their own), peak resident memory and CPU used while idling in the menu (all sleep 20 ms
+// before each frame).
 // Without a display the offscreen video driver is used.
 // Usage: bench_budget [--frames N] [--runs N] [--idle-seconds S] [--frames-only]
+//                     [--screenshots FOLDER]
 #include "BenchSupport.h"
 
 #include "bot/uBot.h"
@@ -16,11 +22,19 @@
 #include "level/uLevel.h"
 #include "platform/Paths.h"
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,46 +46,73 @@ constexpr double kStartTimeout = 60.0;
 constexpr double kSettleSeconds = 1.5;  // after the first frame, before the idle window
 constexpr double kEndTimeout = 10.0;
 constexpr int kAttempts = 3;  // a run ended from outside (a test's clean-up) is repeated
+constexpr double kIdleTarget = 20.0;  // % of one core, absolute
 
 struct TOptions {
   int Frames = 200;
-  int Runs = 3;
+  int Runs = 5;
   double IdleSeconds = 10.0;
   bool FramesOnly = false;  // quick: no processes
+  std::string Screenshots;  // a folder: the menu and levels 1 and 16 drawn into PNGs, alone
 };
 
 // --- The table.
 
 struct TRow {
-  std::string Figure, Unit, Baseline, Target;
-  double Value = 0.0, Base = 0.0, Limit = 0.0;  // Limit 0: no target
+  std::string Figure, Unit;
+  double Value = 0.0;
+  double Empty = 0.0;   // the empty frame or bare window; 0: none
+  double Floor = 0.0;   // the floor; 0: none
+  double Target = 0.0;  // the ratio to the floor allowed (or with Absolute, the value); 0: none
+  bool Absolute = false;
 };
 
-void PrintTable(const std::vector<TRow>& rows) {
-  std::printf("%-52s %12s %12s %7s  %-8s %s\n", "figure", "measured", "baseline", "ratio",
-              "target", "baseline is");
-  for (const TRow& r : rows) {
-    const double ratio = r.Base > 0 ? r.Value / r.Base : 0.0;
-    std::string verdict;
-    if (r.Limit > 0) verdict = (ratio <= r.Limit ? "<= " : "> ") + r.Target;
-    std::printf("%-52s %9.2f %-2s %9.2f %-2s %7.2f  %-8s %s\n", r.Figure.c_str(), r.Value,
-                r.Unit.c_str(), r.Base, r.Unit.c_str(), ratio, verdict.c_str(),
-                r.Baseline.c_str());
-  }
+std::string Ratio(double value, double base) {
+  char text[32];
+  if (base > 0)
+    std::snprintf(text, sizeof text, "%.2f", value / base);
+  else
+    std::snprintf(text, sizeof text, "-");
+  return text;
 }
 
-// Three rows of one frame comparison: whole-process CPU (the figure with the target:
-// software GL rasterises on threads of its own), main-thread CPU and wall time.
-void AddFrameRows(std::vector<TRow>& rows, const std::string& what, const TFrameTimes& frame,
-                  const TFrameTimes& empty) {
-  const auto row = [&](const char* how, const std::vector<double>& a,
-                       const std::vector<double>& b, double limit) {
-    rows.push_back({what + ": " + how, "ms", "empty frame", limit > 0 ? "2.5" : "",
-                    Median(a) * 1e3, Median(b) * 1e3, limit});
+std::string Verdict(const TRow& r) {
+  if (r.Target <= 0) return "";
+  const double measured = r.Absolute ? r.Value : r.Floor > 0 ? r.Value / r.Floor : 1e9;
+  char text[48];
+  std::snprintf(text, sizeof text, "%s %.2f%s", measured <= r.Target ? "<=" : ">", r.Target,
+                r.Absolute ? (" " + r.Unit).c_str() : "x");
+  return text;
+}
+
+void PrintTable(const std::vector<TRow>& rows) {
+  std::printf("%-58s %10s %10s %7s %10s %7s  %s\n", "figure", "measured", "empty/bare",
+              "ratio", "floor", "ratio", "target (to floor)");
+  for (const TRow& r : rows)
+    std::printf("%-58s %7.2f %-2s %7.2f %-2s %7s %7.2f %-2s %7s  %s\n", r.Figure.c_str(), r.Value,
+                r.Unit.c_str(), r.Empty, r.Unit.c_str(), Ratio(r.Value, r.Empty).c_str(), r.Floor,
+                r.Unit.c_str(), Ratio(r.Value, r.Floor).c_str(), Verdict(r).c_str());
+}
+
+double Mean(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+// The rows of one frame comparison: whole-process CPU (the figure with the target: software
+// GL rasterises on threads of its own), main-thread CPU, wall time and the main thread's
+// page faults per frame (a mean: they come in bursts).
+void AddFrameRows(std::vector<TRow>& rows, const std::string& what, double target,
+                  const std::vector<TFrameTimes>& t) {
+  const TFrameTimes &frame = t[0], &empty = t[1], &floor = t[2];
+  const auto row = [&](const char* how, auto TFrameTimes::*times, double limit) {
+    rows.push_back({what + ": " + how, "ms", Median(frame.*times) * 1e3,
+                    Median(empty.*times) * 1e3, Median(floor.*times) * 1e3, limit});
   };
-  row("CPU whole process", frame.Process, empty.Process, 2.5);
-  row("CPU main thread", frame.Main, empty.Main, 0.0);
-  row("wall", frame.Wall, empty.Wall, 0.0);
+  row("CPU whole process", &TFrameTimes::Process, target);
+  row("CPU main thread", &TFrameTimes::Main, 0.0);
+  row("wall", &TFrameTimes::Wall, 0.0);
+  rows.push_back({what + ": page faults a frame", "  ", Mean(frame.Faults), Mean(empty.Faults),
+                  Mean(floor.Faults), 0.0});
 }
 
 // --- Frames in this process.
@@ -97,50 +138,93 @@ void RunProgram() {
   Game->DoAction(2);
 }
 
-// A play frame; the program starts again once the robot has done it.
-void PlayFrame(TGameWindow& w) {
-  if (Game->Queue().empty() && !Bot->Busy()) RunProgram();
+// A frame of the view; in play the program starts again once the robot has done it.
+void ViewFrame(TGameWindow& w, bool playing) {
+  if (playing && Game->Queue().empty() && !Bot->Busy()) RunProgram();
   w.SceneFrame();
 }
 
-template <class TFrame>
-void CompareWithEmpty(TGameWindow& w, const TOptions& o, const std::string& what,
-                      TFrame frame, std::vector<TRow>& rows) {
+void Compare(TGameWindow& w, const TOptions& o, const std::string& what, double target,
+             const std::function<void()>& frame, std::vector<TRow>& rows) {
   for (int i = 0; i < kBlock; ++i) frame();  // caches filled, first uploads done
-  TFrameTimes times, empty;
-  MeasureAlternately(o.Frames, kBlock, frame, [&w] { w.EmptyFrame(); }, times, empty);
-  AddFrameRows(rows, what, times, empty);
+  std::vector<TFrameTimes> times;
+  MeasureInTurn(o.Frames, kBlock, {frame, [&w] { w.EmptyFrame(); }, [&w] { w.FloorFrame(); }},
+                times);
+  AddFrameRows(rows, what, target, times);
 }
+
+// The three views measured, each set up on the window in turn: the menu, level 1 with the
+// robot walking, and the biggest board of the game drawn through the same objects.
+struct TView {
+  const char* Name;
+  const char* Figure;
+  double Target;
+  bool Playing;  // in play the robot's program is run again whenever it is done
+  void (*SetUp)();
+};
+
+const TView kViews[] = {
+    {"menu", "menu frame", 1.2, false, [] {}},
+    {"level01", "play frame (level 1, robot walking)", 1.2, true,
+     [] {
+       Game->NewGame();
+       FillMainProgram(kWalkProgram);
+       RunProgram();
+     }},
+    {"level16", "play frame (level 16, 40 blocks)", 1.4, true,
+     [] {
+       Level->LoadFromFile(DataPath(TGame::LevelFileName(16)));
+       FillMainProgram(kTurnProgram);
+       RunProgram();
+     }},
+};
 
 bool MeasureFrames(const TOptions& o, std::vector<TRow>& rows) {
   TGameWindow w;
   if (!w.Open()) return false;
   w.Form().GLCadencer.Enabled = true;
-  CompareWithEmpty(w, o, "menu frame", [&w] { w.SceneFrame(); }, rows);
+  for (const TView& view : kViews) {
+    view.SetUp();
+    Compare(w, o, view.Figure, view.Target, [&w, &view] { ViewFrame(w, view.Playing); }, rows);
+  }
+  return true;
+}
 
-  Game->NewGame();
-  FillMainProgram(kWalkProgram);
-  RunProgram();
-  CompareWithEmpty(w, o, "play frame (level 1, robot walking)", [&w] { PlayFrame(w); }, rows);
-
-  // The biggest board of the game, drawn through the same objects.
-  Level->LoadFromFile(DataPath(TGame::LevelFileName(16)));
-  FillMainProgram(kTurnProgram);
-  RunProgram();
-  CompareWithEmpty(w, o, "play frame (level 16, 40 blocks)", [&w] { PlayFrame(w); }, rows);
+// Each view after the same number of frames of a clock that steps 1/50 s a frame, written as
+// PNG into the folder: pictures to compare before and after a change of the renderer.
+bool WriteScreenshots(const std::string& folder) {
+  constexpr int kFrames = 100;
+  TGameWindow w;
+  if (!w.Open()) return false;
+  double now = 0.0;
+  w.Form().Clock = [&now] { return now; };
+  w.Form().GLCadencer.Enabled = true;
+  std::filesystem::create_directories(folder);
+  for (const TView& view : kViews) {
+    view.SetUp();
+    for (int i = 0; i < kFrames; ++i, now += 0.02) ViewFrame(w, view.Playing);
+    const int width = w.Width(), height = w.Height();
+    const std::vector<uint8_t> pixels = w.ReadPixels();
+    const std::string file = folder + "/" + view.Name + ".png";
+    if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
+      std::fprintf(stderr, "cannot write %s\n", file.c_str());
+      return false;
+    }
+    std::printf("%s\n", file.c_str());
+  }
   return true;
 }
 
 // --- Processes.
 
 struct TProcessFigures {
-  std::vector<double> FirstFrame, PeakMb, IdleCpu;
+  std::vector<double> FirstFrame, PeakMb, IdleCpu, ColdFirstFrame;
 };
 
-// One run of a program: its first frame, then its CPU share over the idle window, then
-// its peak memory once it has ended.
-bool RunOnce(const std::vector<std::string>& argv, const std::string& probe,
-             const TOptions& o, TProcessFigures& figures) {
+// One run of a program with a warm shader cache: its first frame, then its CPU share over
+// the idle window, then its peak memory once it has ended.
+bool RunWarm(const std::vector<std::string>& argv, const std::string& probe, const TOptions& o,
+             TProcessFigures& figures) {
   TProbedChild child(argv, probe);
   const double first = child.Started() ? child.WaitForFirstFrame(kStartTimeout) : -1.0;
   if (first < 0) {
@@ -162,25 +246,58 @@ bool RunOnce(const std::vector<std::string>& argv, const std::string& probe,
   return true;
 }
 
+// One run with every shader cache cold: Mesa's switched off and the user's cache folder a
+// new empty one (where the game would find programs it kept). Only the first frame counts.
+bool RunCold(const std::vector<std::string>& argv, const std::string& probe,
+             TProcessFigures& figures) {
+  char folder[] = "/tmp/korvalin-cold-cache-XXXXXX";
+  if (!mkdtemp(folder)) return false;
+  double first = -1.0;
+  {
+    TProbedChild child(argv, probe,
+                       {"MESA_SHADER_CACHE_DISABLE=true", std::string("XDG_CACHE_HOME=") + folder});
+    first = child.Started() ? child.WaitForFirstFrame(kStartTimeout) : -1.0;
+    if (first >= 0 && child.TerminateAndWait(kEndTimeout) <= 0) first = -1.0;
+  }
+  std::filesystem::remove_all(folder);
+  if (first < 0) {
+    std::fprintf(stderr, "%s showed no frame with cold caches\n", argv[0].c_str());
+    return false;
+  }
+  figures.ColdFirstFrame.push_back(first * 1e3);
+  return true;
+}
+
 bool MeasureProcesses(const TOptions& o, std::vector<TRow>& rows) {
   const std::string folder = ExecutableFolder();
   const std::string probe = folder + "libkorvalin_first_frame_probe.so";
   const std::vector<std::string> game{folder + "korvalin3d"};
+  const std::vector<std::string> floor{folder + "bench_bare_window", "--textured-quad"};
   const std::vector<std::string> bare{folder + "bench_bare_window"};
-  TProcessFigures g, b;
-  const auto run = [&](const std::vector<std::string>& argv, TProcessFigures& figures) {
+  TProcessFigures g, f, b;
+  const auto retried = [](auto run) {
     for (int attempt = 0; attempt < kAttempts; ++attempt)
-      if (RunOnce(argv, probe, o, figures)) return true;
+      if (run()) return true;
     return false;
   };
+  const auto warm = [&](const std::vector<std::string>& argv, TProcessFigures& figures) {
+    return retried([&] { return RunWarm(argv, probe, o, figures); });
+  };
+  const auto cold = [&](const std::vector<std::string>& argv, TProcessFigures& figures) {
+    return retried([&] { return RunCold(argv, probe, figures); });
+  };
   for (int i = 0; i < o.Runs; ++i)
-    if (!run(game, g) || !run(bare, b)) return false;
-  rows.push_back({"start to first frame (korvalin3d)", "ms", "bare SDL2+GL window", "1.2",
-                  Median(g.FirstFrame), Median(b.FirstFrame), 1.2});
-  rows.push_back({"peak resident memory (korvalin3d)", "MB", "bare SDL2+GL window", "1.3",
-                  Median(g.PeakMb), Median(b.PeakMb), 1.3});
-  rows.push_back({"CPU idle in the menu, % of one core", "% ", "bare window, same pacing", "",
-                  Median(g.IdleCpu), Median(b.IdleCpu), 0.0});
+    if (!warm(game, g) || !warm(floor, f) || !warm(bare, b) || !cold(game, g) ||
+        !cold(floor, f) || !cold(bare, b))
+      return false;
+  rows.push_back({"start to first frame, shader cache warm", "ms", Median(g.FirstFrame),
+                  Median(b.FirstFrame), Median(f.FirstFrame), 1.3});
+  rows.push_back({"start to first frame, shader cache cold", "ms", Median(g.ColdFirstFrame),
+                  Median(b.ColdFirstFrame), Median(f.ColdFirstFrame), 1.8});
+  rows.push_back({"peak resident memory", "MB", Median(g.PeakMb), Median(b.PeakMb),
+                  Median(f.PeakMb), 1.1});
+  rows.push_back({"CPU idle in the menu, % of one core", "% ", Median(g.IdleCpu),
+                  Median(b.IdleCpu), Median(f.IdleCpu), kIdleTarget, true});
   return true;
 }
 
@@ -198,6 +315,8 @@ TOptions ParseOptions(int argc, char** argv) {
       o.Runs = std::max(1, std::atoi(argv[i + 1]));
     else if (std::strcmp(argv[i], "--idle-seconds") == 0)
       o.IdleSeconds = std::max(1.0, std::atof(argv[i + 1]));
+    else if (std::strcmp(argv[i], "--screenshots") == 0)
+      o.Screenshots = argv[i + 1];
     else
       continue;
     ++i;
@@ -210,14 +329,20 @@ TOptions ParseOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   PreferOffscreenWithoutDisplay();
   const TOptions o = ParseOptions(argc, argv);
+  if (!o.Screenshots.empty()) return WriteScreenshots(o.Screenshots) ? 0 : 1;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
   std::printf("korvalin3d performance budget (video driver: %s; frames: median of %d each; "
-              "processes: median of %d runs, idle window %.0f s)\n",
-              driver ? driver : "default", o.Frames, o.Runs, o.IdleSeconds);
+              "processes: median of %d runs, idle window %.0f s; load %.2f %.2f %.2f)\n",
+              driver ? driver : "default", o.Frames, o.Runs, o.IdleSeconds, load[0], load[1],
+              load[2]);
   std::fflush(stdout);
   std::vector<TRow> rows;
   if (!MeasureFrames(o, rows)) return 1;
   if (!o.FramesOnly && !MeasureProcesses(o, rows)) return 1;
   PrintTable(rows);
+  getloadavg(load, 3);
+  std::printf("load at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
   return 0;
 }

@@ -33,6 +33,11 @@ double WallSeconds() { return ClockSeconds(CLOCK_MONOTONIC); }
 double ProcessCpuSeconds() { return ClockSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 double ThreadCpuSeconds() { return ClockSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
+long ThreadPageFaults() {
+  rusage usage{};
+  return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_minflt : 0;
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -55,6 +60,7 @@ std::string ExecutableFolder() {
 // --- The main window in this process ----------------------------------------------------
 
 TGameWindow::~TGameWindow() {
+  FFloor.reset();
   FForm.reset();
   FRenderer.reset();
   if (CurrentWindowSystem() == &FWindowSystem) SetCurrentWindowSystem(nullptr);
@@ -75,6 +81,11 @@ bool TGameWindow::Open() {
   }
   FForm = std::make_unique<TfmMain>(FWindowSystem);
   FApp.ClientSize(FWidth, FHeight);
+  FFloor = std::make_unique<TFloorQuad>();
+  if (!FFloor->Ready()) {
+    std::fprintf(stderr, "the floor quad's shaders were refused\n");
+    return false;
+  }
   return true;
 }
 
@@ -93,6 +104,22 @@ void TGameWindow::EmptyFrame() {
   FRenderer->Finish();
 }
 
+void TGameWindow::FloorFrame() {
+  FApp.ProcessMessages();
+  FFloor->Draw(FWidth, FHeight);
+  glFlush();
+  FApp.SwapBuffers();
+  FRenderer->Finish();
+}
+
+void MeasureInTurn(int frames, int block, const std::vector<std::function<void()>>& kinds,
+                   std::vector<TFrameTimes>& times) {
+  times.resize(kinds.size());
+  while (!times.empty() && static_cast<int>(times.front().Wall.size()) < frames)
+    for (size_t k = 0; k < kinds.size(); ++k)
+      for (int i = 0; i < block; ++i) times[k].Measure(kinds[k]);
+}
+
 // --- Child processes --------------------------------------------------------------------
 
 namespace {
@@ -100,7 +127,7 @@ namespace {
 constexpr int kProbeFd = 3;
 
 [[noreturn]] void ExecChild(const std::vector<std::string>& argv, const std::string& probe,
-                            int probeWriteFd) {
+                            const std::vector<std::string>& environment, int probeWriteFd) {
   if (probeWriteFd != kProbeFd) {
     dup2(probeWriteFd, kProbeFd);
     close(probeWriteFd);
@@ -109,6 +136,11 @@ constexpr int kProbeFd = 3;
   if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
   setenv("KORVALIN_PROBE_FD", std::to_string(kProbeFd).c_str(), 1);
   setenv("LD_PRELOAD", probe.c_str(), 1);
+  for (const std::string& setting : environment) {
+    const size_t eq = setting.find('=');
+    if (eq != std::string::npos)
+      setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+  }
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -119,14 +151,15 @@ constexpr int kProbeFd = 3;
 }  // namespace
 
 TProbedChild::TProbedChild(const std::vector<std::string>& argv,
-                           const std::string& probeLibrary) {
+                           const std::string& probeLibrary,
+                           const std::vector<std::string>& environment) {
   int fds[2];
   if (argv.empty() || pipe(fds) != 0) return;
   FStart = WallSeconds();
   FPid = fork();
   if (FPid == 0) {
     close(fds[0]);
-    ExecChild(argv, probeLibrary, fds[1]);
+    ExecChild(argv, probeLibrary, environment, fds[1]);
   }
   close(fds[1]);
   FProbeFd = fds[0];

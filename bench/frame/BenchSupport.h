@@ -4,6 +4,7 @@
 // first frame, CPU time and peak memory are read from outside.
 #pragma once
 
+#include "FloorQuad.h"
 #include "engine/render/GLRenderer.h"
 #include "platform/App.h"
 #include "platform/WindowSystem.h"
@@ -11,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 double WallSeconds();
 double ProcessCpuSeconds();  // all threads: software GL's rasteriser threads included
 double ThreadCpuSeconds();   // the calling thread alone
+long ThreadPageFaults();     // minor page faults of the calling thread so far
 double Median(std::vector<double> v);
 
 // Without an X display, SDL's offscreen driver (the same software GL, no window).
@@ -41,45 +44,48 @@ class TGameWindow {
   bool Open();
   TfmMain& Form() { return *FForm; }
   TRecordingWindowSystem& WindowSystem() { return FWindowSystem; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  // The view as last drawn: RGBA, rows from the top.
+  std::vector<uint8_t> ReadPixels() const { return FRenderer->ReadPixels(FWidth, FHeight); }
 
   // One frame as the game's loop draws it (frame step, draw, swap), without the sleep,
   // waited for until it is completely drawn.
   void SceneFrame();
   // The baseline: the view cleared and shown.
   void EmptyFrame();
+  // The floor: the view covered by one textured quad and shown.
+  void FloorFrame();
 
  private:
   TApplication FApp;
   TRecordingWindowSystem FWindowSystem;
   std::unique_ptr<TGLRenderer> FRenderer;
   std::unique_ptr<TfmMain> FForm;
+  std::unique_ptr<TFloorQuad> FFloor;
   int FWidth = 0, FHeight = 0;
 };
 
-// One frame's cost three ways.
+// One frame's cost three ways, and the page faults the main thread took during it (memory
+// handed back to the system and taken again shows here).
 struct TFrameTimes {
-  std::vector<double> Wall, Process, Main;
+  std::vector<double> Wall, Process, Main, Faults;
 
-  template <class TFrame>
-  void Measure(TFrame frame) {
+  void Measure(const std::function<void()>& frame) {
     const double w = WallSeconds(), p = ProcessCpuSeconds(), m = ThreadCpuSeconds();
+    const long f = ThreadPageFaults();
     frame();
     Wall.push_back(WallSeconds() - w);
     Process.push_back(ProcessCpuSeconds() - p);
     Main.push_back(ThreadCpuSeconds() - m);
+    Faults.push_back(static_cast<double>(ThreadPageFaults() - f));
   }
 };
 
-// Measures frames of two kinds alternately in blocks (so that a change in the machine's
-// load touches both alike) until each has the given count.
-template <class TFrame, class TBaseline>
-void MeasureAlternately(int frames, int block, TFrame frame, TBaseline baseline,
-                        TFrameTimes& frameTimes, TFrameTimes& baselineTimes) {
-  while (static_cast<int>(frameTimes.Wall.size()) < frames) {
-    for (int i = 0; i < block; ++i) frameTimes.Measure(frame);
-    for (int i = 0; i < block; ++i) baselineTimes.Measure(baseline);
-  }
-}
+// Measures frames of several kinds in turn, in blocks (so that a change in the machine's
+// load touches all alike), until each has the given count. times[i] gets kinds[i]'s.
+void MeasureInTurn(int frames, int block, const std::vector<std::function<void()>>& kinds,
+                   std::vector<TFrameTimes>& times);
 
 // --- Child processes.
 
@@ -87,8 +93,10 @@ void MeasureAlternately(int frames, int block, TFrame frame, TBaseline baseline,
 // the pipe it is given as soon as the program's first frame is on screen.
 class TProbedChild {
  public:
-  // argv[0] is the program's path. probeLibrary: the probe's shared library.
-  TProbedChild(const std::vector<std::string>& argv, const std::string& probeLibrary);
+  // argv[0] is the program's path. probeLibrary: the probe's shared library. environment:
+  // "NAME=value" settings added to the child's.
+  TProbedChild(const std::vector<std::string>& argv, const std::string& probeLibrary,
+               const std::vector<std::string>& environment = {});
   ~TProbedChild();  // kills a child still running
   TProbedChild(const TProbedChild&) = delete;
   TProbedChild& operator=(const TProbedChild&) = delete;

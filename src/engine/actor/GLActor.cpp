@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -126,6 +128,10 @@ struct TGLActor::TImpl {
   std::vector<TMeshVertex> Mesh;
   std::vector<TInfluence> Influences;
   std::vector<TCorner> Corners;  // three per triangle
+  // The corners told apart by skinning vertex and texture coordinate only: the vertices of
+  // the indexed mesh, most of them shared by several triangles.
+  std::vector<TCorner> Shared;
+  std::vector<uint32_t> Indices;  // into Shared, one per corner
   glm::vec3 MeshMin{0.0f};
   glm::vec3 MeshMax{0.0f};
   std::vector<TActorAnimation> Animations;
@@ -135,9 +141,10 @@ struct TGLActor::TImpl {
   double FramePos = 0.0;   // displayed frame position
   unsigned long long Revision = 1;
 
-  mutable std::vector<TSkinnedVertex> Skinned;
+  // Each is rebuilt when the revision it was built at is no longer current.
   mutable std::vector<glm::vec3> SkinnedPositions, SkinnedNormals;  // per mesh vertex
-  mutable unsigned long long SkinnedRevision = 0;
+  mutable std::vector<TSkinnedVertex> Skinned, SkinnedShared;
+  mutable unsigned long long PoseRevision = 0, SkinnedRevision = 0, SharedRevision = 0;
 
   void Touch() { ++Revision; }
 
@@ -158,7 +165,11 @@ struct TGLActor::TImpl {
   void AppendEntry(const std::string& fileName, int firstFrame);
   void SetFramePos(double pos);
   TFrame PoseAt(double pos) const;
+  void IndexCorners();
   void Skin() const;
+  const std::vector<TSkinnedVertex>& Gathered(const std::vector<TCorner>& corners,
+                                              std::vector<TSkinnedVertex>& out,
+                                              unsigned long long& revision) const;
 };
 
 // --- Loading --------------------------------------------------------------------------------
@@ -192,11 +203,23 @@ void TGLActor::TImpl::TakeMesh(const TSmdModel& model) {
       Corners.push_back({at->second, glm::vec2(v.TexCoord.x, 1.0f - v.TexCoord.y)});
     }
   }
+  IndexCorners();
   if (Mesh.empty()) return;
   MeshMin = MeshMax = Mesh.front().Position;
   for (const TMeshVertex& v : Mesh) {
     MeshMin = glm::min(MeshMin, v.Position);
     MeshMax = glm::max(MeshMax, v.Position);
+  }
+}
+
+void TGLActor::TImpl::IndexCorners() {
+  std::map<std::tuple<int, float, float>, uint32_t> known;
+  Indices.reserve(Corners.size());
+  for (const TCorner& c : Corners) {
+    const auto [at, added] = known.try_emplace({c.Vertex, c.TexCoord.x, c.TexCoord.y},
+                                               static_cast<uint32_t>(Shared.size()));
+    if (added) Shared.push_back(c);
+    Indices.push_back(at->second);
   }
 }
 
@@ -345,8 +368,10 @@ TFrame TGLActor::TImpl::PoseAt(double pos) const {
   return out;
 }
 
+// Positions and normals of the mesh vertices in the displayed pose.
 void TGLActor::TImpl::Skin() const {
-  Skinned.resize(Corners.size());
+  if (PoseRevision == Revision) return;
+  PoseRevision = Revision;
   if (Mesh.empty()) return;
   std::vector<glm::mat4> skin = GlobalMatrices(Bones, PoseAt(FramePos));
   std::vector<glm::mat3> turn(skin.size());
@@ -370,18 +395,30 @@ void TGLActor::TImpl::Skin() const {
     // One bone only turns the normal; a blend of bones can shorten it.
     SkinnedNormals[i] = v.InfluenceCount == 1 ? n : UnitOr(n, v.Normal);
   }
-  for (size_t c = 0; c < Corners.size(); ++c) {
-    const size_t i = static_cast<size_t>(Corners[c].Vertex);
-    Skinned[c] = {SkinnedPositions[i], SkinnedNormals[i], Corners[c].TexCoord};
+}
+
+const std::vector<TGLActor::TSkinnedVertex>& TGLActor::TImpl::Gathered(
+    const std::vector<TCorner>& corners, std::vector<TSkinnedVertex>& out,
+    unsigned long long& revision) const {
+  if (revision == Revision) return out;
+  revision = Revision;
+  Skin();
+  out.resize(corners.size());
+  for (size_t c = 0; c < corners.size(); ++c) {
+    const size_t i = static_cast<size_t>(corners[c].Vertex);
+    out[c] = {SkinnedPositions[i], SkinnedNormals[i], corners[c].TexCoord};
   }
+  return out;
 }
 
 const std::vector<TGLActor::TSkinnedVertex>& TGLActor::SkinnedVertices() const {
-  if (FImpl->SkinnedRevision != FImpl->Revision) {
-    FImpl->Skin();
-    FImpl->SkinnedRevision = FImpl->Revision;
-  }
-  return FImpl->Skinned;
+  return FImpl->Gathered(FImpl->Corners, FImpl->Skinned, FImpl->SkinnedRevision);
 }
+
+const std::vector<TGLActor::TSkinnedVertex>& TGLActor::SkinnedMeshVertices() const {
+  return FImpl->Gathered(FImpl->Shared, FImpl->SkinnedShared, FImpl->SharedRevision);
+}
+
+const std::vector<uint32_t>& TGLActor::MeshIndices() const { return FImpl->Indices; }
 
 unsigned long long TGLActor::Revision() const { return FImpl->Revision; }

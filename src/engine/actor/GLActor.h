@@ -5,6 +5,7 @@
 
 #include "engine/scene/GLScene.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ class TGLActor : public TGLBaseSceneObject {
     glm::vec2 TexCoord;
   };
   const std::vector<TSkinnedVertex>& SkinnedVertices() const;
+  // The same triangles indexed: each distinct corner (skinning vertex and texture
+  // coordinate) once, and per triangle corner its index into them. The indices stay as
+  // they are until the next LoadFromFile; the vertices follow the frame as above.
+  const std::vector<TSkinnedVertex>& SkinnedMeshVertices() const;
+  const std::vector<uint32_t>& MeshIndices() const;
   // Changes whenever SkinnedVertices() changes.
   unsigned long long Revision() const;
 

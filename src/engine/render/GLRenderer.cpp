@@ -13,6 +13,8 @@
 #include "engine/render/RenderList.h"
 #include "engine/scene/GLScene.h"
 
+#include <malloc.h>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -115,10 +117,15 @@ struct TGridEntry {
   unsigned long long UsedFrame = 0;
 };
 
+// An actor's indexed mesh: the indices go up once per loaded mesh, the skinned vertices
+// again only when the pose changed, into the same storage (a buffer of a new size would be
+// memory handed back to the system and taken again each frame).
 struct TActorEntry {
   unsigned long long Revision = 0;
-  const void* Data = nullptr;
+  const void* Indices = nullptr;  // the index list the element buffer holds
   TGLMesh Mesh;
+  TGLBuffer Elements;
+  GLsizei VertexCount = 0;
   unsigned long long UsedFrame = 0;
 };
 
@@ -140,13 +147,26 @@ struct TCubeBatch {
 
 constexpr float kOcclusionProbePixels = 3.0f;
 
+// Software GL takes megabytes of scratch memory for each frame's draws (bins, vertex
+// outputs) and frees it when the frame is done. Returned to the system at once (trimmed or
+// unmapped), it would be faulted in again page by page every frame: keep such blocks on the
+// heap for the next frame instead. Fixed limits, since fixing one of them switches off the
+// allocator's own adjustment of both.
+constexpr int kKeptBlockBytes = 16 << 20;  // blocks up to this size come from the heap
+constexpr int kKeptFreeBytes = 32 << 20;   // free heap kept before any is given back
+
+void KeepFrameMemory() {
+  mallopt(M_MMAP_THRESHOLD, kKeptBlockBytes);
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+}
+
 }  // namespace
 
 // --- TImpl ------------------------------------------------------------------------------
 
 struct TGLRenderer::TImpl {
   TImpl() {
-    if (!SceneProgram(TSceneVariant())) return;
+    if (!FScenePrograms.Find(TSceneVariant(), FError)) return;
     FOverlayProgram = BuildOverlayProgram(FError);
     if (!FOverlayProgram.Program) return;
     FTextures = std::make_unique<TGLTextureCache>();
@@ -172,8 +192,7 @@ struct TGLRenderer::TImpl {
   void DrawCubeBatches();
   void DrawMesh(const TGLMesh& mesh, GLenum primitive, const glm::mat4& model,
                 const TDrawMaterial& material, glm::vec2 texScale = glm::vec2(1.0f),
-                int layers = 0);
-  TSceneProgram* SceneProgram(const TSceneVariant& variant);
+                int layers = 0, bool indexed = false);
   bool UseSceneProgram(const TSceneVariant& variant);
   TDrawMaterial Resolve(const TGLBaseSceneObject& object);
   void SetBlending(bool on);
@@ -182,6 +201,7 @@ struct TGLRenderer::TImpl {
   void DrawGrid(const TGLXYZGrid& grid, const glm::mat4& world);
   void DrawSphere(const TGLSphere& sphere, const glm::mat4& world);
   void DrawActor(const TGLActor& actor, const glm::mat4& world);
+  void UploadActor(const TGLActor& actor, TActorEntry& entry);
   // Lens flares
   void TestFlareOcclusion(const TRenderList& list);
   void DrawFlares(const TRenderList& list);
@@ -193,7 +213,7 @@ struct TGLRenderer::TImpl {
   // Caches
   void PruneCaches();
 
-  std::map<int, TSceneProgram> FScenePrograms;  // by variant key; built on first use
+  TSceneProgramCache FScenePrograms;
   TSceneProgram* FScene = nullptr;               // the program in use
   TOverlayProgram FOverlayProgram;
   std::unique_ptr<TGLTextureCache> FTextures;
@@ -266,19 +286,9 @@ void TGLRenderer::TImpl::BeginScenePass() {
   FScene = nullptr;
 }
 
-TSceneProgram* TGLRenderer::TImpl::SceneProgram(const TSceneVariant& variant) {
-  auto it = FScenePrograms.find(variant.Key());
-  if (it == FScenePrograms.end()) {
-    TSceneProgram program = BuildSceneProgram(variant, FError);
-    if (!program.Program) return nullptr;
-    it = FScenePrograms.emplace(variant.Key(), std::move(program)).first;
-  }
-  return &it->second;
-}
-
 // Switches to the variant's program, giving it this frame's light on its first use.
 bool TGLRenderer::TImpl::UseSceneProgram(const TSceneVariant& variant) {
-  TSceneProgram* program = SceneProgram(variant);
+  TSceneProgram* program = FScenePrograms.Find(variant, FError);
   if (!program) return false;
   if (program != FScene) {
     FScene = program;
@@ -369,9 +379,10 @@ TDrawMaterial TGLRenderer::TImpl::Resolve(const TGLBaseSceneObject& object) {
   return d;
 }
 
+// Indexed meshes draw Count indices of the element buffer their vertex array holds.
 void TGLRenderer::TImpl::DrawMesh(const TGLMesh& mesh, GLenum primitive, const glm::mat4& model,
                                   const TDrawMaterial& material, glm::vec2 texScale,
-                                  int layers) {
+                                  int layers, bool indexed) {
   if (mesh.Count == 0) return;
   if (!UseSceneProgram({material.Mode, layers, !material.Opaque})) return;
   SetBlending(!material.Opaque);
@@ -384,7 +395,10 @@ void TGLRenderer::TImpl::DrawMesh(const TGLMesh& mesh, GLenum primitive, const g
   glActiveTexture(GL_TEXTURE0 + kUnitTexture);
   glBindTexture(GL_TEXTURE_2D, material.Texture ? material.Texture : FTextures->White());
   glBindVertexArray(mesh.Vao.Name());
-  glDrawArrays(primitive, 0, mesh.Count);
+  if (indexed)
+    glDrawElements(primitive, mesh.Count, GL_UNSIGNED_INT, nullptr);
+  else
+    glDrawArrays(primitive, 0, mesh.Count);
 }
 
 void TGLRenderer::TImpl::DrawSceneItem(const TDrawItem& item) {
@@ -481,17 +495,20 @@ void TGLRenderer::TImpl::DrawGrid(const TGLXYZGrid& grid, const glm::mat4& world
 }
 
 void TGLRenderer::TImpl::DrawActor(const TGLActor& actor, const glm::mat4& world) {
-  const std::vector<TGLActor::TSkinnedVertex>& vertices = actor.SkinnedVertices();
-  if (vertices.empty()) return;
+  const std::vector<uint32_t>& indices = actor.MeshIndices();
+  if (indices.empty()) return;
   TActorEntry& entry = FActors[&actor];
   entry.UsedFrame = FFrame;
-  if (!entry.Mesh.Vao) entry.Mesh = NewMesh(false);
-  if (entry.Revision != actor.Revision() || entry.Data != vertices.data() ||
-      entry.Mesh.Count != static_cast<GLsizei>(vertices.size())) {
-    Fill(entry.Mesh, vertices, GL_DYNAMIC_DRAW);
-    entry.Revision = actor.Revision();
-    entry.Data = vertices.data();
+  if (!entry.Mesh.Vao) {
+    entry.Mesh = NewMesh(false);
+    entry.Elements = NewBuffer();
+    glBindVertexArray(entry.Mesh.Vao.Name());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.Elements.Name());
+    glBindVertexArray(0);
   }
+  if (entry.Revision != actor.Revision() || entry.Indices != indices.data() ||
+      entry.Mesh.Count != static_cast<GLsizei>(indices.size()))
+    UploadActor(actor, entry);
   // Extra layers: the pictures of the named library materials, multiplied in.
   int layers = 0;
   for (const std::string& name : actor.TextureEx) {
@@ -504,7 +521,30 @@ void TGLRenderer::TImpl::DrawActor(const TGLActor& actor, const glm::mat4& world
     ++layers;
   }
   SetCulling(false);
-  DrawMesh(entry.Mesh, GL_TRIANGLES, world, Resolve(actor), glm::vec2(1.0f), layers);
+  DrawMesh(entry.Mesh, GL_TRIANGLES, world, Resolve(actor), glm::vec2(1.0f), layers, true);
+}
+
+void TGLRenderer::TImpl::UploadActor(const TGLActor& actor, TActorEntry& entry) {
+  const std::vector<TGLActor::TSkinnedVertex>& vertices = actor.SkinnedMeshVertices();
+  const std::vector<uint32_t>& indices = actor.MeshIndices();
+  const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(vertices[0]));
+  glBindBuffer(GL_ARRAY_BUFFER, entry.Mesh.Vbo.Name());
+  if (entry.VertexCount == static_cast<GLsizei>(vertices.size())) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), GL_DYNAMIC_DRAW);
+    entry.VertexCount = static_cast<GLsizei>(vertices.size());
+  }
+  if (entry.Indices != indices.data() || entry.Mesh.Count != static_cast<GLsizei>(indices.size())) {
+    glBindVertexArray(entry.Mesh.Vao.Name());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(indices[0])), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    entry.Indices = indices.data();
+    entry.Mesh.Count = static_cast<GLsizei>(indices.size());
+  }
+  entry.Revision = actor.Revision();
 }
 
 // --- Lens flares ----------------------------------------------------------------------
@@ -649,7 +689,7 @@ void TGLRenderer::TImpl::PruneCaches() {
 
 // --- TGLRenderer ----------------------------------------------------------------------
 
-TGLRenderer::TGLRenderer() : FImpl(std::make_unique<TImpl>()) {}
+TGLRenderer::TGLRenderer() : FImpl((KeepFrameMemory(), std::make_unique<TImpl>())) {}
 TGLRenderer::~TGLRenderer() = default;
 
 bool TGLRenderer::Ready() const { return FImpl->FReady; }

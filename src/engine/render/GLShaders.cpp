@@ -196,6 +196,12 @@ TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error
   return p;
 }
 
+TSceneProgram* TSceneProgramCache::Find(const TSceneVariant& variant, std::string& error) {
+  auto it = FPrograms.find(variant.Key());
+  if (it == FPrograms.end()) it = FPrograms.emplace(variant.Key(), FBuild(variant, error)).first;
+  return it->second.Program ? &it->second : nullptr;
+}
+
 TOverlayProgram BuildOverlayProgram(std::string& error) {
   TOverlayProgram p;
   p.Program = Link(kOverlayVertex, kOverlayFragment, error);

@@ -6,6 +6,8 @@
 
 #include "engine/render/GLObjects.h"
 
+#include <functional>
+#include <map>
 #include <string>
 
 // Texture modes as the shaders number them.
@@ -46,3 +48,19 @@ struct TOverlayProgram {
 // and say so in the warning log.
 TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error);
 TOverlayProgram BuildOverlayProgram(std::string& error);
+
+// Scene programs by variant, each built on first use. A variant the driver refused stays
+// refused: building it again would cost a compile and a warning every frame it is drawn.
+class TSceneProgramCache {
+ public:
+  using TBuild = std::function<TSceneProgram(const TSceneVariant&, std::string& error)>;
+  explicit TSceneProgramCache(TBuild build = BuildSceneProgram) : FBuild(std::move(build)) {}
+
+  // The variant's program, or nullptr (error holding the reason at the first try) when it
+  // was refused.
+  TSceneProgram* Find(const TSceneVariant& variant, std::string& error);
+
+ private:
+  TBuild FBuild;
+  std::map<int, TSceneProgram> FPrograms;  // refused variants hold an empty program
+};

@@ -237,6 +237,61 @@ TEST_F(ActorTest, SkinsOnlyWhenTheShownFrameChanges) {
   EXPECT_NE(a.Revision(), switched);
 }
 
+// A square of two triangles sharing the edge from (1,0,0) to (0,1,0); the second triangle
+// gives (0,1,0) another texture coordinate, so that corner is a vertex of its own.
+const char* SquareSmd =
+    "version 1\n"
+    "nodes\n"
+    "0 \"root\" -1\n"
+    "1 \"tip\" 0\n"
+    "end\n"
+    "skeleton\n"
+    "time 0\n"
+    "0 0 0 0 0 0 0\n"
+    "1 0 0 1 0 0 0\n"
+    "end\n"
+    "triangles\n"
+    "robot\n"
+    "0 0 0 0 0 0 1 0 0\n"
+    "0 1 0 0 0 0 1 1 0\n"
+    "1 0 1 0 0 0 1 0 1\n"
+    "robot\n"
+    "0 1 0 0 0 0 1 1 0\n"
+    "1 1 1 0 0 0 1 1 1\n"
+    "1 0 1 0 0 0 1 0.5 1\n"
+    "end\n";
+
+TEST_F(ActorTest, IndexedMeshSharesCornersAndDrawsTheSameTriangles) {
+  TGLActor a;
+  ASSERT_TRUE(a.LoadFromFile(Write("square.smd", SquareSmd))) << a.LastError();
+  ASSERT_TRUE(a.AddDataFromFile(WriteAnimation("bend.smd", {{0, 0, 0}, {0, 0, 0}}, {0, 1.0f})));
+  a.SwitchToAnimation("bend");
+  ASSERT_EQ(a.MeshIndices().size(), 6u);
+  // (1,0,0) is shared; (0,1,0) is not, its texture coordinates differ.
+  EXPECT_EQ(a.SkinnedMeshVertices().size(), 5u);
+  EXPECT_EQ(a.MeshIndices()[3], a.MeshIndices()[1]);
+  EXPECT_NE(a.MeshIndices()[5], a.MeshIndices()[2]);
+  // In the reference pose and after the tip has turned, each indexed corner is the
+  // triangle list's corner.
+  for (const double frames : {0.0, 0.5}) {
+    Advance(a, frames);
+    const auto& list = a.SkinnedVertices();
+    const auto& shared = a.SkinnedMeshVertices();
+    ASSERT_EQ(list.size(), 6u);
+    for (size_t c = 0; c < list.size(); ++c) {
+      SCOPED_TRACE("corner " + std::to_string(c) + " after " + std::to_string(frames));
+      const auto& v = shared[a.MeshIndices()[c]];
+      ExpectNear(v.Position, list[c].Position);
+      ExpectNear(v.Normal, list[c].Normal);
+      EXPECT_EQ(v.TexCoord, list[c].TexCoord);
+    }
+  }
+  // The turn moved the tip's corners: the indexed vertices followed the pose.
+  EXPECT_GT(glm::distance(a.SkinnedMeshVertices()[a.MeshIndices()[4]].Position,
+                          glm::vec3(1, 1, 0)),
+            0.1f);
+}
+
 TEST_F(ActorTest, SkinnedVertexFollowsItsBoneWithAndWithoutLinks) {
   TGLActor a;
   LoadBase(a);
