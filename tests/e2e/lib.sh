@@ -177,6 +177,17 @@ differing_pixels() {
   compare_files "$WORK/a.ppm" "$WORK/b.ppm" "${4:-3%}"
 }
 crop_to() { timeout 30 convert "$1" -crop "$2" +repage "$3"; }
+# Pixels of a region where one screenshot shows green (the blocks and the grass) and the
+# other does not: the board's shape, whatever the light of the turning sun does to it.
+differing_shapes() {
+  local f n
+  for n in 1 2; do
+    eval "f=\$$n"
+    timeout 30 convert "$SHOTS/$f.ppm" -crop "$3" +repage \
+      -fx '(g > r * 1.15 && g > b * 1.15) ? 1 : 0' "$WORK/shape$n.pgm"
+  done
+  compare_files "$WORK/shape1.pgm" "$WORK/shape2.pgm" 0
+}
 # Pixels that differ between two pictures of one size.
 compare_files() {
   timeout 30 compare -metric AE -fuzz "$3" "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1

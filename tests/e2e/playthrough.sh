@@ -127,7 +127,7 @@ number=$(differing_pixels level-1 level-2 $LEVEL_NUMBER)
 note "level line 1 -> 2: word $word, number $number pixels"
 [ "$word" -le 6 ] && [ "$number" -gt 10 ] ||
   fail "the level line does not read as the next level (word $word, number $number pixels)"
-boards=$(differing_pixels level-1 level-2 $BOARD 10%)
+boards=$(differing_shapes level-1 level-2 $BOARD)
 note "boards of levels 1 and 2: $boards pixels differ"
 [ "$boards" -gt 3000 ] || fail "level 2's blocks look like level 1's ($boards pixels differ)"
 count=$(differing_pixels level-1 level-2 "$COUNT_TEXT")
@@ -155,7 +155,7 @@ sleep 0.5
 shot continued
 line=$(differing_pixels level-2 continued $LEVEL_LINE)
 [ "$line" -le 6 ] || fail "Continue does not show level 2's line ($line pixels differ)"
-same=$(differing_pixels level-2 continued $BOARD 10%)
+same=$(differing_shapes level-2 continued $BOARD)
 note "continued board: $same pixels from level 2 ($line in its line)"
 [ "$same" -lt $((boards / 4)) ] ||
   fail "Continue does not show level 2's board ($same pixels differ, $boards between levels)"
