@@ -11,11 +11,8 @@ build=$1
 SHOTS=$2
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb display || fail "no Xvfb display could be started"
-export DISPLAY=$display
+prepare_game "$build"
 require_message_boxes
-make_program_folder "$build" "$WORK/game"
-load_layout "$WORK/game"
 send_close() { timeout 10 python3 "$E2E_DIR/send_close.py" "$WID" || fail "cannot send the close request"; }
 # Waits for the new box that the step $1 brings up and prints its id.
 box_after() {

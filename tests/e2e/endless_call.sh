@@ -8,11 +8,8 @@ build=$1
 SHOTS=$2
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb display || fail "no Xvfb display could be started"
-export DISPLAY=$display
+prepare_game "$build"
 require_message_boxes
-make_program_folder "$build" "$WORK/game"
-load_layout "$WORK/game"
 # The cells of level 1 ahead of the robot, up to the lamp: the robot is there once it walks.
 PATH_AHEAD=225x135+343+105
 

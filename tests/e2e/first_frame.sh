@@ -6,10 +6,7 @@ build=$1
 SHOTS=$2
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb display || fail "no Xvfb display could be started"
-export DISPLAY=$display
-make_program_folder "$build" "$WORK/game"
-load_layout "$WORK/game"
+prepare_game "$build"
 
 start_game "$WORK/game"
 shot mapped

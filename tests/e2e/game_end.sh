@@ -8,13 +8,10 @@ build=$1
 SHOTS=$2
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb display || fail "no Xvfb display could be started"
-export DISPLAY=$display
+prepare_game "$build"
 require_message_boxes
-make_program_folder "$build" "$WORK/game"
 find "$WORK/game/levels" -type f ! -name Level01.level ! -name Level02.level -delete
 printf '[GAME]\nCurrentLevel=2\nCountCommands=4\n' >"$WORK/game/game.ini"
-load_layout "$WORK/game"
 BOARD=760x330+80+110
 
 start_game "$WORK/game"

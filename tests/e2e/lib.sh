@@ -100,6 +100,15 @@ make_program_folder() {
   done
 }
 
+# A private display (exported as DISPLAY) and a private program folder $WORK/game copied
+# from the build folder, with the layout's positions loaded: how most scripts begin.
+prepare_game() {
+  start_xvfb display || fail "no Xvfb display could be started"
+  export DISPLAY=$display
+  make_program_folder "$1" "$WORK/game"
+  load_layout "$WORK/game"
+}
+
 # --- The game ---------------------------------------------------------------------------
 
 # Starts the game of a program folder and waits for its window: sets GAME_PID, WID, CROP.

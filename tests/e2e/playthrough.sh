@@ -10,10 +10,7 @@ build=$1
 SHOTS=$2
 source "$(dirname "$0")/lib.sh"
 
-start_xvfb display || fail "no Xvfb display could be started"
-export DISPLAY=$display
-make_program_folder "$build" "$WORK/game"
-load_layout "$WORK/game"
+prepare_game "$build"
 
 # Board and blocks in the play view, the lamp of level 1 on its far block, and the count text.
 BOARD=760x330+80+110
