@@ -12,8 +12,10 @@
 // their own), peak resident memory and CPU used while idling in the menu (all sleep 20 ms
 // before each frame).
 // Without a display the offscreen video driver is used.
+// The game's start is also measured with Mesa's cache warm but its own folder of program
+// binaries empty: what the binaries kept across starts save.
 // Usage: bench_budget [--frames N] [--runs N] [--idle-seconds S] [--frames-only]
-//                     [--screenshots FOLDER]
+//                     [--processes-only] [--screenshots FOLDER]
 #include "BenchSupport.h"
 
 #include "bot/uBot.h"
@@ -53,6 +55,7 @@ struct TOptions {
   int Runs = 5;
   double IdleSeconds = 10.0;
   bool FramesOnly = false;  // quick: no processes
+  bool ProcessesOnly = false;  // no frames
   std::string Screenshots;  // a folder: the menu and levels 1 and 16 drawn into PNGs, alone
 };
 
@@ -218,7 +221,7 @@ bool WriteScreenshots(const std::string& folder) {
 // --- Processes.
 
 struct TProcessFigures {
-  std::vector<double> FirstFrame, PeakMb, IdleCpu, ColdFirstFrame;
+  std::vector<double> FirstFrame, PeakMb, IdleCpu, ColdFirstFrame, NoBinariesFirstFrame;
 };
 
 // One run of a program with a warm shader cache: its first frame, then its CPU share over
@@ -246,16 +249,27 @@ bool RunWarm(const std::vector<std::string>& argv, const std::string& probe, con
   return true;
 }
 
-// One run with every shader cache cold: Mesa's switched off and the user's cache folder a
-// new empty one (where the game would find programs it kept). Only the first frame counts.
+// Where Mesa keeps its shader cache for this user (under the cache folder by default).
+std::string MesaCacheFolder() {
+  if (const char* dir = std::getenv("MESA_SHADER_CACHE_DIR")) return dir;
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  return (cache && *cache ? std::string(cache) : std::string(home ? home : "") + "/.cache") +
+         "/mesa_shader_cache";
+}
+
+// One run with the user's cache folder a new empty one (where the game would find programs
+// it kept), and Mesa's cache switched off too unless mesaWarm. Only the first frame counts.
 bool RunCold(const std::vector<std::string>& argv, const std::string& probe,
-             TProcessFigures& figures) {
+             std::vector<double>& firstFrames, bool mesaWarm = false) {
   char folder[] = "/tmp/korvalin-cold-cache-XXXXXX";
   if (!mkdtemp(folder)) return false;
   double first = -1.0;
   {
     TProbedChild child(argv, probe,
-                       {"MESA_SHADER_CACHE_DISABLE=true", std::string("XDG_CACHE_HOME=") + folder});
+                       {mesaWarm ? "MESA_SHADER_CACHE_DIR=" + MesaCacheFolder()
+                                 : std::string("MESA_SHADER_CACHE_DISABLE=true"),
+                        std::string("XDG_CACHE_HOME=") + folder});
     first = child.Started() ? child.WaitForFirstFrame(kStartTimeout) : -1.0;
     if (first >= 0 && child.TerminateAndWait(kEndTimeout) <= 0) first = -1.0;
   }
@@ -264,7 +278,7 @@ bool RunCold(const std::vector<std::string>& argv, const std::string& probe,
     std::fprintf(stderr, "%s showed no frame with cold caches\n", argv[0].c_str());
     return false;
   }
-  figures.ColdFirstFrame.push_back(first * 1e3);
+  firstFrames.push_back(first * 1e3);
   return true;
 }
 
@@ -284,14 +298,19 @@ bool MeasureProcesses(const TOptions& o, std::vector<TRow>& rows) {
     return retried([&] { return RunWarm(argv, probe, o, figures); });
   };
   const auto cold = [&](const std::vector<std::string>& argv, TProcessFigures& figures) {
-    return retried([&] { return RunCold(argv, probe, figures); });
+    return retried([&] { return RunCold(argv, probe, figures.ColdFirstFrame); });
+  };
+  const auto noBinaries = [&] {
+    return retried([&] { return RunCold(game, probe, g.NoBinariesFirstFrame, true); });
   };
   for (int i = 0; i < o.Runs; ++i)
-    if (!warm(game, g) || !warm(floor, f) || !warm(bare, b) || !cold(game, g) ||
-        !cold(floor, f) || !cold(bare, b))
+    if (!warm(game, g) || !warm(floor, f) || !warm(bare, b) || !noBinaries() ||
+        !cold(game, g) || !cold(floor, f) || !cold(bare, b))
       return false;
   rows.push_back({"start to first frame, shader cache warm", "ms", Median(g.FirstFrame),
                   Median(b.FirstFrame), Median(f.FirstFrame), 1.3});
+  rows.push_back({"start, shader cache warm, no program binaries", "ms",
+                  Median(g.NoBinariesFirstFrame), Median(b.FirstFrame), Median(f.FirstFrame), 1.3});
   rows.push_back({"start to first frame, shader cache cold", "ms", Median(g.ColdFirstFrame),
                   Median(b.ColdFirstFrame), Median(f.ColdFirstFrame), 1.8});
   rows.push_back({"peak resident memory", "MB", Median(g.PeakMb), Median(b.PeakMb),
@@ -306,6 +325,10 @@ TOptions ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames-only") == 0) {
       o.FramesOnly = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--processes-only") == 0) {
+      o.ProcessesOnly = true;
       continue;
     }
     if (i + 1 == argc) break;
@@ -339,7 +362,7 @@ int main(int argc, char** argv) {
               load[2]);
   std::fflush(stdout);
   std::vector<TRow> rows;
-  if (!MeasureFrames(o, rows)) return 1;
+  if (!o.ProcessesOnly && !MeasureFrames(o, rows)) return 1;
   if (!o.FramesOnly && !MeasureProcesses(o, rows)) return 1;
   PrintTable(rows);
   getloadavg(load, 3);

@@ -167,7 +167,7 @@ void KeepFrameMemory() {
 struct TGLRenderer::TImpl {
   TImpl() {
     if (!FScenePrograms.Find(TSceneVariant(), FError)) return;
-    FOverlayProgram = BuildOverlayProgram(FError);
+    FOverlayProgram = BuildOverlayProgram(FError, &FBinaries);
     if (!FOverlayProgram.Program) return;
     FTextures = std::make_unique<TGLTextureCache>();
     FOverlay = std::make_unique<TGLOverlayBatch>();
@@ -213,7 +213,10 @@ struct TGLRenderer::TImpl {
   // Caches
   void PruneCaches();
 
-  TSceneProgramCache FScenePrograms;
+  TGLProgramBinaryCache FBinaries{TGLProgramBinaryCache::DefaultFolder()};
+  TSceneProgramCache FScenePrograms{[this](const TSceneVariant& variant, std::string& error) {
+    return BuildSceneProgram(variant, error, &FBinaries);
+  }};
   TSceneProgram* FScene = nullptr;               // the program in use
   TOverlayProgram FOverlayProgram;
   std::unique_ptr<TGLTextureCache> FTextures;

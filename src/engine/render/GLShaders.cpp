@@ -2,6 +2,7 @@
 
 #include "platform/WarningLog.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -124,11 +125,12 @@ TGLShader Compile(GLenum kind, const char* source, std::string& error) {
   return TGLShader();
 }
 
-TGLProgram Link(const char* vertex, const char* fragment, std::string& error) {
+TGLProgram Link(const char* vertex, const char* fragment, bool retrievable, std::string& error) {
   const TGLShader vs = Compile(GL_VERTEX_SHADER, vertex, error);
   const TGLShader fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
   if (!vs || !fs) return TGLProgram();
   TGLProgram program(glCreateProgram());
+  if (retrievable) glProgramParameteri(program.Name(), GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glAttachShader(program.Name(), vs.Name());
   glAttachShader(program.Name(), fs.Name());
   glLinkProgram(program.Name());
@@ -139,6 +141,67 @@ TGLProgram Link(const char* vertex, const char* fragment, std::string& error) {
   glGetProgramInfoLog(program.Name(), static_cast<GLsizei>(log.size()), nullptr, log.data());
   error = log.data();
   return TGLProgram();
+}
+
+// Program binaries need GL 4.1 or the extension, and a driver offering a format at all.
+bool BinariesSupported() {
+  static const bool supported = [] {
+    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+      return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+  }();
+  return supported;
+}
+
+std::string Driver() {
+  const auto text = [](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(s ? s : "");
+  };
+  return text(GL_RENDERER) + "\n" + text(GL_VERSION);
+}
+
+TGLProgram FromBinary(const TProgramBinary& binary) {
+  TGLProgram program(glCreateProgram());
+  glProgramBinary(program.Name(), binary.Format, binary.Data.data(),
+                  static_cast<GLsizei>(binary.Data.size()));
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program.Name(), GL_LINK_STATUS, &ok);
+  return ok ? std::move(program) : TGLProgram();
+}
+
+std::optional<TProgramBinary> BinaryOf(const TGLProgram& program) {
+  GLint length = 0;
+  glGetProgramiv(program.Name(), GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return std::nullopt;
+  TProgramBinary binary;
+  binary.Data.resize(static_cast<size_t>(length));
+  GLenum format = 0;
+  GLsizei written = 0;
+  glGetProgramBinary(program.Name(), length, &written, &format, binary.Data.data());
+  if (written <= 0) return std::nullopt;
+  binary.Data.resize(static_cast<size_t>(written));
+  binary.Format = format;
+  return binary;
+}
+
+// The program from the driver's binary of an earlier start when it takes it, otherwise
+// compiled and linked, and its binary kept for the next start.
+TGLProgram LinkKept(const char* vertex, const char* fragment,
+                    const TGLProgramBinaryCache* binaries, std::string& error) {
+  if (!binaries || !BinariesSupported()) return Link(vertex, fragment, false, error);
+  const std::string key = TGLProgramBinaryCache::Key(Driver(), vertex, fragment);
+  if (const std::optional<TProgramBinary> binary = binaries->Load(key)) {
+    if (TGLProgram program = FromBinary(*binary)) return program;
+    WarningLog::Warn(binaries->FileOf(key), "program binary refused by the driver; compiled instead");
+    binaries->Forget(key);
+  }
+  TGLProgram program = Link(vertex, fragment, true, error);
+  if (program)
+    if (const std::optional<TProgramBinary> binary = BinaryOf(program)) binaries->Store(key, *binary);
+  return program;
 }
 
 // A driver's log may run over several lines; the warning log takes one per problem.
@@ -167,14 +230,15 @@ void BindSampler(GLuint program, const char* name, int unit) {
 
 }  // namespace
 
-TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error) {
+TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error,
+                                const TGLProgramBinaryCache* binaries) {
   TSceneProgram p;
   const std::string fragment = "#version 330 core\n#define TEXTURE_MODE " +
                                std::to_string(static_cast<int>(variant.Mode)) +
                                "\n#define LAYERS " + std::to_string(variant.Layers) +
                                "\n#define TRANSLUCENT " + (variant.Translucent ? "1" : "0") +
                                kSceneFragment;
-  p.Program = Link(kSceneVertex, fragment.c_str(), error);
+  p.Program = LinkKept(kSceneVertex, fragment.c_str(), binaries, error);
   if (!p.Program) {
     WarningLog::Warn(VariantName(variant), "does not compile: " + OneLine(error));
     return p;
@@ -202,9 +266,9 @@ TSceneProgram* TSceneProgramCache::Find(const TSceneVariant& variant, std::strin
   return it->second.Program ? &it->second : nullptr;
 }
 
-TOverlayProgram BuildOverlayProgram(std::string& error) {
+TOverlayProgram BuildOverlayProgram(std::string& error, const TGLProgramBinaryCache* binaries) {
   TOverlayProgram p;
-  p.Program = Link(kOverlayVertex, kOverlayFragment, error);
+  p.Program = LinkKept(kOverlayVertex, kOverlayFragment, binaries, error);
   if (!p.Program) {
     WarningLog::Warn("overlay shader", "does not compile: " + OneLine(error));
     return p;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/render/GLObjects.h"
+#include "engine/render/GLProgramBinaryCache.h"
 
 #include <functional>
 #include <map>
@@ -45,16 +46,19 @@ struct TOverlayProgram {
 };
 
 // Both return an empty program (and the reason in error) when the driver refuses them,
-// and say so in the warning log.
-TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error);
-TOverlayProgram BuildOverlayProgram(std::string& error);
+// and say so in the warning log. With binaries, a program the driver kept there from an
+// earlier start is loaded instead of compiled, and a newly linked one is kept there.
+TSceneProgram BuildSceneProgram(const TSceneVariant& variant, std::string& error,
+                                const TGLProgramBinaryCache* binaries = nullptr);
+TOverlayProgram BuildOverlayProgram(std::string& error,
+                                    const TGLProgramBinaryCache* binaries = nullptr);
 
 // Scene programs by variant, each built on first use. A variant the driver refused stays
 // refused: building it again would cost a compile and a warning every frame it is drawn.
 class TSceneProgramCache {
  public:
   using TBuild = std::function<TSceneProgram(const TSceneVariant&, std::string& error)>;
-  explicit TSceneProgramCache(TBuild build = BuildSceneProgram) : FBuild(std::move(build)) {}
+  explicit TSceneProgramCache(TBuild build) : FBuild(std::move(build)) {}
 
   // The variant's program, or nullptr (error holding the reason at the first try) when it
   // was refused.
