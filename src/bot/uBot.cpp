@@ -5,6 +5,7 @@
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
 #include "level/NumberedSections.h"
+#include "level/Heading.h"
 #include "level/uLevel.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -359,13 +360,9 @@ void TBot::SetCell(int X, int Y, int Height) {
 void TBot::SetPosition(float X, float Y, float Z) { FdcActor->Position = glm::vec3(X, Y, Z); }
 
 void TBot::SetDirection(int Code) {
-  switch (Code) {
-    case 1: SetDirectionVector(1.0f, 0.0f, 0.0f); break;
-    case 2: SetDirectionVector(0.0f, 0.0f, 1.0f); break;
-    case 3: SetDirectionVector(-1.0f, 0.0f, 0.0f); break;
-    case 4: SetDirectionVector(0.0f, 0.0f, -1.0f); break;
-    default: break;
-  }
+  if (!IsHeadingCode(Code)) return;
+  const glm::vec3 heading = HeadingVector(Code, {});
+  SetDirectionVector(heading.x, heading.y, heading.z);
 }
 
 void TBot::SetDirectionVector(float X, float Y, float Z) {

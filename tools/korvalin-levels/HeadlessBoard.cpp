@@ -41,11 +41,3 @@ std::vector<bool> THeadlessBoard::LampsLit() const {
     lit.push_back(FdcLights->Children(i)->MaterialName != "LightOff");
   return lit;
 }
-
-int HeadingCode(const glm::vec3& Heading) {
-  if (Heading.x > 0.5f) return 1;
-  if (Heading.z > 0.5f) return 2;
-  if (Heading.x < -0.5f) return 3;
-  if (Heading.z < -0.5f) return 4;
-  return 0;
-}

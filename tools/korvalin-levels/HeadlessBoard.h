@@ -40,6 +40,3 @@ class THeadlessBoard {
   TLevel* FOuterLevel;
   TBot* FOuterBot;
 };
-
-// The heading code (1..4) of an axis heading vector; 0 for any other vector.
-int HeadingCode(const glm::vec3& Heading);

@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 
 #include "engine/scene/GLScene.h"
+#include "level/Heading.h"
 
 #include <cassert>
 #include <cmath>
@@ -13,7 +14,7 @@ void ReadEnd(THeadlessBoard& board, TRunResult& result) {
   const TGLDummyCube& carrier = *robot.Carrier();
   robot.GetCell(result.Cell.X, result.Cell.Y);
   result.Height = static_cast<int>(std::lround(carrier.Position.y / 0.5));
-  result.HeadingCode = HeadingCode(carrier.Direction());
+  result.HeadingCode = HeadingCodeOf(carrier.Direction());
   result.Lamps = board.LampCells();
   result.Lit = board.LampsLit();
 }
