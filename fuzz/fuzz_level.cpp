@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TBoardScene scene;
   TLevel board(&scene.Scene, &scene.Materials);
-  TBot robot(&scene.Scene, &scene.Materials, model);
+  TBot robot(&scene.Scene, &scene.Materials, model, board);
   Level = &board;
   Bot = &robot;
   board.LoadFromFile(file);

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   library.Add("Robot");
   library.Add("Metal");
   TLevel board(&scene, &library);
-  TBot robot(&scene, &library, description);
+  TBot robot(&scene, &library, description, board);
   Level = &board;
   Bot = &robot;
   robot.ResetToStart();

@@ -72,11 +72,13 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
       FMaterialLibrary(MaterialLibrary),
       FHost(Host),
       FProgressFile(ProgressFolder() + ProgressFileName) {
-  FBot = std::make_unique<TBot>(FScene, FMaterialLibrary, DataPath("models\\Bot\\model.ini"));
-  Bot = FBot.get();
-  FBot->OnCommandDone = [this](TBot* Sender) { CommandDone(Sender); };
+  // The board comes first: the robot is built standing on it.
   FLevel = std::make_unique<TLevel>(FScene, FMaterialLibrary);
   Level = FLevel.get();
+  FBot = std::make_unique<TBot>(FScene, FMaterialLibrary, DataPath("models\\Bot\\model.ini"),
+                                *FLevel);
+  Bot = FBot.get();
+  FBot->OnCommandDone = [this](TBot* Sender) { CommandDone(Sender); };
   FGameInterface =
       std::make_unique<TGameInterface>(FScene, FMaterialLibrary, DataPath("gui\\interface.ini"));
   GameInterface = FGameInterface.get();

@@ -43,7 +43,7 @@ class BotTest : public ::testing::Test {
  protected:
   BotTest() {
     FBot = std::make_unique<TBot>(&FBoard.Scene, &FBoard.Materials,
-                                  FBoard.Folder.Write("models/Bot/model.ini", kSpeedsOnly));
+                                  FBoard.Folder.Write("models/Bot/model.ini", kSpeedsOnly), FLevel);
     FBotScope = std::make_unique<TGlobalScope<TBot>>(Bot, FBot.get());
     FBot->OnCommandDone = [this](TBot* sender) {
       EXPECT_EQ(sender, FBot.get());
@@ -83,7 +83,6 @@ class BotTest : public ::testing::Test {
 
   TBoardScene FBoard;
   TLevel FLevel{&FBoard.Scene, &FBoard.Materials};
-  TGlobalScope<TLevel> FLevelScope{::Level, &FLevel};
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TGlobalScope<TBot>> FBotScope;
   std::deque<TCommandType> FQueue;

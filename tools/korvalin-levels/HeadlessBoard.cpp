@@ -20,7 +20,7 @@ THeadlessBoard::THeadlessBoard(const std::string& ModelFileName)
   FLevel = std::make_unique<TLevel>(&FScene, &FMaterials);
   Level = FLevel.get();
   if (!ModelFileName.empty()) {
-    FBot = std::make_unique<TBot>(&FScene, &FMaterials, ModelFileName);
+    FBot = std::make_unique<TBot>(&FScene, &FMaterials, ModelFileName, *FLevel);
     Bot = FBot.get();
   } else {
     Bot = nullptr;  // a load must not reset a robot of another board
