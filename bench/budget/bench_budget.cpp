@@ -86,7 +86,7 @@ const TCommandType kTurnProgram[] = {ctRotateCW, ctRotateCW, ctRotateCW, ctRotat
 
 template <size_t N>
 void FillMainProgram(const TCommandType (&program)[N]) {
-  TInterfaceArea* main = GameInterface->MainArea();
+  TInterfaceArea* main = Game->Panel().MainArea();
   for (int i = 0; i < main->ButtonCount(); ++i)
     main->Buttons(i)->SetCommand(i < static_cast<int>(N) ? program[i] : ctNone);
 }
@@ -99,7 +99,7 @@ void RunProgram() {
 
 // A play frame; the program starts again once the robot has done it.
 void PlayFrame(TGameWindow& w) {
-  if (Game->Queue().empty() && !Bot->Busy()) RunProgram();
+  if (Game->Queue().empty() && !Game->Robot().Busy()) RunProgram();
   w.SceneFrame();
 }
 
@@ -124,7 +124,9 @@ bool MeasureFrames(const TOptions& o, std::vector<TRow>& rows) {
   CompareWithEmpty(w, o, "play frame (level 1, robot walking)", [&w] { PlayFrame(w); }, rows);
 
   // The biggest board of the game, drawn through the same objects.
-  Level->LoadFromFile(DataPath(TGame::LevelFileName(16)));
+  Game->Board().LoadFromFile(DataPath(TGame::LevelFileName(16)));
+  Game->Robot().ResetToStart();
+  Game->Panel().ResetRun();
   FillMainProgram(kTurnProgram);
   RunProgram();
   CompareWithEmpty(w, o, "play frame (level 16, 40 blocks)", [&w] { PlayFrame(w); }, rows);

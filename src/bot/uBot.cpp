@@ -18,8 +18,6 @@
 #include <cmath>
 #include <memory>
 
-TBot* Bot = nullptr;
-
 namespace {
 
 constexpr double kArrivalWindow = 0.05;      // half width, scene units

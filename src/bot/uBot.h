@@ -101,5 +101,3 @@ class TBot {
   int32_t FTargetHeight = 0;
   glm::vec3 FTargetDirection{1.0f, 0.0f, 0.0f};
 };
-
-extern TBot* Bot;

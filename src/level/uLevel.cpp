@@ -1,10 +1,8 @@
 // Sections: construction and clearing, loading, blocks and heights, lamps, queries.
 #include "level/uLevel.h"
 
-#include "bot/uBot.h"
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
-#include "interface/uGameInterface.h"
 #include "level/Heading.h"
 #include "level/NumberedSections.h"
 #include "platform/IniFile.h"
@@ -13,8 +11,6 @@
 #include <cstddef>
 #include <cmath>
 #include <limits>
-
-TLevel* Level = nullptr;
 
 namespace {
 
@@ -94,8 +90,6 @@ bool TLevel::LoadFromFile(const std::string& FileName) {
   ReadBlocks(ini);
   UpdateHeights();
   ReadLights(ini);
-  if (Bot) Bot->ResetToStart();
-  if (GameInterface) GameInterface->ResetRun();
   if (!ini.ReadError().empty())
     FLoadError = "cannot read the level: " + ini.ReadError();
   else if (!ini.SectionExists("GENERAL"))

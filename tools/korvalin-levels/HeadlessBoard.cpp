@@ -11,25 +11,21 @@ T* AddNamed(TGLScene& scene, const char* name) {
 
 }  // namespace
 
-THeadlessBoard::THeadlessBoard(const std::string& ModelFileName)
-    : FOuterLevel(Level), FOuterBot(Bot) {
+THeadlessBoard::THeadlessBoard(const std::string& ModelFileName) {
   AddNamed<TGLDummyCube>(FScene, "dcBlocks")->Position.y = -0.25f;
   FdcLights = AddNamed<TGLDummyCube>(FScene, "dcLights");
   AddNamed<TGLSphere>(FScene, "Sky");
   AddBuiltInMaterials(FMaterials, nullptr, nullptr, nullptr);
   FLevel = std::make_unique<TLevel>(&FScene, &FMaterials);
-  Level = FLevel.get();
-  if (!ModelFileName.empty()) {
+  if (!ModelFileName.empty())
     FBot = std::make_unique<TBot>(&FScene, &FMaterials, ModelFileName, *FLevel);
-    Bot = FBot.get();
-  } else {
-    Bot = nullptr;  // a load must not reset a robot of another board
-  }
 }
 
-THeadlessBoard::~THeadlessBoard() {
-  Level = FOuterLevel;
-  Bot = FOuterBot;
+THeadlessBoard::~THeadlessBoard() = default;
+
+void THeadlessBoard::Load(const std::string& FileName) {
+  FLevel->LoadFromFile(FileName);
+  if (FBot) FBot->ResetToStart();
 }
 
 std::vector<TBoardCell> THeadlessBoard::LampCells() const { return FLevel->LampCells(); }
