@@ -2,6 +2,7 @@
 // levels, new game / continue / saving, the frame step.
 #include "game/uGame.h"
 
+#include "bot/RunSequencer.h"
 #include "bot/uBot.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "interface/uGameInterface.h"
@@ -77,6 +78,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FBot = std::make_unique<TBot>(FScene, FMaterialLibrary, DataPath("models\\Bot\\model.ini"),
                                 *FLevel);
   FBot->OnCommandDone = [this](TBot* Sender) { CommandDone(Sender); };
+  FRun = std::make_unique<TRunSequencer>(*FBot, *FLevel);
   FGameInterface =
       std::make_unique<TGameInterface>(FScene, FMaterialLibrary, DataPath("gui\\interface.ini"));
   FGameInterface->OnAction = [this](int Action) { DoAction(Action); };
@@ -87,6 +89,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
 }
 
 TGame::~TGame() {
+  FRun.reset();
   FBot.reset();
   FLevel.reset();
   FGameMenu.reset();
@@ -186,24 +189,19 @@ void TGame::RunProgram() {
   }
   FLevelCommands = 0;
   FBot->ResetToStart();
-  FGameInterface->GetProgram(FQueue);
-  FLevelCommands = static_cast<int>(FQueue.size());
-  if (!FQueue.empty()) FBot->DoCommand(FQueue[0]);
+  TArrCommands program;
+  FGameInterface->GetProgram(program);
+  FLevelCommands = static_cast<int>(program.size());
+  FRun->Start(program);
 }
 
 void TGame::CommandDone(void*) {
-  const TCommandType next = NextCommand();
-  if (next != ctNone)
-    FBot->DoCommand(next);
-  else if (FLevel->AllLightsOn())
-    NextLevel();
+  if (FRun->CommandDone()) NextLevel();
 }
 
-TCommandType TGame::NextCommand() {
-  if (FQueue.empty()) return ctNone;
-  FQueue.erase(FQueue.begin());
-  return FQueue.empty() ? ctNone : FQueue.front();
-}
+TCommandType TGame::NextCommand() { return FRun->NextCommand(); }
+
+const TArrCommands& TGame::Queue() const { return FRun->Queue(); }
 
 // --- Levels -----------------------------------------------------------------------------
 
@@ -335,5 +333,5 @@ void TGame::ShowBox(const std::string& caption, const std::string& text) {
 
 void TGame::Progress(double DeltaTime, double) {
   FBot->Progress(DeltaTime);
-  FHost->SetAltText(FLevelText + "\r" + FGameInterface->CommandsToText(FQueue));
+  FHost->SetAltText(FLevelText + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
 }

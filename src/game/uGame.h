@@ -17,6 +17,7 @@ class TBot;
 class TLevel;
 class TGameInterface;
 class TGameMenu;
+class TRunSequencer;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
 
@@ -77,7 +78,7 @@ class TGame {
   int LevelCommands() const { return FLevelCommands; }
   bool GameStarted() const { return FGameStarted; }
   bool Running() const { return FRunning; }
-  const TArrCommands& Queue() const { return FQueue; }
+  const TArrCommands& Queue() const;
   const std::string& LevelText() const { return FLevelText; }
   // Beside the executable, or in the user's data folder where that is read-only.
   const std::string& ProgressFile() const { return FProgressFile; }
@@ -118,12 +119,12 @@ class TGame {
   // A level has been loaded in this run: only then has the exit anything of its own to save.
   bool FLevelPlayed = false;
   std::string FProgressFile;
-  TArrCommands FQueue;
   std::string FLevelText;
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;
   std::unique_ptr<TGameMenu> FGameMenu;
+  std::unique_ptr<TRunSequencer> FRun;  // the queue of the player's program
 };
 
 // The one controller, set by the main window that owns it.
