@@ -97,16 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TBoardScene scene;
   TLevel board(&scene.Scene, &scene.Materials);
-  TBot robot(&scene.Scene, &scene.Materials, model);
-  Level = &board;
-  Bot = &robot;
+  TBot robot(&scene.Scene, &scene.Materials, model, board);
   board.LoadFromFile(file);
+  robot.ResetToStart();
   CheckHeights(board, *scene.Blocks);
   LightEveryLamp(board, scene.Scene);
   RunRobot(robot);
   board.LoadFromFile(file);  // a reload replaces the board
+  robot.ResetToStart();
   CheckHeights(board, *scene.Blocks);
-  Bot = nullptr;
-  Level = nullptr;
   return 0;
 }

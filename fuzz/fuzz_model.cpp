@@ -42,9 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   library.Add("Robot");
   library.Add("Metal");
   TLevel board(&scene, &library);
-  TBot robot(&scene, &library, description);
-  Level = &board;
-  Bot = &robot;
+  TBot robot(&scene, &library, description, board);
   robot.ResetToStart();
   for (TCommandType command : kProgram) {
     robot.DoCommand(command);
@@ -56,7 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     robot.ResetToStart();  // drops a command the file's speeds left unfinished
     Check(!robot.Busy());
   }
-  Bot = nullptr;
-  Level = nullptr;
   return 0;
 }

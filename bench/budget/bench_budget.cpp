@@ -130,7 +130,7 @@ const TCommandType kTurnProgram[] = {ctRotateCW, ctRotateCW, ctRotateCW, ctRotat
 
 template <size_t N>
 void FillMainProgram(const TCommandType (&program)[N]) {
-  TInterfaceArea* main = GameInterface->MainArea();
+  TInterfaceArea* main = Game->Panel().MainArea();
   for (int i = 0; i < main->ButtonCount(); ++i)
     main->Buttons(i)->SetCommand(i < static_cast<int>(N) ? program[i] : ctNone);
 }
@@ -143,7 +143,7 @@ void RunProgram() {
 
 // A frame of the view; in play the program starts again once the robot has done it.
 void ViewFrame(TGameWindow& w, bool playing) {
-  if (playing && Game->Queue().empty() && !Bot->Busy()) RunProgram();
+  if (playing && Game->Queue().empty() && !Game->Robot().Busy()) RunProgram();
   w.SceneFrame();
 }
 
@@ -176,7 +176,9 @@ const TView kViews[] = {
      }},
     {"level16", "play frame (level 16, 40 blocks)", 1.4, true,
      [] {
-       Level->LoadFromFile(DataPath(TGame::LevelFileName(16)));
+       Game->Board().LoadFromFile(DataPath(TGame::LevelFileName(16)));
+       Game->Robot().ResetToStart();
+       Game->Panel().ResetRun();
        FillMainProgram(kTurnProgram);
        RunProgram();
      }},

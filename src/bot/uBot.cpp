@@ -5,6 +5,7 @@
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
 #include "level/NumberedSections.h"
+#include "level/Heading.h"
 #include "level/uLevel.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -16,8 +17,6 @@
 #include <cassert>
 #include <cmath>
 #include <memory>
-
-TBot* Bot = nullptr;
 
 namespace {
 
@@ -128,8 +127,10 @@ void SetMaterials(TGLActor& actor, TGLMaterialLibrary* library, const TIniFile& 
 
 // --- Construction and the model description -----------------------------------------------
 
-TBot::TBot(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary, const std::string& ModelFileName)
-    : FScene(Scene), FMaterialLibrary(MaterialLibrary), FModelFileName(ModelFileName) {
+TBot::TBot(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary, const std::string& ModelFileName,
+           TLevel& Board)
+    : FBoard(Board),
+      FScene(Scene), FMaterialLibrary(MaterialLibrary), FModelFileName(ModelFileName) {
   auto actor = std::make_unique<TGLActor>();
   actor->Name = "Bot";
   FActor = actor.get();
@@ -191,7 +192,6 @@ void TBot::ReadSpeeds(const TIniFile& Ini) {
 
 void TBot::DoCommand(TCommandType Command) {
   if (FBusy) return;
-  assert(Level && "the board exists before the robot is given commands");
   GetCell(FCellX, FCellY);
   const glm::vec3& heading = FdcActor->Direction();
   FTargetX = FCellX + static_cast<int>(heading.x);
@@ -206,7 +206,7 @@ void TBot::DoCommand(TCommandType Command) {
       AnimateStand();
       break;
     case ctMove:
-      if (!Level->CanMove(FCellX, FCellY, FTargetX, FTargetY)) {
+      if (!FBoard.CanMove(FCellX, FCellY, FTargetX, FTargetY)) {
         DoCommandDone();
         break;
       }
@@ -222,10 +222,10 @@ void TBot::DoCommand(TCommandType Command) {
       FTargetDirection = Command == ctRotateCCW ? GetHeadingCCW() : GetHeadingCW();
       break;
     case ctJump:
-      FJumpAllowed = Level->CanJump(FCellX, FCellY, FTargetX, FTargetY);
+      FJumpAllowed = FBoard.CanJump(FCellX, FCellY, FTargetX, FTargetY);
       // Off the board there is no stack ahead: hop as on level ground.
-      FTargetHeight = TLevel::InBoard(FTargetX, FTargetY) ? Level->GetHeight(FTargetX, FTargetY)
-                                                          : Level->GetHeight(FCellX, FCellY);
+      FTargetHeight = TLevel::InBoard(FTargetX, FTargetY) ? FBoard.GetHeight(FTargetX, FTargetY)
+                                                         : FBoard.GetHeight(FCellX, FCellY);
       FJumpRising = true;
       AnimateJump();
       FBusy = true;
@@ -234,16 +234,15 @@ void TBot::DoCommand(TCommandType Command) {
     case ctLight:
       AnimateStand();
       FCommand = ctLight;
-      Level->ToggleLight(FCellX, FCellY);
+      FBoard.ToggleLight(FCellX, FCellY);
       DoCommandDone();
       break;
   }
 }
 
 void TBot::ResetToStart() {
-  assert(Level);
-  SetCell(Level->StartPos.X, Level->StartPos.Y, Level->GetHeight(Level->StartPos));
-  const glm::vec3& heading = Level->StartDirection;
+  SetCell(FBoard.StartPos.X, FBoard.StartPos.Y, FBoard.GetHeight(FBoard.StartPos));
+  const glm::vec3& heading = FBoard.StartDirection;
   SetDirectionVector(heading.x, heading.y, heading.z);
   FBusy = false;
   AnimateStand();
@@ -293,7 +292,7 @@ bool TBot::ArrivedAtTarget() const {
 
 void TBot::Arrive() {
   FBusy = false;
-  SetCell(FTargetX, FTargetY, Level->GetHeight(FTargetX, FTargetY));
+  SetCell(FTargetX, FTargetY, FBoard.GetHeight(FTargetX, FTargetY));
   AnimateStand();
   DoCommandDone();
 }
@@ -336,7 +335,7 @@ void TBot::StepHop(double DeltaTime) {
     return;
   }
   y -= static_cast<float>(FSpeedJump * DeltaTime / 2);
-  const float ground = static_cast<float>(Level->GetHeight(FCellX, FCellY) * 0.5);
+  const float ground = static_cast<float>(FBoard.GetHeight(FCellX, FCellY) * 0.5);
   if (y >= ground) return;
   y = ground;
   AnimateStand();
@@ -359,13 +358,9 @@ void TBot::SetCell(int X, int Y, int Height) {
 void TBot::SetPosition(float X, float Y, float Z) { FdcActor->Position = glm::vec3(X, Y, Z); }
 
 void TBot::SetDirection(int Code) {
-  switch (Code) {
-    case 1: SetDirectionVector(1.0f, 0.0f, 0.0f); break;
-    case 2: SetDirectionVector(0.0f, 0.0f, 1.0f); break;
-    case 3: SetDirectionVector(-1.0f, 0.0f, 0.0f); break;
-    case 4: SetDirectionVector(0.0f, 0.0f, -1.0f); break;
-    default: break;
-  }
+  if (!IsHeadingCode(Code)) return;
+  const glm::vec3 heading = HeadingVector(Code, {});
+  SetDirectionVector(heading.x, heading.y, heading.z);
 }
 
 void TBot::SetDirectionVector(float X, float Y, float Z) {

@@ -13,6 +13,7 @@
 
 class TGLScene;
 class TGLMaterialLibrary;
+class TLevel;
 class TGLActor;
 class TGLDummyCube;
 class TIniFile;
@@ -20,8 +21,10 @@ class TIniFile;
 class TBot {
  public:
   // Builds the actor "Bot" from the description ModelFileName and puts it on the carrier
-  // "dcActor", a new root object of the scene, on cell (4, 4) facing (1, 0, 0).
-  TBot(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary, const std::string& ModelFileName);
+  // "dcActor", a new root object of the scene, on cell (4, 4) facing (1, 0, 0). Board is
+  // the board the robot stands on; it must outlive the robot.
+  TBot(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary, const std::string& ModelFileName,
+       TLevel& Board);
   // Frees the actor, then the carrier.
   ~TBot();
   TBot(const TBot&) = delete;
@@ -75,6 +78,7 @@ class TBot {
 
   TGLActor* FActor = nullptr;        // owned: freed by the destructor (held by the carrier)
   TGLDummyCube* FdcActor = nullptr;  // owned: freed by the destructor (held by the scene root)
+  TLevel& FBoard;                        // not owned
   TGLScene* FScene;                      // not owned
   TGLMaterialLibrary* FMaterialLibrary;  // not owned
   std::string FModelFileName;
@@ -97,5 +101,3 @@ class TBot {
   int32_t FTargetHeight = 0;
   glm::vec3 FTargetDirection{1.0f, 0.0f, 0.0f};
 };
-
-extern TBot* Bot;

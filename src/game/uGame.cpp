@@ -2,6 +2,7 @@
 // levels, new game / continue / saving, the frame step.
 #include "game/uGame.h"
 
+#include "bot/RunSequencer.h"
 #include "bot/uBot.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "interface/uGameInterface.h"
@@ -72,30 +73,27 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
       FMaterialLibrary(MaterialLibrary),
       FHost(Host),
       FProgressFile(ProgressFolder() + ProgressFileName) {
-  FBot = std::make_unique<TBot>(FScene, FMaterialLibrary, DataPath("models\\Bot\\model.ini"));
-  Bot = FBot.get();
-  FBot->OnCommandDone = [this](TBot* Sender) { CommandDone(Sender); };
+  // The board comes first: the robot is built standing on it.
   FLevel = std::make_unique<TLevel>(FScene, FMaterialLibrary);
-  Level = FLevel.get();
+  FBot = std::make_unique<TBot>(FScene, FMaterialLibrary, DataPath("models\\Bot\\model.ini"),
+                                *FLevel);
+  FBot->OnCommandDone = [this](TBot* Sender) { CommandDone(Sender); };
+  FRun = std::make_unique<TRunSequencer>(*FBot, *FLevel);
   FGameInterface =
       std::make_unique<TGameInterface>(FScene, FMaterialLibrary, DataPath("gui\\interface.ini"));
-  GameInterface = FGameInterface.get();
+  FGameInterface->OnAction = [this](int Action) { DoAction(Action); };
   FGameInterface->SetVisible(false);
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
-  GameMenu = FGameMenu.get();
   FGameStarted = false;
   ShowMenu();
 }
 
 TGame::~TGame() {
+  FRun.reset();
   FBot.reset();
-  Bot = nullptr;
   FLevel.reset();
-  Level = nullptr;
   FGameMenu.reset();
-  GameMenu = nullptr;
   FGameInterface.reset();
-  GameInterface = nullptr;
 }
 
 // --- Mode switches ----------------------------------------------------------------------
@@ -125,10 +123,10 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const TGameMenuItem* item = FGameMenu->SelectedItem();
   if (!item) return;
   switch (item->Tag) {
-    case 1: ContinueGame(); break;
-    case 2: NewGame(); break;
-    case 3: DoAction(1); break;
-    case 4: DoAction(0); break;
+    case miContinue: ContinueGame(); break;
+    case miNewGame: NewGame(); break;
+    case miAbout: DoAction(gaAbout); break;
+    case miExit: DoAction(gaSaveAndQuit); break;
     default: break;
   }
 }
@@ -148,25 +146,26 @@ void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 void TGame::DoAction(int Action) {
   switch (Action) {
-    case 0:
+    case gaSaveAndQuit:
       // Exiting before any game leaves the stored progress as it is. A progress file that
       // can't be written keeps the window open (the player can retry).
       if (!FLevelPlayed || SaveProgress()) FHost->CloseMainWindow();
       break;
-    case 1:
+    case gaAbout:
       FHost->ShowAbout();
       break;
-    case 2:
+    case gaRunOrStop:
       if (TInterfaceArea* icons = FGameInterface->IconsArea()) icons->ShowOffImages();
       FRunning = !FRunning;
       RunProgram();
       break;
-    case 4:
+    case gaReset:
       FGameInterface->ResetRun();
+      FBot->ResetToStart();
       FLevel->ResetLights();
       FRunning = false;
       break;
-    case 5:
+    case gaShowMenu:
       ShowMenu();
       break;
     default:
@@ -190,24 +189,19 @@ void TGame::RunProgram() {
   }
   FLevelCommands = 0;
   FBot->ResetToStart();
-  FGameInterface->GetProgram(FQueue);
-  FLevelCommands = static_cast<int>(FQueue.size());
-  if (!FQueue.empty()) FBot->DoCommand(FQueue[0]);
+  TArrCommands program;
+  FGameInterface->GetProgram(program);
+  FLevelCommands = static_cast<int>(program.size());
+  FRun->Start(program);
 }
 
 void TGame::CommandDone(void*) {
-  const TCommandType next = NextCommand();
-  if (next != ctNone)
-    FBot->DoCommand(next);
-  else if (FLevel->AllLightsOn())
-    NextLevel();
+  if (FRun->CommandDone()) NextLevel();
 }
 
-TCommandType TGame::NextCommand() {
-  if (FQueue.empty()) return ctNone;
-  FQueue.erase(FQueue.begin());
-  return FQueue.empty() ? ctNone : FQueue.front();
-}
+TCommandType TGame::NextCommand() { return FRun->NextCommand(); }
+
+const TArrCommands& TGame::Queue() const { return FRun->Queue(); }
 
 // --- Levels -----------------------------------------------------------------------------
 
@@ -217,22 +211,37 @@ std::string TGame::LevelFileName(int n) {
 
 std::string TGame::LevelFile(int n) { return FindFileNoCase(DataPath(LevelFileName(n))); }
 
-void TGame::LoadLevel() {
+void TGame::LoadLevel() { LoadCurrentLevel(); }
+
+// True when the board was rebuilt from a file, and with it the robot and the panel put
+// back; false when there was no file (the end of the game).
+bool TGame::LoadCurrentLevel() {
   if (FCurrentLevel == 1) FTotalCommands = 0;
   const std::string file = LevelFile(FCurrentLevel);
   if (!FileExists(file)) {
     EndGame();
-    return;
+    return false;
   }
-  if (!FLevel->LoadFromFile(file)) {
+  const bool playable = FLevel->LoadFromFile(file);
+  ResetRobotAndPanel();
+  if (!playable) {
     RefuseLevel(file);
-    return;
+    return true;
   }
   FLevelPlayed = true;
   FRunning = false;
   FGameInterface->SetCommandCountText(Format("Всего команд: %d", FTotalCommands));
   FLevelText = Format("Уровень: %d", FCurrentLevel);
   FHost->SetAltText(FLevelText);
+  return true;
+}
+
+// After the board: the robot goes to the new start, then the panel's run is reset.
+void TGame::ResetRobotAndPanel() {
+  FBot->ResetToStart();
+  if (OnReset) OnReset(TResetStep::Robot);
+  FGameInterface->ResetRun();
+  if (OnReset) OnReset(TResetStep::Panel);
 }
 
 // No such level: the game is finished. The last level stays in view behind the menu.
@@ -274,8 +283,9 @@ void TGame::StepBackToExistingLevel() {
 void TGame::NextLevel() {
   ++FCurrentLevel;
   FTotalCommands += FLevelCommands;
-  LoadLevel();
-  FGameInterface->ResetRun();
+  // A rebuilt board has put the robot and the panel back already; at the end of the game
+  // the last board stays, and they are put back on it.
+  if (!LoadCurrentLevel()) ResetRobotAndPanel();
   FRunning = false;
 }
 
@@ -323,5 +333,5 @@ void TGame::ShowBox(const std::string& caption, const std::string& text) {
 
 void TGame::Progress(double DeltaTime, double) {
   FBot->Progress(DeltaTime);
-  FHost->SetAltText(FLevelText + "\r" + FGameInterface->CommandsToText(FQueue));
+  FHost->SetAltText(FLevelText + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
 }

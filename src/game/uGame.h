@@ -6,6 +6,7 @@
 #include "interface/Commands.h"
 #include "platform/Mouse.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,24 @@ class TBot;
 class TLevel;
 class TGameInterface;
 class TGameMenu;
+class TRunSequencer;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
+
+// The action numbers of the panel's interface buttons (the layout's "Action" keys).
+enum TGameAction : int {
+  gaSaveAndQuit = 0,
+  gaAbout = 1,
+  gaRunOrStop = 2,
+  gaReset = 4,
+  gaShowMenu = 5,
+};
+
+// The menu items by their place in the menu, which is their Tag.
+enum TMenuItemTag : int { miContinue = 1, miNewGame = 2, miAbout = 3, miExit = 4 };
+
+// What a level change puts back after the board, in order.
+enum class TResetStep { Robot, Panel };
 
 // What the controller needs of the main window: message boxes with the frame loop held,
 // the level text, and closing.
@@ -61,7 +78,7 @@ class TGame {
   int LevelCommands() const { return FLevelCommands; }
   bool GameStarted() const { return FGameStarted; }
   bool Running() const { return FRunning; }
-  const TArrCommands& Queue() const { return FQueue; }
+  const TArrCommands& Queue() const;
   const std::string& LevelText() const { return FLevelText; }
   // Beside the executable, or in the user's data folder where that is read-only.
   const std::string& ProgressFile() const { return FProgressFile; }
@@ -71,8 +88,20 @@ class TGame {
   // The file of level n in the program folder, found without regard to letter case.
   static std::string LevelFile(int n);
 
+  // The parts the controller owns, for the main window and the tests that play the game.
+  TBot& Robot() const { return *FBot; }
+  TLevel& Board() const { return *FLevel; }
+  TGameInterface& Panel() const { return *FGameInterface; }
+  TGameMenu& Menu() const { return *FGameMenu; }
+
+  // Raised at each step of putting the robot and the panel back after a level change, so
+  // that the order and the count of those steps can be watched.
+  std::function<void(TResetStep)> OnReset;
+
  private:
   void ShowBox(const std::string& caption, const std::string& text);
+  bool LoadCurrentLevel();
+  void ResetRobotAndPanel();
   void StepBackToExistingLevel();
   void EndGame();
   void RefuseLevel(const std::string& file);
@@ -90,12 +119,13 @@ class TGame {
   // A level has been loaded in this run: only then has the exit anything of its own to save.
   bool FLevelPlayed = false;
   std::string FProgressFile;
-  TArrCommands FQueue;
   std::string FLevelText;
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;
   std::unique_ptr<TGameMenu> FGameMenu;
+  std::unique_ptr<TRunSequencer> FRun;  // the queue of the player's program
 };
 
+// The one controller, set by the main window that owns it.
 extern TGame* Game;

@@ -4,10 +4,8 @@
 // layout file, mouse, drag state, controller operations, program).
 #include "interface/uGameInterface.h"
 
-#include "bot/uBot.h"
 #include "engine/fonts/GLBitmapFont.h"
 #include "engine/materials/GLMaterial.h"
-#include "game/uGame.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/WarningLog.h"
@@ -17,8 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-
-TGameInterface* GameInterface = nullptr;
 
 namespace {
 
@@ -447,7 +443,7 @@ void TGameInterface::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   if (Button != TMouseButton::mbLeft) return;
   if (TInterfaceButton* button = InterfaceButtonAt(X, Y)) {
     button->Toggle();
-    if (Game) Game->DoAction(button->FAction);
+    if (OnAction) OnAction(button->FAction);
   }
 }
 
@@ -509,7 +505,6 @@ void TGameInterface::ResetRun() {
     if (!area || !area->FIsProgramArea) continue;
     for (int k = 0; TInterfaceButton* slot = area->Buttons(k); ++k) slot->SetCommand(ctNone);
   }
-  if (Bot) Bot->ResetToStart();
   CancelDrag();
 }
 

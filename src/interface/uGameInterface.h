@@ -10,6 +10,7 @@
 #include "interface/Commands.h"
 #include "platform/Mouse.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -110,9 +111,12 @@ class TGameInterface {
   void MouseMove(TShiftState Shift, int X, int Y);
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
 
+  // Raised with an interface button's action number when the button is pressed, after its
+  // picture has been toggled; the controller performs the action.
+  std::function<void(int Action)> OnAction;
+
   // --- Operations for the controller.
-  // Empties the program areas, puts the run button back, puts the robot on its start and
-  // cancels a drag.
+  // Empties the program areas, puts the run button back and cancels a drag.
   void ResetRun();
   void SetVisible(bool Visible);
   void SetCommandCountText(const std::string& Text);
@@ -204,5 +208,3 @@ class TGameInterface {
   int FDragOffsetX = 0;
   int FDragOffsetY = 0;
 };
-
-extern TGameInterface* GameInterface;

@@ -1,10 +1,9 @@
 // Sections: construction and clearing, loading, blocks and heights, lamps, queries.
 #include "level/uLevel.h"
 
-#include "bot/uBot.h"
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
-#include "interface/uGameInterface.h"
+#include "level/Heading.h"
 #include "level/NumberedSections.h"
 #include "platform/IniFile.h"
 
@@ -12,8 +11,6 @@
 #include <cstddef>
 #include <cmath>
 #include <limits>
-
-TLevel* Level = nullptr;
 
 namespace {
 
@@ -34,16 +31,6 @@ int TruncatedCoordinate(float v) {
 bool StandsOn(const TGLBaseSceneObject& object, int X, int Y) {
   return CellOf(object.Position) ==
          CellOf(glm::vec3(static_cast<float>(X), 0.0f, static_cast<float>(Y)));
-}
-
-glm::vec3 HeadingOfCode(int code, const glm::vec3& unchanged) {
-  switch (code) {
-    case 1: return {1.0f, 0.0f, 0.0f};
-    case 2: return {0.0f, 0.0f, 1.0f};
-    case 3: return {-1.0f, 0.0f, 0.0f};
-    case 4: return {0.0f, 0.0f, -1.0f};
-    default: return unchanged;
-  }
 }
 
 int BoardCoordinateOr(int value, int fallback) {
@@ -103,8 +90,6 @@ bool TLevel::LoadFromFile(const std::string& FileName) {
   ReadBlocks(ini);
   UpdateHeights();
   ReadLights(ini);
-  if (Bot) Bot->ResetToStart();
-  if (GameInterface) GameInterface->ResetRun();
   if (!ini.ReadError().empty())
     FLoadError = "cannot read the level: " + ini.ReadError();
   else if (!ini.SectionExists("GENERAL"))
@@ -122,7 +107,7 @@ void TLevel::ReadGeneral(const TIniFile& Ini) {
                                  kDefaultStartX);
   StartPos.Y = BoardCoordinateOr(Ini.ReadInteger("GENERAL", "StartPosY", kDefaultStartY),
                                  kDefaultStartY);
-  StartDirection = HeadingOfCode(Ini.ReadInteger("GENERAL", "BotNumDirection", 1), StartDirection);
+  StartDirection = HeadingVector(Ini.ReadInteger("GENERAL", "BotNumDirection", 1), StartDirection);
   FSkyMaterialName = Ini.ReadString("GENERAL", "SkyMaterialName", "");
   if (FSky) FSky->MaterialName = FSkyMaterialName;
 }

@@ -43,10 +43,10 @@ class TLevel {
   TLevel(const TLevel&) = delete;
   TLevel& operator=(const TLevel&) = delete;
 
-  // Replaces the board by the level of the file; then puts the robot on the start and
-  // empties the panel's program areas. False when the file can't be played: it could not
-  // be read, it is no level (no "GENERAL" section) or it has no lamp, so that it could
-  // never be completed; LoadError() then says why.
+  // Replaces the board by the level of the file. The robot and the panel are put back by
+  // the controller afterwards. False when the file can't be played: it could not be read,
+  // it is no level (no "GENERAL" section) or it has no lamp, so that it could never be
+  // completed; LoadError() then says why.
   bool LoadFromFile(const std::string& FileName);
   const std::string& LoadError() const { return FLoadError; }
   void Clear();  // removes all blocks and lamps, zeroes the heights
@@ -107,5 +107,3 @@ class TLevel {
 
 // The cell of a scene object: its x and z truncated toward zero (saturating far away).
 TBoardCell CellOf(const glm::vec3& Position);
-
-extern TLevel* Level;

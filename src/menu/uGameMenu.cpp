@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string>
 
-TGameMenu* GameMenu = nullptr;
-
 namespace {
 
 // Without its layout the menu has no items, and the player could not tell why.

@@ -54,5 +54,3 @@ class TGameMenu {
   int FHeight = 20;
   TGameMenuItem* FSelectedItem = nullptr;  // not owned
 };
-
-extern TGameMenu* GameMenu;

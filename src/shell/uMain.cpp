@@ -227,7 +227,7 @@ void TfmMain::FormClose() {
   std::this_thread::sleep_for(std::chrono::milliseconds(kCloseWaitMs));
 }
 
-void TfmMain::FormCloseQuery() { FGame->DoAction(0); }
+void TfmMain::FormCloseQuery() { FGame->DoAction(gaSaveAndQuit); }
 
 void TfmMain::SetFrameLoopEnabled(bool enabled) { GLCadencer.Enabled = enabled; }
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 using boardtest::TBoardScene;
-using boardtest::TGlobalScope;
 
 namespace {
 
@@ -55,11 +54,12 @@ class BotModelTest : public ::testing::Test {
   void Build(const std::string& description) {
     FBot.reset();
     FBot = std::make_unique<TBot>(&FBoard.Scene, &FBoard.Materials,
-                                  FBoard.Folder.Write("models/Bot/model.ini", description));
+                                  FBoard.Folder.Write("models/Bot/model.ini", description), FLevel);
   }
   TGLActor& Actor() { return *FBot->Actor(); }
 
   TBoardScene FBoard;
+  TLevel FLevel{&FBoard.Scene, &FBoard.Materials};
   std::unique_ptr<TBot> FBot;
 };
 
@@ -87,7 +87,7 @@ TEST_F(BotModelTest, DescriptionWithoutOptionalKeysGivesTheDefaults) {
 // Speeds of 0 would leave every move, turn and jump unfinished for ever.
 TEST_F(BotModelTest, MissingDescriptionGivesDefaultSpeedsNoModelAndOneWarning) {
   const std::string description = FBoard.Folder.Path() + "models/Bot/none.ini";
-  FBot = std::make_unique<TBot>(&FBoard.Scene, &FBoard.Materials, description);
+  FBot = std::make_unique<TBot>(&FBoard.Scene, &FBoard.Materials, description, FLevel);
   EXPECT_EQ(FBot->SpeedMove(), 10);
   EXPECT_EQ(FBot->SpeedJump(), 10);
   EXPECT_EQ(FBot->SpeedRotate(), 10);
@@ -141,8 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
 // A robot with a speed of 0 in its description still finishes a move.
 TEST_F(BotModelTest, AZeroSpeedRobotStillArrives) {
   Build("[MODEL]\nSpeedMove=0\nSpeedJump=0\nSpeedRotate=0\n");
-  TLevel level(&FBoard.Scene, &FBoard.Materials);
-  TGlobalScope<TLevel> scope(::Level, &level);
   FBot->DoCommand(ctMove);
   for (int frame = 0; frame < 1000 && FBot->Busy(); ++frame) FBot->Progress(0.025);
   EXPECT_FALSE(FBot->Busy());
@@ -305,8 +303,6 @@ TEST_F(BotModelTest, MaterialAndTextureLayersComeFromTheLibrary) {
 class BotAnimationTest : public BotModelTest {
  protected:
   BotAnimationTest() { Build(kThreeAnimations); }
-  TLevel FLevel{&FBoard.Scene, &FBoard.Materials};
-  TGlobalScope<TLevel> FLevelScope{::Level, &FLevel};
 };
 
 TEST_F(BotAnimationTest, EachCommandPlaysItsAnimationAndStandsAtTheEnd) {

@@ -17,7 +17,6 @@
 #include <vector>
 
 using boardtest::TBoardScene;
-using boardtest::TGlobalScope;
 
 namespace {
 
@@ -43,8 +42,7 @@ class BotTest : public ::testing::Test {
  protected:
   BotTest() {
     FBot = std::make_unique<TBot>(&FBoard.Scene, &FBoard.Materials,
-                                  FBoard.Folder.Write("models/Bot/model.ini", kSpeedsOnly));
-    FBotScope = std::make_unique<TGlobalScope<TBot>>(Bot, FBot.get());
+                                  FBoard.Folder.Write("models/Bot/model.ini", kSpeedsOnly), FLevel);
     FBot->OnCommandDone = [this](TBot* sender) {
       EXPECT_EQ(sender, FBot.get());
       EXPECT_FALSE(sender->Busy());
@@ -57,8 +55,10 @@ class BotTest : public ::testing::Test {
     };
   }
 
+  // A level change as the controller makes it: the board, then the robot on its start.
   void LoadLevel(const std::string& text) {
     FLevel.LoadFromFile(FBoard.Folder.Write("levels/Level01.level", text));
+    FBot->ResetToStart();
   }
 
   // Runs frames until the robot is idle or the frame limit is hit; the number of frames.
@@ -83,9 +83,7 @@ class BotTest : public ::testing::Test {
 
   TBoardScene FBoard;
   TLevel FLevel{&FBoard.Scene, &FBoard.Materials};
-  TGlobalScope<TLevel> FLevelScope{::Level, &FLevel};
   std::unique_ptr<TBot> FBot;
-  std::unique_ptr<TGlobalScope<TBot>> FBotScope;
   std::deque<TCommandType> FQueue;
   int FDone = 0;
   float FHighest = -1e9f;
@@ -108,7 +106,6 @@ TEST_F(BotTest, NewRobotStandsOnFourFourFacingPlusX) {
 }
 
 TEST_F(BotTest, DestructionRemovesCarrierAndActorFromTheScene) {
-  FBotScope.reset();
   FBot.reset();
   EXPECT_EQ(FBoard.Scene.FindSceneObject("dcActor"), nullptr);
   EXPECT_EQ(FBoard.Scene.FindSceneObject("Bot"), nullptr);

@@ -28,8 +28,8 @@ bool SaveNewGame(TGame& game) {
 
 // One light on the start cell completes level 1 within the run button's action.
 bool SaveLevelDone(TGame& game) {
-  GameInterface->MainArea()->Buttons(0)->SetCommand(ctLight);
-  game.DoAction(2);
+  Game->Panel().MainArea()->Buttons(0)->SetCommand(ctLight);
+  game.DoAction(gaRunOrStop);
   return game.CurrentLevel() == 2 && game.TotalCommands() == 1 && game.SaveProgress();
 }
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   SetCurrentWindowSystem(&windowSystem);
   TfmMain window(windowSystem);
   window.Clock = [] { return 0.0; };
-  if (!Game || !GameInterface || !GameInterface->MainArea()) {
+  if (!Game || !Game->Panel().MainArea()) {
     std::fprintf(stderr, "save_loop: no game or panel in %s\n", argv[1]);
     return 2;
   }

@@ -1,22 +1,12 @@
-// A press on an interface button hands its action to the controller through the global
-// Game: the whole controller is built on the test's scene and program folder.
+// A press on an interface button hands its action to the controller through the panel's
+// callback: the whole controller is built on the test's scene and program folder.
 #include "GameInterfaceFixture.h"
 
 #include "engine/scene/GLSceneViewer.h"
+#include "game/RecordingHost.h"
 
 namespace paneltest {
 namespace {
-
-class TRecordingHost : public TGameHost {
- public:
-  void SetFrameLoopEnabled(bool) override {}
-  void ShowMessage(const std::string&, const std::string&) override { ++Messages; }
-  void ShowAbout() override { ++Abouts; }
-  void SetAltText(const std::string&) override {}
-  void CloseMainWindow() override {}
-  int Messages = 0;
-  int Abouts = 0;
-};
 
 class TPanelActionTest : public TPanelTest {
  protected:
@@ -31,7 +21,6 @@ class TPanelActionTest : public TPanelTest {
     WriteFile("gui\\interface.ini",
               layout + "[INTERFACE_BUTTON3]\nPosX=700\nPosY=110\nWidth=100\nHeight=40\nAction=1\n");
     FGame = std::make_unique<TGame>(&FViewer, &FScene, &FLibrary, &FHost);
-    Game = FGame.get();
     FGame->StartPlay();
   }
 
@@ -52,8 +41,7 @@ class TPanelActionTest : public TPanelTest {
 };
 
 TEST_F(TPanelActionTest, InterfaceButtonsHandTheirActionsToTheController) {
-  ASSERT_NE(GameInterface, nullptr);
-  TGameInterface& panel = *GameInterface;
+  TGameInterface& panel = FGame->Panel();
   ASSERT_NE(panel.InterfaceButton3(), nullptr);
 
   Click({750, 130});  // action 1: the about box
@@ -74,7 +62,7 @@ TEST_F(TPanelActionTest, InterfaceButtonsHandTheirActionsToTheController) {
   EXPECT_FALSE(panel.RunButton()->FState);
   EXPECT_EQ(panel.MainArea()->Buttons(0)->FCommand, ctNone);
   EXPECT_TRUE(panel.InterfaceButton2()->FState);
-  EXPECT_EQ(FHost.Messages, 0);
+  EXPECT_TRUE(FHost.Captions.empty());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
-#include "game/uGame.h"
 #include "interface/uGameInterface.h"
 #include "platform/Paths.h"
 
@@ -108,13 +107,10 @@ class TPanelTest : public ::testing::Test {
     group->Name = "dcInterface";
     FGroup = group;
     AddBuiltInMaterials(FLibrary, nullptr, nullptr, nullptr);
-    FOldGame = Game;
-    Game = nullptr;  // the controller builds the whole game; its actions are not wanted here
   }
 
   void TearDown() override {
     FPanel.reset();
-    Game = FOldGame;
     SetProgramFolder(FOldProgramFolder);
     std::error_code ec;
     std::filesystem::remove_all(FFolder, ec);
@@ -172,7 +168,6 @@ class TPanelTest : public ::testing::Test {
   TGLBaseSceneObject* FGroup = nullptr;
   TGLMaterialLibrary FLibrary;
   std::unique_ptr<TGameInterface> FPanel;
-  TGame* FOldGame = nullptr;
 };
 
 }  // namespace paneltest

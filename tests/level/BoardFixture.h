@@ -54,20 +54,6 @@ class TTempFolder {
   std::string FPath;
 };
 
-// Points a global at an object for a scope and puts the old value back.
-template <class T>
-class TGlobalScope {
- public:
-  TGlobalScope(T*& global, T* value) : FGlobal(global), FOld(global) { FGlobal = value; }
-  ~TGlobalScope() { FGlobal = FOld; }
-  TGlobalScope(const TGlobalScope&) = delete;
-  TGlobalScope& operator=(const TGlobalScope&) = delete;
-
- private:
-  T*& FGlobal;
-  T* FOld;
-};
-
 class TBoardScene {
  public:
   TBoardScene() {

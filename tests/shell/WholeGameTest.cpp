@@ -162,20 +162,20 @@ class WholeGame : public ::testing::Test {
     window->GLSceneViewerMouseUp(TMouseButton::mbLeft, 0, tx, ty);
   }
   void ClickMenu(int item, TMouseButton b = TMouseButton::mbLeft) {
-    ASSERT_NE(GameMenu->GetItem(item - 1), nullptr) << item;
-    Click(*GameMenu->GetItem(item - 1), b);
+    ASSERT_NE(Game->Menu().GetItem(item - 1), nullptr) << item;
+    Click(*Game->Menu().GetItem(item - 1), b);
   }
 
   // --- The panel.
   static TInterfaceButton* Icon(TCommandType command) {
-    TInterfaceArea* icons = GameInterface->IconsArea();
+    TInterfaceArea* icons = Game->Panel().IconsArea();
     for (int i = 0; i < icons->ButtonCount(); ++i)
       if (icons->Buttons(i)->FCommand == command) return icons->Buttons(i);
     ADD_FAILURE() << "no palette icon for command " << int(command);
     return nullptr;
   }
   static TInterfaceButton* ActionButton(int action) {
-    TGLDummyCube* root = GameInterface->Root();
+    TGLDummyCube* root = Game->Panel().Root();
     for (int i = 0; i < root->Count(); ++i)
       if (auto* b = dynamic_cast<TInterfaceButton*>(root->Children(i)); b && b->FAction == action)
         return b;
@@ -192,11 +192,11 @@ class WholeGame : public ::testing::Test {
     }
   }
   void Program(const std::string& main, const std::string& f1 = "", const std::string& f2 = "") {
-    Write(GameInterface->MainArea(), main);
-    Write(GameInterface->Function1Area(), f1);
-    Write(GameInterface->Function2Area(), f2);
+    Write(Game->Panel().MainArea(), main);
+    Write(Game->Panel().Function1Area(), f1);
+    Write(Game->Panel().Function2Area(), f2);
     TArrCommands got;
-    GameInterface->GetMainCommands(got);
+    Game->Panel().GetMainCommands(got);
     ASSERT_EQ(got, Commands(main)) << "the drags did not fill the main program";
   }
   void PressRun() { Click(*ActionButton(2)); }
@@ -215,10 +215,10 @@ class WholeGame : public ::testing::Test {
 
   // --- What the player sees.
   std::string AltText() const { return window->textAlt->Text; }
-  static std::string CountText() { return GameInterface->CountText()->Text; }
+  static std::string CountText() { return Game->Panel().CountText()->Text; }
   static TBoardCell BotCell() {
     TBoardCell c;
-    Bot->GetCell(c.X, c.Y);
+    Game->Robot().GetCell(c.X, c.Y);
     return c;
   }
   static int LitLamps() {
@@ -240,8 +240,8 @@ TEST_F(WholeGame, NewGamePlaysTheFirstLevelsWithTheMouse) {
   TfmMain& w = Open();
   ClickMenu(2);
   EXPECT_EQ(Game->Mode(), gmPlay);
-  EXPECT_FALSE(GameMenu->Visible());
-  EXPECT_TRUE(GameInterface->Root()->Visible);
+  EXPECT_FALSE(Game->Menu().Visible());
+  EXPECT_TRUE(Game->Panel().Root()->Visible);
   EXPECT_EQ(w.GLCamera->Position, glm::vec3(3, 3, 0));
   EXPECT_EQ(w.dcBlocks->Count(), 4);
   EXPECT_EQ(CountText(), kRunTexts[0]);
@@ -252,7 +252,7 @@ TEST_F(WholeGame, NewGamePlaysTheFirstLevelsWithTheMouse) {
   Program("move move move light");
   PressRun();
   EXPECT_TRUE(Game->Running());
-  EXPECT_TRUE(GameInterface->RunButton()->FState);
+  EXPECT_TRUE(Game->Panel().RunButton()->FState);
   Step();
   EXPECT_EQ(AltText(), "Уровень: 1\rctMove - ctMove - ctMove - ctLight");
   ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
@@ -260,9 +260,9 @@ TEST_F(WholeGame, NewGamePlaysTheFirstLevelsWithTheMouse) {
   // Level 2: the total of level 1, a fresh panel, the robot on the new start.
   EXPECT_EQ(CountText(), kRunTexts[1]);
   EXPECT_FALSE(Game->Running());
-  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  EXPECT_FALSE(Game->Panel().RunButton()->FState);
   TArrCommands main;
-  GameInterface->GetMainCommands(main);
+  Game->Panel().GetMainCommands(main);
   EXPECT_TRUE(main.empty());
   EXPECT_EQ(BotCell(), (TBoardCell{6, 2}));
   EXPECT_EQ(w.dcBlocks->Count(), 7);
@@ -343,10 +343,10 @@ TEST_F(WholeGame, EndlessCallsAreRefusedWithTheFrameLoopHeld) {
   PressRun();
   ASSERT_TRUE(StepUntil([] { return Game->Queue().size() == 3; }));
   PressRun();
-  const glm::vec3 start = Bot->Carrier()->Position;
-  Drag(*Icon(ctF1), *GameInterface->MainArea()->Buttons(4));
-  Write(GameInterface->Function1Area(), "f2");
-  Write(GameInterface->Function2Area(), "f1");
+  const glm::vec3 start = Game->Robot().Carrier()->Position;
+  Drag(*Icon(ctF1), *Game->Panel().MainArea()->Buttons(4));
+  Write(Game->Panel().Function1Area(), "f2");
+  Write(Game->Panel().Function2Area(), "f1");
 
   PressRun();
   ASSERT_EQ(ws.Messages.size(), 1u);
@@ -354,22 +354,22 @@ TEST_F(WholeGame, EndlessCallsAreRefusedWithTheFrameLoopHeld) {
   EXPECT_EQ(ws.Messages[0].Text, "Бля ! Я же зависну ! Ты че ! Падумай, чел !");
   EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
   EXPECT_TRUE(w.GLCadencer.Enabled);
-  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  EXPECT_FALSE(Game->Panel().RunButton()->FState);
   EXPECT_FALSE(Game->Running());
   EXPECT_EQ(Game->Queue(), Commands("move move light"));
   Step(50);
-  EXPECT_EQ(Bot->Carrier()->Position, start);
+  EXPECT_EQ(Game->Robot().Carrier()->Position, start);
   EXPECT_EQ(AltText(), "Уровень: 1\rctMove - ctMove - ctLight");
 
   // Refused again, then started once function 2 no longer calls back.
   PressRun();
   EXPECT_EQ(ws.Messages.size(), 2u);
-  EXPECT_FALSE(GameInterface->RunButton()->FState);
-  Drag(*GameInterface->Function2Area()->Buttons(0), 450, 200);  // out onto the 3D view
+  EXPECT_FALSE(Game->Panel().RunButton()->FState);
+  Drag(*Game->Panel().Function2Area()->Buttons(0), 450, 200);  // out onto the 3D view
   PressRun();
   EXPECT_EQ(ws.Messages.size(), 2u);
   EXPECT_TRUE(Game->Running());
-  EXPECT_TRUE(GameInterface->RunButton()->FState);
+  EXPECT_TRUE(Game->Panel().RunButton()->FState);
   Step();
   EXPECT_EQ(AltText(), "Уровень: 1\rctMove - ctMove - ctMove - ctLight");
 }
@@ -385,7 +385,7 @@ TEST_F(WholeGame, StopPutsTheRobotBackAndKeepsTheRestOfTheQueueShown) {
 
   PressRun();
   EXPECT_FALSE(Game->Running());
-  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  EXPECT_FALSE(Game->Panel().RunButton()->FState);
   EXPECT_EQ(BotCell(), (TBoardCell{5, 2}));
   Step(100);
   EXPECT_EQ(BotCell(), (TBoardCell{5, 2}));
@@ -410,11 +410,11 @@ TEST_F(WholeGame, ResetEmptiesTheProgramSwitchesTheLampsOffAndStopsTheRun) {
 
   PressReset();
   EXPECT_FALSE(Game->Running());
-  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  EXPECT_FALSE(Game->Panel().RunButton()->FState);
   EXPECT_EQ(LitLamps(), 0);
   EXPECT_EQ(BotCell(), (TBoardCell{5, 2}));
-  for (TInterfaceArea* area : {GameInterface->MainArea(), GameInterface->Function1Area(),
-                               GameInterface->Function2Area()}) {
+  for (TInterfaceArea* area : {Game->Panel().MainArea(), Game->Panel().Function1Area(),
+                               Game->Panel().Function2Area()}) {
     TArrCommands list;
     area->GetCommands(list);
     EXPECT_TRUE(list.empty());
@@ -435,14 +435,14 @@ TEST_F(WholeGame, RunCompletesInTheBackgroundWhileTheMenuIsShown) {
   Step(10);
   PressMenu();
   EXPECT_EQ(Game->Mode(), gmMenu);
-  EXPECT_TRUE(GameMenu->Visible());
-  EXPECT_FALSE(GameInterface->Root()->Visible);
+  EXPECT_TRUE(Game->Menu().Visible());
+  EXPECT_FALSE(Game->Panel().Root()->Visible);
   EXPECT_TRUE(Game->Running());
 
   const glm::vec3 camera = w.GLCamera->Position;
   ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
   EXPECT_EQ(Game->Mode(), gmMenu);
-  EXPECT_TRUE(GameMenu->Visible());
+  EXPECT_TRUE(Game->Menu().Visible());
   EXPECT_NE(w.GLCamera->Position, camera);  // still circling
   Step();
   EXPECT_EQ(AltText(), "Уровень: 2\r");
@@ -469,7 +469,7 @@ class MenuPress : public WholeGame, public ::testing::WithParamInterface<TMouseB
 
 TEST_P(MenuPress, OtherThanLeftDoesNothing) {
   Open();
-  for (int item = 1; item <= GameMenu->Count(); ++item) {
+  for (int item = 1; item <= Game->Menu().Count(); ++item) {
     ClickMenu(item, GetParam());
     EXPECT_EQ(Game->Mode(), gmMenu) << item;
   }
@@ -519,11 +519,11 @@ TEST_F(WholeGame, TheLastLevelEndsTheGameAndStartsOver) {
   EXPECT_EQ(Stored("CountCommands"), 0);
   EXPECT_EQ(TIniFile((folder / "game.ini").string()).ReadInteger("OTHER", "Kept", 0), 1);
   EXPECT_EQ(Game->Mode(), gmMenu);
-  EXPECT_TRUE(GameMenu->Visible());
-  EXPECT_FALSE(GameInterface->Root()->Visible);
+  EXPECT_TRUE(Game->Menu().Visible());
+  EXPECT_FALSE(Game->Panel().Root()->Visible);
   EXPECT_FALSE(Game->GameStarted());
   EXPECT_FALSE(Game->Running());
-  EXPECT_FALSE(GameInterface->RunButton()->FState);
+  EXPECT_FALSE(Game->Panel().RunButton()->FState);
   // The last level stays in view behind the menu, its line too.
   EXPECT_EQ(w.dcBlocks->Count(), 3);
   Step(5);
@@ -1034,21 +1034,21 @@ TEST_P(RunEnd, CompletesOnlyWhenTheQueueRunsOutWithEveryLampLit) {
   UseLevels({c.Level, RowLevel(2)});
   Open();
   ClickMenu(2);
-  Write(GameInterface->MainArea(), c.Main);
+  Write(Game->Panel().MainArea(), c.Main);
   PressRun();
   EXPECT_EQ(Game->CurrentLevel() == 2, c.CompletesWithinThePress);
   ASSERT_TRUE(StepUntil([] { return Game->Queue().size() <= 1; }));
   if (!c.CompletesWithinThePress) {
     EXPECT_EQ(Game->CurrentLevel(), 1) << "completed before the last command";
   }
-  StepUntil([] { return Game->Queue().empty() && !Bot->Busy(); });
+  StepUntil([] { return Game->Queue().empty() && !Game->Robot().Busy(); });
   Step();
   EXPECT_EQ(Game->CurrentLevel() == 2, c.Completes);
   if (c.Completes) return;
 
   // The robot waits where the program left it, the run still going.
   EXPECT_TRUE(Game->Running());
-  EXPECT_TRUE(GameInterface->RunButton()->FState);
+  EXPECT_TRUE(Game->Panel().RunButton()->FState);
   EXPECT_EQ(BotCell(), c.RobotAtTheEnd);
   EXPECT_EQ(LitLamps(), c.LitAtTheEnd);
   Step(50);

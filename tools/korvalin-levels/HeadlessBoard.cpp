@@ -11,25 +11,21 @@ T* AddNamed(TGLScene& scene, const char* name) {
 
 }  // namespace
 
-THeadlessBoard::THeadlessBoard(const std::string& ModelFileName)
-    : FOuterLevel(Level), FOuterBot(Bot) {
+THeadlessBoard::THeadlessBoard(const std::string& ModelFileName) {
   AddNamed<TGLDummyCube>(FScene, "dcBlocks")->Position.y = -0.25f;
   FdcLights = AddNamed<TGLDummyCube>(FScene, "dcLights");
   AddNamed<TGLSphere>(FScene, "Sky");
   AddBuiltInMaterials(FMaterials, nullptr, nullptr, nullptr);
   FLevel = std::make_unique<TLevel>(&FScene, &FMaterials);
-  Level = FLevel.get();
-  if (!ModelFileName.empty()) {
-    FBot = std::make_unique<TBot>(&FScene, &FMaterials, ModelFileName);
-    Bot = FBot.get();
-  } else {
-    Bot = nullptr;  // a load must not reset a robot of another board
-  }
+  if (!ModelFileName.empty())
+    FBot = std::make_unique<TBot>(&FScene, &FMaterials, ModelFileName, *FLevel);
 }
 
-THeadlessBoard::~THeadlessBoard() {
-  Level = FOuterLevel;
-  Bot = FOuterBot;
+THeadlessBoard::~THeadlessBoard() = default;
+
+void THeadlessBoard::Load(const std::string& FileName) {
+  FLevel->LoadFromFile(FileName);
+  if (FBot) FBot->ResetToStart();
 }
 
 std::vector<TBoardCell> THeadlessBoard::LampCells() const { return FLevel->LampCells(); }
@@ -40,12 +36,4 @@ std::vector<bool> THeadlessBoard::LampsLit() const {
   for (int i = 0; i < FdcLights->Count(); ++i)
     lit.push_back(FdcLights->Children(i)->MaterialName != "LightOff");
   return lit;
-}
-
-int HeadingCode(const glm::vec3& Heading) {
-  if (Heading.x > 0.5f) return 1;
-  if (Heading.z > 0.5f) return 2;
-  if (Heading.x < -0.5f) return 3;
-  if (Heading.z < -0.5f) return 4;
-  return 0;
 }

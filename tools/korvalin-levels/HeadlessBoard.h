@@ -1,7 +1,7 @@
 // The game's board, and for runs its robot, with no window: a scene holding what the main
 // window gives them ("dcBlocks", "dcLights", "Sky") and a library with the built-in
-// materials. While one lives, the globals Level and Bot point at its objects, because the
-// board and the robot reach each other through them.
+// materials. A load puts the robot, when there is one, on the level's start, as the game's
+// controller does.
 #pragma once
 
 #include "bot/uBot.h"
@@ -21,7 +21,7 @@ class THeadlessBoard {
   THeadlessBoard(const THeadlessBoard&) = delete;
   THeadlessBoard& operator=(const THeadlessBoard&) = delete;
 
-  void Load(const std::string& FileName) { FLevel->LoadFromFile(FileName); }
+  void Load(const std::string& FileName);
 
   TLevel& Board() { return *FLevel; }
   const TLevel& Board() const { return *FLevel; }
@@ -37,9 +37,4 @@ class THeadlessBoard {
   TGLDummyCube* FdcLights = nullptr;  // not owned
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TBot> FBot;
-  TLevel* FOuterLevel;
-  TBot* FOuterBot;
 };
-
-// The heading code (1..4) of an axis heading vector; 0 for any other vector.
-int HeadingCode(const glm::vec3& Heading);

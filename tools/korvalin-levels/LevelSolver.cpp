@@ -1,6 +1,7 @@
 #include "LevelSolver.h"
 
 #include "HeadlessBoard.h"
+#include "level/Heading.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,21 +13,7 @@ constexpr int kMoveIndex = 0;
 constexpr int kJumpIndex = 1;
 constexpr uint32_t kUnvisited = std::numeric_limits<uint32_t>::max();
 
-struct TOffset {
-  int DX;
-  int DY;
-};
-
-// The cell ahead for heading codes 1..4: +X, +Y, -X, -Y.
-constexpr std::array<TOffset, 4> kAhead = {{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
-
 int CellIndex(TBoardCell cell) { return (cell.X - 1) * TLevel::kBoardSize + (cell.Y - 1); }
-
-// A counter-clockwise quarter turn steps the code 1 -> 4 -> 3 -> 2, a clockwise one back.
-int TurnedHeading(int code, TCommandType turn) {
-  const int step = turn == ctRotateCW ? 1 : 3;
-  return (code - 1 + step) % 4 + 1;
-}
 
 // The shortest command list to a state, read back along the search's links.
 TArrCommands PathTo(uint32_t state, uint32_t start, const std::vector<uint32_t>& from,
@@ -43,9 +30,9 @@ TMoveRules::TMoveRules(const TLevel& Board, const std::vector<TBoardCell>& Lamps
     : FLampCount(static_cast<int>(Lamps.size())) {
   for (int p = 0; p < kPositions; ++p) {
     const TBoardCell cell = CellAt(p);
-    const TOffset ahead = kAhead[static_cast<size_t>(HeadingAt(p) - 1)];
-    const TBoardCell to{cell.X + ahead.DX, cell.Y + ahead.DY};
     const int heading = HeadingAt(p);
+    const THeadingStep ahead = HeadingStep(heading);
+    const TBoardCell to{cell.X + ahead.DX, cell.Y + ahead.DY};
     FAhead[static_cast<size_t>(p)][kMoveIndex] = static_cast<int16_t>(
         Board.CanMove(cell.X, cell.Y, to.X, to.Y) ? PositionOf(to, heading) : p);
     FAhead[static_cast<size_t>(p)][kJumpIndex] = static_cast<int16_t>(
@@ -55,7 +42,7 @@ TMoveRules::TMoveRules(const TLevel& Board, const std::vector<TBoardCell>& Lamps
   for (size_t i = 0; i < Lamps.size(); ++i)
     if (TLevel::InBoard(Lamps[i].X, Lamps[i].Y))
       FLampAt[static_cast<size_t>(CellIndex(Lamps[i]))] = static_cast<int8_t>(i);
-  const int heading = HeadingCode(Board.StartDirection);
+  const int heading = HeadingCodeOf(Board.StartDirection);
   FStart = PositionOf(Board.StartPos, heading == 0 ? 1 : heading);
 }
 
@@ -65,7 +52,7 @@ int TMoveRules::Next(int Position, TCommandType Command) const {
     case ctJump: return FAhead[static_cast<size_t>(Position)][kJumpIndex];
     case ctRotateCCW:
     case ctRotateCW:
-      return PositionOf(CellAt(Position), TurnedHeading(HeadingAt(Position), Command));
+      return PositionOf(CellAt(Position), TurnedHeading(HeadingAt(Position), Command == ctRotateCW));
     default: return Position;
   }
 }

@@ -1,10 +1,11 @@
 #include "ProgramRun.h"
 
+#include "bot/RunSequencer.h"
 #include "engine/scene/GLScene.h"
+#include "level/Heading.h"
 
 #include <cassert>
 #include <cmath>
-#include <deque>
 
 namespace {
 
@@ -13,7 +14,7 @@ void ReadEnd(THeadlessBoard& board, TRunResult& result) {
   const TGLDummyCube& carrier = *robot.Carrier();
   robot.GetCell(result.Cell.X, result.Cell.Y);
   result.Height = static_cast<int>(std::lround(carrier.Position.y / 0.5));
-  result.HeadingCode = HeadingCode(carrier.Direction());
+  result.HeadingCode = HeadingCodeOf(carrier.Direction());
   result.Lamps = board.LampCells();
   result.Lit = board.LampsLit();
 }
@@ -28,20 +29,14 @@ TRunResult RunProgram(THeadlessBoard& Board, const TArrCommands& Program, double
   result.CommandCount = Program.size();
   robot.ResetToStart();
   level.ResetLights();
-  // The command under way stays at the front until the robot reports it done.
-  std::deque<TCommandType> queue(Program.begin(), Program.end());
+  TRunSequencer run(robot, level);
   robot.OnCommandDone = [&](TBot*) {
-    queue.pop_front();
-    if (!queue.empty()) {
-      robot.DoCommand(queue.front());
-      return;
-    }
-    result.Finished = true;
-    result.Complete = level.AllLightsOn();
+    result.Complete = run.CommandDone();
+    result.Finished = run.Queue().empty();
   };
   // An empty program starts nothing, and so never completes the level.
-  if (queue.empty()) result.Finished = true;
-  else robot.DoCommand(queue.front());
+  if (Program.empty()) result.Finished = true;
+  else run.Start(Program);
   const long long frameLimit =
       static_cast<long long>(kRunFramesPerCommand) * static_cast<long long>(Program.size() + 1);
   while (!result.Finished && robot.Busy() && result.Frames < frameLimit) {

@@ -1,7 +1,7 @@
 // A program run on a loaded board as the game's controller runs it: the robot back on its
 // start, the lamps off, the flat program handed to the robot one command at a time, the
 // next each time the robot reports the last one done, frames of a fixed length in between.
-// The level is complete when the program has run out and every lamp is lit.
+// The queue and the completion rule are the game's own (TRunSequencer).
 #pragma once
 
 #include "HeadlessBoard.h"

@@ -29,7 +29,7 @@ const char* const kCongratulationCaption = "Ты кончил";
 TArrCommands Words(const char* Text) { return ParseProgram(Text).Commands; }
 
 TInterfaceButton* PaletteIcon(TCommandType Command) {
-  TInterfaceArea* icons = GameInterface->IconsArea();
+  TInterfaceArea* icons = Game->Panel().IconsArea();
   for (int i = 0; icons && icons->Buttons(i); ++i)
     if (icons->Buttons(i)->FCommand == Command) return icons->Buttons(i);
   return nullptr;
@@ -80,7 +80,7 @@ TSoakResult TSoakPlayer::Play() {
     if (Game->Mode() == gmMenu) {
       // The first menu comes before any level; later ones show the last level behind them.
       if (FResult.GamesCompleted > 0) FWatch.RecordStart(0, Counts());
-      Click(*GameMenu->GetItem(kNewGameItem - 1));
+      Click(*Game->Menu().GetItem(kNewGameItem - 1));
       if (Game->Mode() != gmPlay) Fail("\"Новая игра\" did not start a game");
     } else if (!Game->Running()) {
       if (!StartLevel()) break;
@@ -114,15 +114,15 @@ bool TSoakPlayer::StartLevel() {
     return false;
   }
   TArrCommands before;
-  GameInterface->GetMainCommands(before);
+  Game->Panel().GetMainCommands(before);
   if (!before.empty()) Fail("level " + std::to_string(level) + " began with a filled program");
   const TReferenceSolution& reference = ReferenceSolutions()[level - 1];
-  FillArea(GameInterface->MainArea(), Words(reference.Main));
-  FillArea(GameInterface->Function1Area(), Words(reference.Function1));
-  FillArea(GameInterface->Function2Area(), Words(reference.Function2));
-  if (!GameInterface->RunButton()) Fail("the panel has no run button");
+  FillArea(Game->Panel().MainArea(), Words(reference.Main));
+  FillArea(Game->Panel().Function1Area(), Words(reference.Function1));
+  FillArea(Game->Panel().Function2Area(), Words(reference.Function2));
+  if (!Game->Panel().RunButton()) Fail("the panel has no run button");
   if (!FResult.Failures.empty()) return false;
-  Click(*GameInterface->RunButton());
+  Click(*Game->Panel().RunButton());
   if (!Game->Running()) Fail("the run of level " + std::to_string(level) + " did not start");
   FLevelStartFrame = FResult.Frames;
   return FResult.Failures.empty();

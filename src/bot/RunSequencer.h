@@ -1,0 +1,34 @@
+// A program carried out by the robot on its board: the queue of commands still to do, the
+// command under way first; the next command handed over each time the robot reports one
+// done; and the rule that completes a level: the queue has run out and every lamp is lit.
+// The controller runs the player's programs with it, and the level tools run theirs, so
+// both follow the one rule.
+#pragma once
+
+#include "interface/Commands.h"
+
+class TBot;
+class TLevel;
+
+class TRunSequencer {
+ public:
+  // Both must outlive the sequencer.
+  TRunSequencer(TBot& Robot, const TLevel& Board);
+
+  // Takes Program (flat: no calls) as the queue and hands its first command to the robot;
+  // an empty program starts nothing. The robot may report that command done, and with it
+  // the whole chain of commands that end at once, before this returns.
+  void Start(const TArrCommands& Program);
+  // For the robot's report that the command at the front has finished: hands the next one
+  // over. True when the queue has now run out with every lamp of the board lit.
+  bool CommandDone();
+  // Drops the finished command at the front; the new front, or ctNone when none is left.
+  TCommandType NextCommand();
+
+  const TArrCommands& Queue() const { return FQueue; }
+
+ private:
+  TBot& FRobot;
+  const TLevel& FBoard;
+  TArrCommands FQueue;
+};
