@@ -3,6 +3,8 @@
 #include "engine/actor/GLActor.h"
 
 #include "engine/actor/SmdReader.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -76,29 +78,15 @@ std::vector<TInfluence> InfluencesOf(const TSmdVertex& v) {
   return out;
 }
 
-glm::vec3 UnitOr(const glm::vec3& v, const glm::vec3& fallback) {
-  const float len = glm::length(v);
-  return len > 1e-12f ? v / len : fallback;
-}
-
 std::string EntryNameOf(const std::string& fileName) {
-  const size_t slash = fileName.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  const std::string name = ExtractFileName(fileName);
   return name.substr(0, name.find('.'));
 }
 
-bool IsSmdFile(const std::string& fileName) {
-  const size_t slash = fileName.find_last_of("/\\");
-  const size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  std::string ext = fileName.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == "smd";
-}
+bool IsSmdFile(const std::string& fileName) { return SameText(ExtractFileExt(fileName), ".smd"); }
 
 // A vertex as skinning sees it; triangle corners that share one are skinned once.
-struct TMeshVertex {
+struct TSkinVertex {
   glm::vec3 Position;
   glm::vec3 Normal;
   int FirstInfluence;
@@ -125,7 +113,7 @@ struct TGLActor::TImpl {
   std::vector<TSmdBone> Bones;
   std::vector<TFrame> Frames;
   std::vector<glm::mat4> InverseBind;
-  std::vector<TMeshVertex> Mesh;
+  std::vector<TSkinVertex> Mesh;
   std::vector<TInfluence> Influences;
   std::vector<TCorner> Corners;  // three per triangle
   // The corners told apart by skinning vertex and texture coordinate only: the vertices of
@@ -191,7 +179,7 @@ void TGLActor::TImpl::TakeMesh(const TSmdModel& model) {
   for (const TSmdTriangle& tri : model.Triangles) {
     for (const TSmdVertex& v : tri.Vertices) {
       const std::vector<TInfluence> inf = InfluencesOf(v);
-      const glm::vec3 normal = UnitOr(v.Normal, glm::vec3(0, 0, 1));
+      const glm::vec3 normal = SafeNormalize(v.Normal, glm::vec3(0, 0, 1));
       const auto [at, added] =
           known.try_emplace(SkinKeyOf(v.Position, normal, inf), static_cast<int>(Mesh.size()));
       if (added) {
@@ -206,7 +194,7 @@ void TGLActor::TImpl::TakeMesh(const TSmdModel& model) {
   IndexCorners();
   if (Mesh.empty()) return;
   MeshMin = MeshMax = Mesh.front().Position;
-  for (const TMeshVertex& v : Mesh) {
+  for (const TSkinVertex& v : Mesh) {
     MeshMin = glm::min(MeshMin, v.Position);
     MeshMax = glm::max(MeshMax, v.Position);
   }
@@ -382,7 +370,7 @@ void TGLActor::TImpl::Skin() const {
   SkinnedPositions.resize(Mesh.size());
   SkinnedNormals.resize(Mesh.size());
   for (size_t i = 0; i < Mesh.size(); ++i) {
-    const TMeshVertex& v = Mesh[i];
+    const TSkinVertex& v = Mesh[i];
     glm::vec3 p(0.0f);
     glm::vec3 n(0.0f);
     for (int k = 0; k < v.InfluenceCount; ++k) {
@@ -393,7 +381,7 @@ void TGLActor::TImpl::Skin() const {
     }
     SkinnedPositions[i] = p;
     // One bone only turns the normal; a blend of bones can shorten it.
-    SkinnedNormals[i] = v.InfluenceCount == 1 ? n : UnitOr(n, v.Normal);
+    SkinnedNormals[i] = v.InfluenceCount == 1 ? n : SafeNormalize(n, v.Normal);
   }
 }
 

@@ -13,12 +13,12 @@ glm::vec3 Rotated(const glm::vec3& v, const glm::vec3& axis, float degrees) {
   return glm::vec3(m * glm::vec4(v, 0.0f));
 }
 
+}  // namespace
+
 glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
   const float len = glm::length(v);
   return len > 1e-12f ? v / len : fallback;
 }
-
-}  // namespace
 
 // --- Tree -------------------------------------------------------------------------------
 

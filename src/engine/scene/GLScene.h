@@ -15,6 +15,9 @@ class TGLMaterialLibrary;
 class TGLBitmapFont;
 class TGLScene;
 
+// v scaled to unit length, or fallback where v is too short to have a direction.
+glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback);
+
 // What an object is, for the renderer's dispatch and for searches by kind.
 enum class TGLObjectClass {
   DummyCube,
