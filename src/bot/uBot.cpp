@@ -4,7 +4,7 @@
 #include "engine/actor/GLActor.h"
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
-#include "level/NumberedSections.h"
+#include "platform/NumberedSections.h"
 #include "level/Heading.h"
 #include "level/uLevel.h"
 #include "platform/IniFile.h"

@@ -2,40 +2,15 @@
 #include "resources/uTextures.h"
 
 #include "platform/IniFile.h"
+#include "platform/NumberedSections.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WarningLog.h"
 
-#include <cstdint>
-#include <set>
 
 namespace {
 
 const std::string EntryPrefix = "TEXTURE";
-
-// The number of an entry section ("TEXTURE12" -> 12): decimal digits without a leading
-// zero, within 1..count; 0 for any other section.
-int EntryNumber(const std::string& section, int count) {
-  if (section.size() <= EntryPrefix.size() || section.size() > EntryPrefix.size() + 10 ||
-      !SameText(section.substr(0, EntryPrefix.size()), EntryPrefix) ||
-      section[EntryPrefix.size()] == '0')
-    return 0;
-  int64_t n = 0;
-  for (size_t i = EntryPrefix.size(); i < section.size(); ++i) {
-    if (section[i] < '0' || section[i] > '9') return 0;
-    n = n * 10 + (section[i] - '0');
-  }
-  return n <= count ? static_cast<int>(n) : 0;
-}
-
-// Only sections that exist are looked at, so a huge "Count" costs nothing; the numbers come
-// back in increasing order, as the entries are taken.
-std::set<int> EntryNumbers(const TIniFile& ini, int count) {
-  std::set<int> numbers;
-  for (const std::string& section : ini.SectionNames())
-    if (const int n = EntryNumber(section, count); n > 0) numbers.insert(n);
-  return numbers;
-}
 
 // Picture alpha from the top-left colour, drawn unlit in the texture's own colours.
 void MakeTargaLook(TGLLibMaterial& material) {
@@ -79,7 +54,8 @@ bool LoadTextures(const std::string& folder, TGLMaterialLibrary& lib) {
   if (!FileExists(catalogue)) return false;
   const TIniFile ini(catalogue);
   const int count = ini.ReadInteger("GENERAL", "Count", 0);
-  for (const int n : EntryNumbers(ini, count))
-    AddEntry(ini, EntryPrefix + std::to_string(n), folder, lib);
+  // Only sections that exist are looked at, so a huge "Count" costs nothing.
+  for (const int n : PresentSectionNumbers(ini, EntryPrefix, count))
+    AddEntry(ini, NumberedSection(EntryPrefix, n), folder, lib);
   return true;
 }

@@ -3,7 +3,7 @@
 #include "LevelCheck.h"
 
 #include "HeadlessBoard.h"
-#include "level/NumberedSections.h"
+#include "platform/NumberedSections.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 

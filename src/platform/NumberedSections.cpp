@@ -1,4 +1,4 @@
-#include "level/NumberedSections.h"
+#include "platform/NumberedSections.h"
 
 #include "platform/Text.h"
 
