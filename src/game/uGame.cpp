@@ -179,6 +179,7 @@ void TGame::RunProgram() {
   if (!FRunning) {
     FBot->ResetToStart();
     FLevel->ResetLights();
+    ShowTrace();
     return;
   }
   if (FGameInterface->HasEndlessCall()) {
@@ -190,14 +191,21 @@ void TGame::RunProgram() {
   FLevelCommands = 0;
   FBot->ResetToStart();
   TArrCommands program;
-  FGameInterface->GetProgram(program);
+  TArrOrigins origins;
+  FGameInterface->GetTracedProgram(program, origins);
   FLevelCommands = static_cast<int>(program.size());
-  FRun->Start(program);
+  FRun->Start(program, origins);
+  ShowTrace();
 }
 
 void TGame::CommandDone(void*) {
   if (FRun->CommandDone()) NextLevel();
+  ShowTrace();
 }
+
+// The slots of the command under way, while a run goes; none once it has stopped or the
+// queue has run out.
+void TGame::ShowTrace() { FGameInterface->MarkTrace(FRunning ? FRun->FrontOrigin() : nullptr); }
 
 TCommandType TGame::NextCommand() { return FRun->NextCommand(); }
 

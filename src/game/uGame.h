@@ -105,6 +105,7 @@ class TGame {
   void StepBackToExistingLevel();
   void EndGame();
   void RefuseLevel(const std::string& file);
+  void ShowTrace();
 
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned

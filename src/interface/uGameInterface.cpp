@@ -228,6 +228,11 @@ void TInterfaceArea::GetCommands(TArrCommands& List) const {
     if (button->FCommand != ctNone) List.push_back(button->FCommand);
 }
 
+void TInterfaceArea::GetSlots(TArrCommands& List) const {
+  List.clear();
+  for (int i = 0; TInterfaceButton* button = Buttons(i); ++i) List.push_back(button->FCommand);
+}
+
 // --- TGameInterface: building ----------------------------------------------------------------
 
 TGameInterface::TGameInterface(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
@@ -505,7 +510,33 @@ void TGameInterface::ResetRun() {
     if (!area || !area->FIsProgramArea) continue;
     for (int k = 0; TInterfaceButton* slot = area->Buttons(k); ++k) slot->SetCommand(ctNone);
   }
+  FTraceMarks.clear();  // the emptied slots show no mark
   CancelDrag();
+}
+
+// A slot being dragged keeps the empty look it has until the drop.
+void TGameInterface::MarkTrace(const TCommandOrigin* Origin) {
+  for (TInterfaceButton* slot : FTraceMarks)
+    if (slot != FDraggedButton) slot->SetCommand(slot->FCommand);
+  FTraceMarks.clear();
+  if (!Origin) return;
+  for (int d = 0; d < Origin->Depth; ++d) {
+    const TSlotPlace& place = Origin->Places[d];
+    const TInterfaceArea* area = ProgramArea(place.Area);
+    TInterfaceButton* slot = area ? area->Buttons(place.Slot) : nullptr;
+    if (!slot) continue;
+    if (slot != FDraggedButton) slot->ShowSelectImage();
+    FTraceMarks.push_back(slot);
+  }
+}
+
+TInterfaceArea* TGameInterface::ProgramArea(TProgramArea Area) const {
+  switch (Area) {
+    case paMain: return FMainArea;
+    case paFunction1: return FFunction1Area;
+    case paFunction2: return FFunction2Area;
+  }
+  return nullptr;
 }
 
 void TGameInterface::SetVisible(bool Visible) { FRoot->Visible = Visible; }
@@ -537,6 +568,13 @@ void TGameInterface::GetProgram(TArrCommands& Program) const {
   TArrCommands main, function1, function2;
   GetLists(main, function1, function2);
   Program = ExpandProgram(main, function1, function2);
+}
+
+void TGameInterface::GetTracedProgram(TArrCommands& Program, TArrOrigins& Origins) const {
+  TAreaSlots slots;
+  for (TProgramArea area : {paMain, paFunction1, paFunction2})
+    if (const TInterfaceArea* found = ProgramArea(area)) found->GetSlots(slots[area]);
+  ExpandTracedProgram(slots, Program, Origins);
 }
 
 bool TGameInterface::HasEndlessCall() const {

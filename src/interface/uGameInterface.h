@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TGLBitmapFont;
 class TIniFile;
@@ -76,6 +77,8 @@ class TInterfaceArea : public TGLHUDSprite {
   void ShowOffImages();
   // The commands of the filled slots in slot order.
   void GetCommands(TArrCommands& List) const;
+  // The command of every slot in slot order, ctNone for the empty ones.
+  void GetSlots(TArrCommands& List) const;
 
   // The buttons in slot order.
   int ButtonCount() const;
@@ -116,8 +119,12 @@ class TGameInterface {
   std::function<void(int Action)> OnAction;
 
   // --- Operations for the controller.
-  // Empties the program areas, puts the run button back and cancels a drag.
+  // Empties the program areas, puts the run button back, cancels a drag and takes the
+  // trace marks away.
   void ResetRun();
+  // Marks the slots of Origin (each call slot on the way and the command's own slot) with
+  // their highlight images, and unmarks the slots marked before; nullptr only unmarks.
+  void MarkTrace(const TCommandOrigin* Origin);
   void SetVisible(bool Visible);
   void SetCommandCountText(const std::string& Text);
 
@@ -127,6 +134,8 @@ class TGameInterface {
   void GetFunction2Commands(TArrCommands& List) const;
   // The main program with every call expanded. Precondition: !HasEndlessCall().
   void GetProgram(TArrCommands& Program) const;
+  // The same program, and beside each command the slots it came from.
+  void GetTracedProgram(TArrCommands& Program, TArrOrigins& Origins) const;
   bool HasEndlessCall() const;
   std::string CommandsToText(const TArrCommands& Commands) const;
 
@@ -148,6 +157,9 @@ class TGameInterface {
   TInterfaceArea* MainArea() const { return FMainArea; }
   TInterfaceArea* Function1Area() const { return FFunction1Area; }
   TInterfaceArea* Function2Area() const { return FFunction2Area; }
+  TInterfaceArea* ProgramArea(TProgramArea Area) const;
+  // The slots marked by MarkTrace, from the main program down.
+  const std::vector<TInterfaceButton*>& TraceMarks() const { return FTraceMarks; }
   TInterfaceButton* RunButton() const { return FRunButton; }
   TInterfaceButton* InterfaceButton2() const { return FInterfaceButton2; }
   TInterfaceButton* InterfaceButton3() const { return FInterfaceButton3; }
@@ -201,6 +213,7 @@ class TGameInterface {
   TInterfaceButton* FInterfaceButton2 = nullptr;
   TInterfaceButton* FInterfaceButton3 = nullptr;
   TInterfaceButton* FRunButton = nullptr;
+  std::vector<TInterfaceButton*> FTraceMarks;  // not owned
 
   bool FDragging = false;
   TInterfaceButton* FDraggedButton = nullptr;  // not owned
