@@ -24,6 +24,10 @@ constexpr const char* kInitialCountText = "Количество команд: 0"
 constexpr int kCaptionHeight = 20;
 // The panel font: 8 points at 96 dots per inch, Windows-1251 codes without the unassigned 152.
 constexpr int kFontPixelHeight = 11;
+// The banner stands between the frame rate (top left) and the level text below it, clear
+// of the panel at the bottom; warm yellow so it reads on sky and grass alike.
+const glm::vec3 kBannerPosition{10.0f, 60.0f, 0.0f};
+const glm::vec4 kBannerColor{1.0f, 0.9f, 0.3f, 1.0f};
 
 // --- Geometry helpers --------------------------------------------------------------------
 
@@ -326,6 +330,7 @@ void TGameInterface::LoadLayout(const std::string& FileName) {
   LoadSlots(ini, "AREA_FUNCTION2", FFunction2Area);
   LoadInterfaceButtons(ini);
   AddCountText(ini);
+  AddBannerText();
   AddDragSprite();
 }
 
@@ -416,6 +421,16 @@ void TGameInterface::AddCountText(const TIniFile& Ini) {
                 static_cast<float>(Ini.ReadInteger("GENERAL", "CountCommandsTextPosY", 10)),
                 0.0f);
   FCountText->Text = kInitialCountText;
+}
+
+// The banner hangs below the count text: it is shown and hidden with the panel and drawn in
+// its font, while the panel's own children stay its areas, buttons and count text.
+void TGameInterface::AddBannerText() {
+  FBannerText = FCountText->AddNewChild<TGLHUDText>();
+  FBannerText->BitmapFont = FFont.get();
+  FBannerText->Position = kBannerPosition;
+  FBannerText->ModulateColor = kBannerColor;
+  FBannerText->Visible = false;
 }
 
 void TGameInterface::AddDragSprite() {
@@ -543,6 +558,12 @@ void TGameInterface::SetVisible(bool Visible) { FRoot->Visible = Visible; }
 
 void TGameInterface::SetCommandCountText(const std::string& Text) {
   if (FCountText) FCountText->Text = Text;
+}
+
+void TGameInterface::ShowBanner(const std::string& Text) {
+  if (!FBannerText) return;
+  FBannerText->Text = Text;
+  FBannerText->Visible = !Text.empty();
 }
 
 // --- TGameInterface: program ----------------------------------------------------------------

@@ -127,6 +127,9 @@ class TGameInterface {
   void MarkTrace(const TCommandOrigin* Origin);
   void SetVisible(bool Visible);
   void SetCommandCountText(const std::string& Text);
+  // A line over the board, above the panel, until HideBanner; Text "" hides it too.
+  void ShowBanner(const std::string& Text);
+  void HideBanner() { ShowBanner(""); }
 
   // --- The program, read from the areas now (empty lists without a layout).
   void GetMainCommands(TArrCommands& List) const;
@@ -148,6 +151,7 @@ class TGameInterface {
   TGLDummyCube* Root() const { return FRoot; }
   TGLBitmapFont* Font() const { return FFont.get(); }
   TGLHUDText* CountText() const { return FCountText; }
+  TGLHUDText* BannerText() const { return FBannerText; }
   TGLMaterialLibrary* MaterialLibrary() const { return FMaterialLibrary; }
   int ButtonWidth() const { return FButtonWidth; }
   int ButtonHeight() const { return FButtonHeight; }
@@ -185,6 +189,7 @@ class TGameInterface {
   void LoadInterfaceButtons(const TIniFile& Ini);
   TInterfaceButton* LoadInterfaceButton(const TIniFile& Ini, const std::string& Section);
   void AddCountText(const TIniFile& Ini);
+  void AddBannerText();
   void AddDragSprite();
   TInterfaceArea* AddArea(int PosX, int PosY, int Width, int Height);
   // The material of an image file, shared by name; nullptr when there is none.
@@ -201,6 +206,7 @@ class TGameInterface {
   TGLDummyCube* FRoot = nullptr;         // owned through the tree; freed by the destructor
   std::unique_ptr<TGLBitmapFont> FFont;
   TGLHUDText* FCountText = nullptr;
+  TGLHUDText* FBannerText = nullptr;
   int FButtonWidth = 0;
   int FButtonHeight = 0;
   int FButtonSpace = 0;

@@ -1,5 +1,6 @@
 // While a program runs, the panel marks the slot of the command under way and every call
 // slot on the way to it; the marks go when the run stops, is reset or the level changes.
+// A completed level is announced over the next board for a while.
 #include "game/RecordingHost.h"
 #include "interface/GameInterfaceFixture.h"
 
@@ -209,6 +210,104 @@ TEST_F(TGameTraceTest, MarksGoWhenTheLevelChanges) {
   Put(ctF1, Main(1));
   const TInterfaceButton* call = FGame->Panel().MainArea()->Buttons(1);
   EXPECT_EQ(call->MaterialName, call->FImageOff);
+}
+
+// --- The banner over the next level ------------------------------------------------------
+
+TEST(CompletionTextTest, SaysTheLevelAndTheCommandsWithTheRightWordForm) {
+  const struct {
+    int Commands;
+    const char* Expected;
+  } cases[] = {
+      {0, "Уровень 3 пройден: 0 команд"},     {1, "Уровень 3 пройден: 1 команда"},
+      {2, "Уровень 3 пройден: 2 команды"},    {4, "Уровень 3 пройден: 4 команды"},
+      {5, "Уровень 3 пройден: 5 команд"},     {11, "Уровень 3 пройден: 11 команд"},
+      {12, "Уровень 3 пройден: 12 команд"},   {14, "Уровень 3 пройден: 14 команд"},
+      {21, "Уровень 3 пройден: 21 команда"},  {22, "Уровень 3 пройден: 22 команды"},
+      {25, "Уровень 3 пройден: 25 команд"},   {101, "Уровень 3 пройден: 101 команда"},
+      {111, "Уровень 3 пройден: 111 команд"}, {112, "Уровень 3 пройден: 112 команд"},
+      {124, "Уровень 3 пройден: 124 команды"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TGame::CompletionText(3, c.Commands), c.Expected);
+}
+
+class TGameBannerTest : public TGameTraceTest {
+ protected:
+  bool BannerShown() {
+    const TGLHUDText* banner = FGame->Panel().BannerText();
+    return banner && banner->Visible && !banner->Text.empty();
+  }
+
+  // Level 1 completed by a turn, then the light of function 1: two commands.
+  void CompleteLevelOne() {
+    Put(ctRotateCW, Main(0));
+    Put(ctLight, F1(0));
+    Put(ctF1, Main(1));
+    PressRun();
+    for (int frame = 0; frame < kMostFrames && FGame->CurrentLevel() == 1; ++frame)
+      FGame->Progress(kFrame, 0);
+    ASSERT_EQ(FGame->CurrentLevel(), 2);
+  }
+
+  // Frames of game time, the banner looked at after each.
+  int FramesWhileBannerShown(int most) {
+    int frames = 0;
+    while (frames < most && BannerShown()) {
+      FGame->Progress(kFrame, 0);
+      ++frames;
+    }
+    return frames;
+  }
+};
+
+TEST_F(TGameBannerTest, ShowsTheCompletedLevelOverTheNextForAboutTwoSeconds) {
+  WriteFile("levels\\Level02.level", kLevelTwo);
+  StartNewGame();
+  EXPECT_FALSE(BannerShown());
+  CompleteLevelOne();
+
+  ASSERT_TRUE(BannerShown());
+  EXPECT_EQ(FGame->Panel().BannerText()->Text, "Уровень 1 пройден: 2 команды");
+  EXPECT_EQ(FGame->LevelText(), "Уровень: 2");
+  const int frames = FramesWhileBannerShown(1000);
+  EXPECT_NEAR(frames * kFrame, TGame::BannerSeconds, 2 * kFrame);
+  EXPECT_FALSE(BannerShown());
+}
+
+// The banner takes no input and hides nothing: the panel stays in view and the next
+// program can be put together and run while it shows.
+TEST_F(TGameBannerTest, NeitherBlocksInputNorHidesThePanel) {
+  WriteFile("levels\\Level02.level", kLevelTwo);
+  StartNewGame();
+  CompleteLevelOne();
+  ASSERT_TRUE(BannerShown());
+
+  EXPECT_TRUE(FGame->Panel().Root()->Visible);
+  Put(ctRotateCCW, Main(0));
+  EXPECT_EQ(FGame->Panel().MainArea()->Buttons(0)->FCommand, ctRotateCCW);
+  PressRun();
+  EXPECT_TRUE(FGame->Running());
+  EXPECT_TRUE(FGame->Robot().Busy());
+  EXPECT_TRUE(BannerShown());
+}
+
+// At the end of the game the congratulation box says it; nothing is left over the menu.
+TEST_F(TGameBannerTest, NoBannerWhenTheLastLevelIsCompleted) {
+  StartNewGame();
+  Put(ctLight, Main(0));
+  PressRun();
+  ASSERT_EQ(FHost.Captions, std::vector<std::string>{"Ты кончил"});
+  EXPECT_FALSE(BannerShown());
+}
+
+// A new game started while the banner shows does not carry it onto level 1.
+TEST_F(TGameBannerTest, NewGameTakesTheBannerAway) {
+  WriteFile("levels\\Level02.level", kLevelTwo);
+  StartNewGame();
+  CompleteLevelOne();
+  ASSERT_TRUE(BannerShown());
+  FGame->NewGame();
+  EXPECT_FALSE(BannerShown());
 }
 
 }  // namespace
