@@ -18,7 +18,9 @@ class TRunSequencer {
   // Takes Program (flat: no calls) as the queue and hands its first command to the robot;
   // an empty program starts nothing. The robot may report that command done, and with it
   // the whole chain of commands that end at once, before this returns.
-  void Start(const TArrCommands& Program);
+  // Origins, when given, says beside each command of Program where it came from; it is
+  // kept in step with the queue.
+  void Start(const TArrCommands& Program, const TArrOrigins& Origins = {});
   // For the robot's report that the command at the front has finished: hands the next one
   // over. True when the queue has now run out with every lamp of the board lit.
   bool CommandDone();
@@ -26,9 +28,13 @@ class TRunSequencer {
   TCommandType NextCommand();
 
   const TArrCommands& Queue() const { return FQueue; }
+  // Where the command at the front came from; nullptr when the queue is empty or the
+  // program was started without origins.
+  const TCommandOrigin* FrontOrigin() const;
 
  private:
   TBot& FRobot;
   const TLevel& FBoard;
   TArrCommands FQueue;
+  TArrOrigins FOrigins;  // empty, or one for each command of the queue
 };

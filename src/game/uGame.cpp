@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -54,6 +55,15 @@ std::vector<int> ExistingLevels() {
   std::sort(levels.begin(), levels.end());
   levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
   return levels;
+}
+
+// "команда", "команды" or "команд", as Russian says it after the number n.
+const char* CommandsWord(int n) {
+  const int lastTwo = std::abs(n % 100), last = lastTwo % 10;
+  if (lastTwo >= 11 && lastTwo <= 14) return "команд";
+  if (last == 1) return "команда";
+  if (last >= 2 && last <= 4) return "команды";
+  return "команд";
 }
 
 // The last of the levels 1, 2, 3, ... that all have files; 0 when level 1 has none.
@@ -179,6 +189,7 @@ void TGame::RunProgram() {
   if (!FRunning) {
     FBot->ResetToStart();
     FLevel->ResetLights();
+    ShowTrace();
     return;
   }
   if (FGameInterface->HasEndlessCall()) {
@@ -190,14 +201,21 @@ void TGame::RunProgram() {
   FLevelCommands = 0;
   FBot->ResetToStart();
   TArrCommands program;
-  FGameInterface->GetProgram(program);
+  TArrOrigins origins;
+  FGameInterface->GetTracedProgram(program, origins);
   FLevelCommands = static_cast<int>(program.size());
-  FRun->Start(program);
+  FRun->Start(program, origins);
+  ShowTrace();
 }
 
 void TGame::CommandDone(void*) {
   if (FRun->CommandDone()) NextLevel();
+  ShowTrace();
 }
+
+// The slots of the command under way, while a run goes; none once it has stopped or the
+// queue has run out.
+void TGame::ShowTrace() { FGameInterface->MarkTrace(FRunning ? FRun->FrontOrigin() : nullptr); }
 
 TCommandType TGame::NextCommand() { return FRun->NextCommand(); }
 
@@ -216,6 +234,7 @@ void TGame::LoadLevel() { LoadCurrentLevel(); }
 // True when the board was rebuilt from a file, and with it the robot and the panel put
 // back; false when there was no file (the end of the game).
 bool TGame::LoadCurrentLevel() {
+  ShowBanner("");
   if (FCurrentLevel == 1) FTotalCommands = 0;
   const std::string file = LevelFile(FCurrentLevel);
   if (!FileExists(file)) {
@@ -281,12 +300,30 @@ void TGame::StepBackToExistingLevel() {
 }
 
 void TGame::NextLevel() {
+  const std::string completed = CompletionText(FCurrentLevel, FLevelCommands);
   ++FCurrentLevel;
   FTotalCommands += FLevelCommands;
   // A rebuilt board has put the robot and the panel back already; at the end of the game
   // the last board stays, and they are put back on it.
   if (!LoadCurrentLevel()) ResetRobotAndPanel();
   FRunning = false;
+  // Over the new board only: the end of the game and a refused level have said their box.
+  if (FMode == gmPlay) ShowBanner(completed);
+}
+
+std::string TGame::CompletionText(int Level, int Commands) {
+  return Format("Уровень %d пройден: %d %s", Level, Commands, CommandsWord(Commands));
+}
+
+void TGame::ShowBanner(const std::string& text) {
+  FGameInterface->ShowBanner(text);
+  FBannerTimeLeft = text.empty() ? 0.0 : BannerSeconds;
+}
+
+void TGame::CountDownBanner(double DeltaTime) {
+  if (FBannerTimeLeft <= 0.0) return;
+  FBannerTimeLeft -= DeltaTime;
+  if (FBannerTimeLeft <= 0.0) ShowBanner("");
 }
 
 // --- New game, continue, saving ---------------------------------------------------------
@@ -331,7 +368,10 @@ void TGame::ShowBox(const std::string& caption, const std::string& text) {
 
 // --- Frame step -------------------------------------------------------------------------
 
+// The banner counts the time before this frame's commands, so a banner raised by a level
+// completed in this frame stays its full time.
 void TGame::Progress(double DeltaTime, double) {
+  CountDownBanner(DeltaTime);
   FBot->Progress(DeltaTime);
   FHost->SetAltText(FLevelText + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
 }

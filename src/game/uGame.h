@@ -83,6 +83,11 @@ class TGame {
   // Beside the executable, or in the user's data folder where that is read-only.
   const std::string& ProgressFile() const { return FProgressFile; }
 
+  // "Уровень 1 пройден: 4 команды": the banner shown over the next level.
+  static std::string CompletionText(int Level, int Commands);
+  // How long the banner stays, in seconds of game time.
+  static constexpr double BannerSeconds = 2.0;
+
   // The file of level n: "levels\Level0%d.level" below 10, "levels\Level%d.level" from 10.
   static std::string LevelFileName(int n);
   // The file of level n in the program folder, found without regard to letter case.
@@ -105,6 +110,9 @@ class TGame {
   void StepBackToExistingLevel();
   void EndGame();
   void RefuseLevel(const std::string& file);
+  void ShowTrace();
+  void ShowBanner(const std::string& text);
+  void CountDownBanner(double DeltaTime);
 
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned
@@ -118,6 +126,7 @@ class TGame {
   bool FRunning = false;
   // A level has been loaded in this run: only then has the exit anything of its own to save.
   bool FLevelPlayed = false;
+  double FBannerTimeLeft = 0.0;  // 0 when no banner is shown
   std::string FProgressFile;
   std::string FLevelText;
   std::unique_ptr<TBot> FBot;

@@ -50,6 +50,25 @@ class TExpansion {
   std::optional<TArrCommands> FExpanded2;
 };
 
+// Each filled slot of Area in order: a call descends into the called function with its own
+// slot added to the path; any other command is written with the path that leads to it.
+void TraceArea(const TAreaSlots& slots, TProgramArea area, const TCommandOrigin& above,
+               TArrCommands& program, TArrOrigins& origins) {
+  assert(above.Depth < TCommandOrigin::MaxDepth && "an endless call");
+  const TArrCommands& list = slots[area];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == ctNone) continue;
+    TCommandOrigin here = above;
+    here.Places[here.Depth++] = {area, static_cast<int>(i)};
+    if (list[i] == ctF1 || list[i] == ctF2) {
+      TraceArea(slots, list[i] == ctF1 ? paFunction1 : paFunction2, here, program, origins);
+    } else {
+      program.push_back(list[i]);
+      origins.push_back(here);
+    }
+  }
+}
+
 bool Holds(const TArrCommands& list, TCommandType command) {
   for (TCommandType c : list)
     if (c == command) return true;
@@ -62,6 +81,12 @@ TArrCommands ExpandProgram(const TArrCommands& main, const TArrCommands& functio
                            const TArrCommands& function2) {
   assert(!HasEndlessCall(main, function1, function2));
   return TExpansion(function1, function2).Expand(main);
+}
+
+void ExpandTracedProgram(const TAreaSlots& slots, TArrCommands& program, TArrOrigins& origins) {
+  program.clear();
+  origins.clear();
+  TraceArea(slots, paMain, TCommandOrigin{}, program, origins);
 }
 
 bool HasEndlessCall(const TArrCommands& main, const TArrCommands& function1,

@@ -24,6 +24,10 @@ constexpr const char* kInitialCountText = "Количество команд: 0"
 constexpr int kCaptionHeight = 20;
 // The panel font: 8 points at 96 dots per inch, Windows-1251 codes without the unassigned 152.
 constexpr int kFontPixelHeight = 11;
+// The banner stands between the frame rate (top left) and the level text below it, clear
+// of the panel at the bottom; warm yellow so it reads on sky and grass alike.
+const glm::vec3 kBannerPosition{10.0f, 60.0f, 0.0f};
+const glm::vec4 kBannerColor{1.0f, 0.9f, 0.3f, 1.0f};
 
 // --- Geometry helpers --------------------------------------------------------------------
 
@@ -228,6 +232,11 @@ void TInterfaceArea::GetCommands(TArrCommands& List) const {
     if (button->FCommand != ctNone) List.push_back(button->FCommand);
 }
 
+void TInterfaceArea::GetSlots(TArrCommands& List) const {
+  List.clear();
+  for (int i = 0; TInterfaceButton* button = Buttons(i); ++i) List.push_back(button->FCommand);
+}
+
 // --- TGameInterface: building ----------------------------------------------------------------
 
 TGameInterface::TGameInterface(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
@@ -321,6 +330,7 @@ void TGameInterface::LoadLayout(const std::string& FileName) {
   LoadSlots(ini, "AREA_FUNCTION2", FFunction2Area);
   LoadInterfaceButtons(ini);
   AddCountText(ini);
+  AddBannerText();
   AddDragSprite();
 }
 
@@ -411,6 +421,16 @@ void TGameInterface::AddCountText(const TIniFile& Ini) {
                 static_cast<float>(Ini.ReadInteger("GENERAL", "CountCommandsTextPosY", 10)),
                 0.0f);
   FCountText->Text = kInitialCountText;
+}
+
+// The banner hangs below the count text: it is shown and hidden with the panel and drawn in
+// its font, while the panel's own children stay its areas, buttons and count text.
+void TGameInterface::AddBannerText() {
+  FBannerText = FCountText->AddNewChild<TGLHUDText>();
+  FBannerText->BitmapFont = FFont.get();
+  FBannerText->Position = kBannerPosition;
+  FBannerText->ModulateColor = kBannerColor;
+  FBannerText->Visible = false;
 }
 
 void TGameInterface::AddDragSprite() {
@@ -505,13 +525,45 @@ void TGameInterface::ResetRun() {
     if (!area || !area->FIsProgramArea) continue;
     for (int k = 0; TInterfaceButton* slot = area->Buttons(k); ++k) slot->SetCommand(ctNone);
   }
+  FTraceMarks.clear();  // the emptied slots show no mark
   CancelDrag();
+}
+
+// A slot being dragged keeps the empty look it has until the drop.
+void TGameInterface::MarkTrace(const TCommandOrigin* Origin) {
+  for (TInterfaceButton* slot : FTraceMarks)
+    if (slot != FDraggedButton) slot->SetCommand(slot->FCommand);
+  FTraceMarks.clear();
+  if (!Origin) return;
+  for (int d = 0; d < Origin->Depth; ++d) {
+    const TSlotPlace& place = Origin->Places[d];
+    const TInterfaceArea* area = ProgramArea(place.Area);
+    TInterfaceButton* slot = area ? area->Buttons(place.Slot) : nullptr;
+    if (!slot) continue;
+    if (slot != FDraggedButton) slot->ShowSelectImage();
+    FTraceMarks.push_back(slot);
+  }
+}
+
+TInterfaceArea* TGameInterface::ProgramArea(TProgramArea Area) const {
+  switch (Area) {
+    case paMain: return FMainArea;
+    case paFunction1: return FFunction1Area;
+    case paFunction2: return FFunction2Area;
+  }
+  return nullptr;
 }
 
 void TGameInterface::SetVisible(bool Visible) { FRoot->Visible = Visible; }
 
 void TGameInterface::SetCommandCountText(const std::string& Text) {
   if (FCountText) FCountText->Text = Text;
+}
+
+void TGameInterface::ShowBanner(const std::string& Text) {
+  if (!FBannerText) return;
+  FBannerText->Text = Text;
+  FBannerText->Visible = !Text.empty();
 }
 
 // --- TGameInterface: program ----------------------------------------------------------------
@@ -537,6 +589,13 @@ void TGameInterface::GetProgram(TArrCommands& Program) const {
   TArrCommands main, function1, function2;
   GetLists(main, function1, function2);
   Program = ExpandProgram(main, function1, function2);
+}
+
+void TGameInterface::GetTracedProgram(TArrCommands& Program, TArrOrigins& Origins) const {
+  TAreaSlots slots;
+  for (TProgramArea area : {paMain, paFunction1, paFunction2})
+    if (const TInterfaceArea* found = ProgramArea(area)) found->GetSlots(slots[area]);
+  ExpandTracedProgram(slots, Program, Origins);
 }
 
 bool TGameInterface::HasEndlessCall() const {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TGLBitmapFont;
 class TIniFile;
@@ -76,6 +77,8 @@ class TInterfaceArea : public TGLHUDSprite {
   void ShowOffImages();
   // The commands of the filled slots in slot order.
   void GetCommands(TArrCommands& List) const;
+  // The command of every slot in slot order, ctNone for the empty ones.
+  void GetSlots(TArrCommands& List) const;
 
   // The buttons in slot order.
   int ButtonCount() const;
@@ -116,10 +119,17 @@ class TGameInterface {
   std::function<void(int Action)> OnAction;
 
   // --- Operations for the controller.
-  // Empties the program areas, puts the run button back and cancels a drag.
+  // Empties the program areas, puts the run button back, cancels a drag and takes the
+  // trace marks away.
   void ResetRun();
+  // Marks the slots of Origin (each call slot on the way and the command's own slot) with
+  // their highlight images, and unmarks the slots marked before; nullptr only unmarks.
+  void MarkTrace(const TCommandOrigin* Origin);
   void SetVisible(bool Visible);
   void SetCommandCountText(const std::string& Text);
+  // A line over the board, above the panel, until HideBanner; Text "" hides it too.
+  void ShowBanner(const std::string& Text);
+  void HideBanner() { ShowBanner(""); }
 
   // --- The program, read from the areas now (empty lists without a layout).
   void GetMainCommands(TArrCommands& List) const;
@@ -127,6 +137,8 @@ class TGameInterface {
   void GetFunction2Commands(TArrCommands& List) const;
   // The main program with every call expanded. Precondition: !HasEndlessCall().
   void GetProgram(TArrCommands& Program) const;
+  // The same program, and beside each command the slots it came from.
+  void GetTracedProgram(TArrCommands& Program, TArrOrigins& Origins) const;
   bool HasEndlessCall() const;
   std::string CommandsToText(const TArrCommands& Commands) const;
 
@@ -139,6 +151,7 @@ class TGameInterface {
   TGLDummyCube* Root() const { return FRoot; }
   TGLBitmapFont* Font() const { return FFont.get(); }
   TGLHUDText* CountText() const { return FCountText; }
+  TGLHUDText* BannerText() const { return FBannerText; }
   TGLMaterialLibrary* MaterialLibrary() const { return FMaterialLibrary; }
   int ButtonWidth() const { return FButtonWidth; }
   int ButtonHeight() const { return FButtonHeight; }
@@ -148,6 +161,9 @@ class TGameInterface {
   TInterfaceArea* MainArea() const { return FMainArea; }
   TInterfaceArea* Function1Area() const { return FFunction1Area; }
   TInterfaceArea* Function2Area() const { return FFunction2Area; }
+  TInterfaceArea* ProgramArea(TProgramArea Area) const;
+  // The slots marked by MarkTrace, from the main program down.
+  const std::vector<TInterfaceButton*>& TraceMarks() const { return FTraceMarks; }
   TInterfaceButton* RunButton() const { return FRunButton; }
   TInterfaceButton* InterfaceButton2() const { return FInterfaceButton2; }
   TInterfaceButton* InterfaceButton3() const { return FInterfaceButton3; }
@@ -173,6 +189,7 @@ class TGameInterface {
   void LoadInterfaceButtons(const TIniFile& Ini);
   TInterfaceButton* LoadInterfaceButton(const TIniFile& Ini, const std::string& Section);
   void AddCountText(const TIniFile& Ini);
+  void AddBannerText();
   void AddDragSprite();
   TInterfaceArea* AddArea(int PosX, int PosY, int Width, int Height);
   // The material of an image file, shared by name; nullptr when there is none.
@@ -189,6 +206,7 @@ class TGameInterface {
   TGLDummyCube* FRoot = nullptr;         // owned through the tree; freed by the destructor
   std::unique_ptr<TGLBitmapFont> FFont;
   TGLHUDText* FCountText = nullptr;
+  TGLHUDText* FBannerText = nullptr;
   int FButtonWidth = 0;
   int FButtonHeight = 0;
   int FButtonSpace = 0;
@@ -201,6 +219,7 @@ class TGameInterface {
   TInterfaceButton* FInterfaceButton2 = nullptr;
   TInterfaceButton* FInterfaceButton3 = nullptr;
   TInterfaceButton* FRunButton = nullptr;
+  std::vector<TInterfaceButton*> FTraceMarks;  // not owned
 
   bool FDragging = false;
   TInterfaceButton* FDraggedButton = nullptr;  // not owned

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -83,6 +84,96 @@ TEST(ExpandProgramSizeTest, LargestPanelProgram) {
   const TArrCommands program = ExpandProgram(main, f1, f2);
   EXPECT_EQ(program.size(), 12u * 8u * 8u);
   EXPECT_TRUE(std::all_of(program.begin(), program.end(), [](auto c) { return c == ctMove; }));
+}
+
+// --- The expansion with the origin of each command.
+
+TCommandOrigin Origin(std::initializer_list<TSlotPlace> places) {
+  TCommandOrigin origin;
+  for (const TSlotPlace& place : places) origin.Places[origin.Depth++] = place;
+  return origin;
+}
+
+TArrCommands Filled(const TArrCommands& slots) {
+  TArrCommands list;
+  std::copy_if(slots.begin(), slots.end(), std::back_inserter(list),
+               [](TCommandType c) { return c != ctNone; });
+  return list;
+}
+
+// Empty slots count in the places; a call slot stands above everything its function gives,
+// down through a call from one function into the other.
+TEST(ExpandTracedProgramTest, EachCommandKnowsItsSlotAndTheCallsAboveIt) {
+  const TAreaSlots slots = {TArrCommands{ctNone, ctMove, ctF1, ctNone, ctLight},
+                            TArrCommands{ctJump, ctNone, ctF2, ctRotateCW},
+                            TArrCommands{ctNone, ctNone, ctRotateCCW, ctMove}};
+  TArrCommands program;
+  TArrOrigins origins;
+  ExpandTracedProgram(slots, program, origins);
+
+  const TArrCommands expectedProgram = {ctMove, ctJump, ctRotateCCW, ctMove, ctRotateCW, ctLight};
+  const TArrOrigins expectedOrigins = {
+      Origin({{paMain, 1}}),
+      Origin({{paMain, 2}, {paFunction1, 0}}),
+      Origin({{paMain, 2}, {paFunction1, 2}, {paFunction2, 2}}),
+      Origin({{paMain, 2}, {paFunction1, 2}, {paFunction2, 3}}),
+      Origin({{paMain, 2}, {paFunction1, 3}}),
+      Origin({{paMain, 4}}),
+  };
+  EXPECT_EQ(program, expectedProgram);
+  EXPECT_EQ(origins, expectedOrigins);
+}
+
+TEST(ExpandTracedProgramTest, CallsOfEmptyFunctionsAndEmptyAreasGiveNothing) {
+  TArrCommands program = {ctMove};
+  TArrOrigins origins = {Origin({{paMain, 0}})};
+  ExpandTracedProgram({TArrCommands{ctF2, ctNone}, TArrCommands{}, TArrCommands{ctNone}}, program,
+                      origins);
+  EXPECT_TRUE(program.empty());
+  EXPECT_TRUE(origins.empty());
+}
+
+// The traced program is the plain expansion of the filled slots, and every origin leads
+// there: each place above the last holds the call of the next place's area, the last holds
+// the command itself.
+TEST(ExpandTracedProgramTest, MatchesThePlainExpansionOnRandomPrograms) {
+  std::mt19937 random(20261217);
+  auto randomSlots = [&random](int count) {
+    TArrCommands slots(count);
+    for (TCommandType& c : slots)
+      c = static_cast<TCommandType>(std::uniform_int_distribution<int>(ctNone, ctF2)(random));
+    return slots;
+  };
+  int compared = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const TAreaSlots slots = {randomSlots(12), randomSlots(8), randomSlots(8)};
+    const TArrCommands main = Filled(slots[paMain]), f1 = Filled(slots[paFunction1]),
+                       f2 = Filled(slots[paFunction2]);
+    if (HasEndlessCall(main, f1, f2)) continue;
+    TArrCommands program;
+    TArrOrigins origins;
+    ExpandTracedProgram(slots, program, origins);
+    ASSERT_EQ(program, ExpandProgram(main, f1, f2)) << "case " << i;
+    ASSERT_EQ(origins.size(), program.size()) << "case " << i;
+    for (size_t k = 0; k < program.size(); ++k) {
+      const TCommandOrigin& origin = origins[k];
+      ASSERT_GE(origin.Depth, 1);
+      ASSERT_EQ(origin.Places[0].Area, paMain);
+      for (int d = 0; d < origin.Depth; ++d) {
+        const TSlotPlace& place = origin.Places[d];
+        const TCommandType held = slots[place.Area].at(place.Slot);
+        if (d + 1 == origin.Depth) {
+          ASSERT_EQ(held, program[k]) << "case " << i;
+        } else {
+          const TProgramArea called = held == ctF1 ? paFunction1 : paFunction2;
+          ASSERT_TRUE(held == ctF1 || held == ctF2) << "case " << i;
+          ASSERT_EQ(origin.Places[d + 1].Area, called) << "case " << i;
+        }
+      }
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);  // empty slots make calls common, and so endless calls
 }
 
 struct TEndlessCase {

@@ -1,0 +1,314 @@
+// While a program runs, the panel marks the slot of the command under way and every call
+// slot on the way to it; the marks go when the run stops, is reset or the level changes.
+// A completed level is announced over the next board for a while.
+#include "game/RecordingHost.h"
+#include "interface/GameInterfaceFixture.h"
+
+#include "bot/uBot.h"
+#include "engine/scene/GLSceneViewer.h"
+#include "level/uLevel.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace paneltest {
+namespace {
+
+// The lamp on the start cell, the robot facing +X on an empty board.
+const char* const kLevelOne =
+    "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=0\nCountLights=1\n"
+    "[LIGHT1]\nX=2\nY=2\n";
+const char* const kLevelTwo =
+    "[GENERAL]\nStartPosX=5\nStartPosY=6\nBotNumDirection=3\nCountBlocks=0\nCountLights=1\n"
+    "[LIGHT1]\nX=1\nY=1\n";
+
+constexpr double kFrame = 0.02;
+constexpr int kMostFrames = 5000;
+
+using TMarks = std::vector<TSlotPlace>;
+
+}  // namespace
+}  // namespace paneltest
+
+void PrintTo(const TSlotPlace& p, std::ostream* os) {
+  static const char* const names[] = {"Main", "F1", "F2"};
+  *os << names[p.Area] << "[" << p.Slot << "]";
+}
+
+namespace paneltest {
+namespace {
+
+class TGameTraceTest : public TPanelTest {
+ protected:
+  void SetUp() override {
+    TPanelTest::SetUp();
+    for (const char* name : {"dcBlocks", "dcLights"})
+      FScene.Objects().AddNewChild<TGLDummyCube>()->Name = name;
+    WriteStandardPictures();
+    WriteFile("gui\\interface.ini", StandardLayout());
+    WriteFile("levels\\Level01.level", kLevelOne);
+  }
+
+  void TearDown() override {
+    FGame.reset();
+    TPanelTest::TearDown();
+  }
+
+  void StartNewGame() {
+    FGame.reset();  // one controller on the scene at a time
+    FGame = std::make_unique<TGame>(&FViewer, &FScene, &FLibrary, &FHost);
+    FGame->NewGame();
+  }
+
+  // Drags the palette's icon of Command onto a slot, as the player does.
+  void Put(TCommandType command, TPoint slot) {
+    const TPoint icon = Icon(command - ctMove);
+    FGame->MouseMove(0, icon.X, icon.Y);
+    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, icon.X, icon.Y);
+    FGame->MouseMove(ssLeft, slot.X, slot.Y);
+    FGame->MouseUp(TMouseButton::mbLeft, 0, slot.X, slot.Y);
+  }
+
+  void PressRun() { FGame->MouseDown(TMouseButton::mbLeft, ssLeft, RunButtonAt.X, RunButtonAt.Y); }
+  void PressReset() {
+    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, ResetButtonAt.X, ResetButtonAt.Y);
+  }
+
+  // The slots that show their highlight picture, area by area.
+  TMarks MarkedSlots() {
+    TMarks marks;
+    for (TProgramArea area : {paMain, paFunction1, paFunction2}) {
+      const TInterfaceArea* found = FGame->Panel().ProgramArea(area);
+      for (int i = 0; const TInterfaceButton* slot = found->Buttons(i); ++i)
+        if (slot->FCommand != ctNone && slot->MaterialName == slot->FImageSelect)
+          marks.push_back({area, i});
+    }
+    return marks;
+  }
+
+  // The marks of each frame until the robot stands still, consecutive repeats dropped.
+  std::vector<TMarks> MarksUntilIdle() {
+    std::vector<TMarks> seen = {MarkedSlots()};
+    for (int frame = 0; frame < kMostFrames && FGame->Robot().Busy(); ++frame) {
+      FGame->Progress(kFrame, 0);
+      if (MarkedSlots() != seen.back()) seen.push_back(MarkedSlots());
+    }
+    return seen;
+  }
+
+  // Main: turn right, F1, an empty slot, turn left. F1: light, F2, turn right. F2: turn
+  // left, light, turn right. The lights take no time; the lamp ends as it began.
+  void PutProgramWithNestedCalls() {
+    Put(ctRotateCW, Main(0));
+    Put(ctF1, Main(1));
+    Put(ctRotateCCW, Main(3));
+    Put(ctLight, F1(0));
+    Put(ctF2, F1(1));
+    Put(ctRotateCW, F1(2));
+    Put(ctRotateCCW, F2(0));
+    Put(ctLight, F2(1));
+    Put(ctRotateCW, F2(2));
+  }
+
+  TGLSceneViewer FViewer;
+  TRecordingHost FHost;
+  std::unique_ptr<TGame> FGame;
+};
+
+// The marks seen frame by frame: each command that takes time shows its slot and the call
+// slots above it, in the order of the queue; the lights, done at once, are never seen.
+TEST_F(TGameTraceTest, MarksFollowTheQueueThroughCallsFromOneFunctionIntoTheOther) {
+  StartNewGame();
+  PutProgramWithNestedCalls();
+  ASSERT_TRUE(MarkedSlots().empty());
+
+  PressRun();
+  const std::vector<TMarks> expected = {
+      {{paMain, 0}},
+      {{paMain, 1}, {paFunction1, 1}, {paFunction2, 0}},
+      {{paMain, 1}, {paFunction1, 1}, {paFunction2, 2}},
+      {{paMain, 1}, {paFunction1, 2}},
+      {{paMain, 3}},
+      {},  // the queue has run out
+  };
+  EXPECT_EQ(MarksUntilIdle(), expected);
+  EXPECT_TRUE(FGame->Running());
+  EXPECT_TRUE(FGame->Panel().TraceMarks().empty());
+}
+
+// Every frame the marks are those of the command at the front of the queue.
+TEST_F(TGameTraceTest, EveryFrameMarksTheCommandAtTheFrontOfTheQueue) {
+  StartNewGame();
+  PutProgramWithNestedCalls();
+  PressRun();
+  // The queue as expanded, the origin of each command in turn.
+  const std::vector<TMarks> byCommand = {
+      {{paMain, 0}},
+      {{paMain, 1}, {paFunction1, 0}},
+      {{paMain, 1}, {paFunction1, 1}, {paFunction2, 0}},
+      {{paMain, 1}, {paFunction1, 1}, {paFunction2, 1}},
+      {{paMain, 1}, {paFunction1, 1}, {paFunction2, 2}},
+      {{paMain, 1}, {paFunction1, 2}},
+      {{paMain, 3}},
+  };
+  ASSERT_EQ(FGame->Queue().size(), byCommand.size());
+  int frames = 0;
+  for (; frames < kMostFrames && !FGame->Queue().empty(); ++frames) {
+    const size_t front = byCommand.size() - FGame->Queue().size();
+    ASSERT_EQ(MarkedSlots(), byCommand[front]) << "frame " << frames;
+    FGame->Progress(kFrame, 0);
+  }
+  EXPECT_TRUE(FGame->Queue().empty());
+  EXPECT_TRUE(MarkedSlots().empty());
+}
+
+// Stopping, resetting and a level change each take every mark away.
+TEST_F(TGameTraceTest, MarksGoWhenTheRunStopsOrIsReset) {
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "stop");
+    StartNewGame();
+    PutProgramWithNestedCalls();
+    PressRun();
+    for (int frame = 0; frame < kMostFrames && FGame->Queue().size() > 3; ++frame)
+      FGame->Progress(kFrame, 0);
+    ASSERT_EQ(MarkedSlots(), (TMarks{{paMain, 1}, {paFunction1, 1}, {paFunction2, 2}}));
+
+    if (reset)
+      PressReset();
+    else
+      PressRun();
+
+    EXPECT_FALSE(FGame->Running());
+    EXPECT_TRUE(MarkedSlots().empty());
+    EXPECT_TRUE(FGame->Panel().TraceMarks().empty());
+    if (!reset) {
+      // The program stays; each of its slots shows its resting picture again.
+      const TInterfaceButton* call = FGame->Panel().MainArea()->Buttons(1);
+      EXPECT_EQ(call->FCommand, ctF1);
+      EXPECT_EQ(call->MaterialName, call->FImageOff);
+    }
+    FGame->Progress(kFrame, 0);
+    EXPECT_TRUE(MarkedSlots().empty());
+  }
+}
+
+TEST_F(TGameTraceTest, MarksGoWhenTheLevelChanges) {
+  WriteFile("levels\\Level02.level", kLevelTwo);
+  StartNewGame();
+  Put(ctRotateCW, Main(0));
+  Put(ctLight, F1(0));
+  Put(ctF1, Main(1));
+  PressRun();
+  ASSERT_EQ(MarkedSlots(), (TMarks{{paMain, 0}}));
+
+  for (int frame = 0; frame < kMostFrames && FGame->CurrentLevel() == 1; ++frame)
+    FGame->Progress(kFrame, 0);
+
+  ASSERT_EQ(FGame->CurrentLevel(), 2);
+  EXPECT_TRUE(FGame->Panel().TraceMarks().empty());
+  // Drops on the new board show the resting pictures, not a mark left from the old run.
+  Put(ctF1, Main(1));
+  const TInterfaceButton* call = FGame->Panel().MainArea()->Buttons(1);
+  EXPECT_EQ(call->MaterialName, call->FImageOff);
+}
+
+// --- The banner over the next level ------------------------------------------------------
+
+TEST(CompletionTextTest, SaysTheLevelAndTheCommandsWithTheRightWordForm) {
+  const struct {
+    int Commands;
+    const char* Expected;
+  } cases[] = {
+      {0, "Уровень 3 пройден: 0 команд"},     {1, "Уровень 3 пройден: 1 команда"},
+      {2, "Уровень 3 пройден: 2 команды"},    {4, "Уровень 3 пройден: 4 команды"},
+      {5, "Уровень 3 пройден: 5 команд"},     {11, "Уровень 3 пройден: 11 команд"},
+      {12, "Уровень 3 пройден: 12 команд"},   {14, "Уровень 3 пройден: 14 команд"},
+      {21, "Уровень 3 пройден: 21 команда"},  {22, "Уровень 3 пройден: 22 команды"},
+      {25, "Уровень 3 пройден: 25 команд"},   {101, "Уровень 3 пройден: 101 команда"},
+      {111, "Уровень 3 пройден: 111 команд"}, {112, "Уровень 3 пройден: 112 команд"},
+      {124, "Уровень 3 пройден: 124 команды"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TGame::CompletionText(3, c.Commands), c.Expected);
+}
+
+class TGameBannerTest : public TGameTraceTest {
+ protected:
+  bool BannerShown() {
+    const TGLHUDText* banner = FGame->Panel().BannerText();
+    return banner && banner->Visible && !banner->Text.empty();
+  }
+
+  // Level 1 completed by a turn, then the light of function 1: two commands.
+  void CompleteLevelOne() {
+    Put(ctRotateCW, Main(0));
+    Put(ctLight, F1(0));
+    Put(ctF1, Main(1));
+    PressRun();
+    for (int frame = 0; frame < kMostFrames && FGame->CurrentLevel() == 1; ++frame)
+      FGame->Progress(kFrame, 0);
+    ASSERT_EQ(FGame->CurrentLevel(), 2);
+  }
+
+  // Frames of game time, the banner looked at after each.
+  int FramesWhileBannerShown(int most) {
+    int frames = 0;
+    while (frames < most && BannerShown()) {
+      FGame->Progress(kFrame, 0);
+      ++frames;
+    }
+    return frames;
+  }
+};
+
+TEST_F(TGameBannerTest, ShowsTheCompletedLevelOverTheNextForAboutTwoSeconds) {
+  WriteFile("levels\\Level02.level", kLevelTwo);
+  StartNewGame();
+  EXPECT_FALSE(BannerShown());
+  CompleteLevelOne();
+
+  ASSERT_TRUE(BannerShown());
+  EXPECT_EQ(FGame->Panel().BannerText()->Text, "Уровень 1 пройден: 2 команды");
+  EXPECT_EQ(FGame->LevelText(), "Уровень: 2");
+  const int frames = FramesWhileBannerShown(1000);
+  EXPECT_NEAR(frames * kFrame, TGame::BannerSeconds, 2 * kFrame);
+  EXPECT_FALSE(BannerShown());
+}
+
+// The banner takes no input and hides nothing: the panel stays in view and the next
+// program can be put together and run while it shows.
+TEST_F(TGameBannerTest, NeitherBlocksInputNorHidesThePanel) {
+  WriteFile("levels\\Level02.level", kLevelTwo);
+  StartNewGame();
+  CompleteLevelOne();
+  ASSERT_TRUE(BannerShown());
+
+  EXPECT_TRUE(FGame->Panel().Root()->Visible);
+  Put(ctRotateCCW, Main(0));
+  EXPECT_EQ(FGame->Panel().MainArea()->Buttons(0)->FCommand, ctRotateCCW);
+  PressRun();
+  EXPECT_TRUE(FGame->Running());
+  EXPECT_TRUE(FGame->Robot().Busy());
+  EXPECT_TRUE(BannerShown());
+}
+
+// At the end of the game the congratulation box says it; nothing is left over the menu.
+TEST_F(TGameBannerTest, NoBannerWhenTheLastLevelIsCompleted) {
+  StartNewGame();
+  Put(ctLight, Main(0));
+  PressRun();
+  ASSERT_EQ(FHost.Captions, std::vector<std::string>{"Ты кончил"});
+  EXPECT_FALSE(BannerShown());
+}
+
+// A new game started while the banner shows does not carry it onto level 1.
+TEST_F(TGameBannerTest, NewGameTakesTheBannerAway) {
+  WriteFile("levels\\Level02.level", kLevelTwo);
+  StartNewGame();
+  CompleteLevelOne();
+  ASSERT_TRUE(BannerShown());
+  FGame->NewGame();
+  EXPECT_FALSE(BannerShown());
+}
+
+}  // namespace
+}  // namespace paneltest
