@@ -1,11 +1,9 @@
 // The controller puts the game back in a fixed order whenever the level changes: the board
 // is rebuilt, then the robot goes to the new start, then the panel's run is reset, each
 // once; the reset button does the same for the robot and the panel on the same board.
-#include "game/RecordingHost.h"
-#include "interface/GameInterfaceFixture.h"
+#include "game/ControllerFixture.h"
 
 #include "bot/uBot.h"
-#include "engine/scene/GLSceneViewer.h"
 #include "level/uLevel.h"
 
 namespace paneltest {
@@ -21,24 +19,16 @@ const char* const kLevelTwo =
     "[GENERAL]\nStartPosX=5\nStartPosY=6\nBotNumDirection=3\nCountBlocks=1\nCountLights=1\n"
     "[BLOCK1]\nCount=2\nX=5\nY=6\n[LIGHT1]\nX=1\nY=1\n";
 
-class TGameSequenceTest : public TPanelTest {
+class TGameSequenceTest : public TControllerTest {
  protected:
   void SetUp() override {
-    TPanelTest::SetUp();
-    for (const char* name : {"dcBlocks", "dcLights"})
-      FScene.Objects().AddNewChild<TGLDummyCube>()->Name = name;
-    WriteStandardPictures();
+    TControllerTest::SetUp();
     WriteFile("gui\\interface.ini", StandardLayout());
     WriteFile("levels\\Level01.level", kLevelOne);
   }
 
-  void TearDown() override {
-    FGame.reset();
-    TPanelTest::TearDown();
-  }
-
   void StartNewGame() {
-    FGame = std::make_unique<TGame>(&FViewer, &FScene, &FLibrary, &FHost);
+    MakeGame();
     FGame->OnReset = [this](TResetStep step) { FSteps.push_back(step); };
     FGame->NewGame();
   }
@@ -49,9 +39,6 @@ class TGameSequenceTest : public TPanelTest {
   glm::vec3 RobotPosition() { return FGame->Robot().Carrier()->Position; }
   glm::vec3 RobotHeading() { return FGame->Robot().Carrier()->Direction(); }
 
-  TGLSceneViewer FViewer;
-  TRecordingHost FHost;
-  std::unique_ptr<TGame> FGame;
   std::vector<TResetStep> FSteps;
 };
 

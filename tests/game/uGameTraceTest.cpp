@@ -1,11 +1,9 @@
 // While a program runs, the panel marks the slot of the command under way and every call
 // slot on the way to it; the marks go when the run stops, is reset or the level changes.
 // A completed level is announced over the next board for a while.
-#include "game/RecordingHost.h"
-#include "interface/GameInterfaceFixture.h"
+#include "game/ControllerFixture.h"
 
 #include "bot/uBot.h"
-#include "engine/scene/GLSceneViewer.h"
 #include "level/uLevel.h"
 
 #include <algorithm>
@@ -38,26 +36,16 @@ void PrintTo(const TSlotPlace& p, std::ostream* os) {
 namespace paneltest {
 namespace {
 
-class TGameTraceTest : public TPanelTest {
+class TGameTraceTest : public TControllerTest {
  protected:
   void SetUp() override {
-    TPanelTest::SetUp();
-    for (const char* name : {"dcBlocks", "dcLights"})
-      FScene.Objects().AddNewChild<TGLDummyCube>()->Name = name;
-    WriteStandardPictures();
+    TControllerTest::SetUp();
     WriteFile("gui\\interface.ini", StandardLayout());
     WriteFile("levels\\Level01.level", kLevelOne);
   }
 
-  void TearDown() override {
-    FGame.reset();
-    TPanelTest::TearDown();
-  }
-
   void StartNewGame() {
-    FGame.reset();  // one controller on the scene at a time
-    FGame = std::make_unique<TGame>(&FViewer, &FScene, &FLibrary, &FHost);
-    FGame->NewGame();
+    MakeGame().NewGame();
   }
 
   // Drags the palette's icon of Command onto a slot, as the player does.
@@ -110,9 +98,6 @@ class TGameTraceTest : public TPanelTest {
     Put(ctRotateCW, F2(2));
   }
 
-  TGLSceneViewer FViewer;
-  TRecordingHost FHost;
-  std::unique_ptr<TGame> FGame;
 };
 
 // The marks seen frame by frame: each command that takes time shows its slot and the call

@@ -1,32 +1,20 @@
 // A press on an interface button hands its action to the controller through the panel's
 // callback: the whole controller is built on the test's scene and program folder.
-#include "GameInterfaceFixture.h"
-
-#include "engine/scene/GLSceneViewer.h"
-#include "game/RecordingHost.h"
+#include "game/ControllerFixture.h"
 
 namespace paneltest {
 namespace {
 
-class TPanelActionTest : public TPanelTest {
+class TPanelActionTest : public TControllerTest {
  protected:
   void SetUp() override {
-    TPanelTest::SetUp();
-    for (const char* name : {"dcBlocks", "dcLights"})
-      FScene.Objects().AddNewChild<TGLDummyCube>()->Name = name;
-    WriteStandardPictures();
+    TControllerTest::SetUp();
     std::string layout = StandardLayout();
     const std::string count = "CountInterfaceButtons=2";
     layout.replace(layout.find(count), count.size(), "CountInterfaceButtons=3");
     WriteFile("gui\\interface.ini",
               layout + "[INTERFACE_BUTTON3]\nPosX=700\nPosY=110\nWidth=100\nHeight=40\nAction=1\n");
-    FGame = std::make_unique<TGame>(&FViewer, &FScene, &FLibrary, &FHost);
-    FGame->StartPlay();
-  }
-
-  void TearDown() override {
-    FGame.reset();
-    TPanelTest::TearDown();
+    MakeGame().StartPlay();
   }
 
   void Click(TPoint p) {
@@ -35,9 +23,6 @@ class TPanelActionTest : public TPanelTest {
     FGame->MouseUp(TMouseButton::mbLeft, 0, p.X, p.Y);
   }
 
-  TGLSceneViewer FViewer;
-  TRecordingHost FHost;
-  std::unique_ptr<TGame> FGame;
 };
 
 TEST_F(TPanelActionTest, InterfaceButtonsHandTheirActionsToTheController) {

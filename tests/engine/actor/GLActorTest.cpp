@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Two bones: "root" at the origin and "tip" one unit up (Z) from it. Vertex 0 rides on the
-// root, vertex 1 on the tip, vertex 2 is shared half and half through links.
-const char* BaseSmd =
+// Two bones: "root" at the origin and "tip" one unit up (Z) from it, at rest; the
+// triangles follow.
+const std::string kTwoBones =
     "version 1\n"
     "nodes\n"
     "0 \"root\" -1\n"
@@ -27,7 +27,11 @@ const char* BaseSmd =
     "0 0 0 0 0 0 0\n"
     "1 0 0 1 0 0 0\n"
     "end\n"
-    "triangles\n"
+    "triangles\n";
+
+// Vertex 0 rides on the root, vertex 1 on the tip, vertex 2 is shared half and half
+// through links.
+const std::string BaseSmd = kTwoBones +
     "robot\n"
     "0 1 0 0 1 0 0 0 0\n"
     "1 1 0 1 1 0 0 1 0\n"
@@ -239,18 +243,7 @@ TEST_F(ActorTest, SkinsOnlyWhenTheShownFrameChanges) {
 
 // A square of two triangles sharing the edge from (1,0,0) to (0,1,0); the second triangle
 // gives (0,1,0) another texture coordinate, so that corner is a vertex of its own.
-const char* SquareSmd =
-    "version 1\n"
-    "nodes\n"
-    "0 \"root\" -1\n"
-    "1 \"tip\" 0\n"
-    "end\n"
-    "skeleton\n"
-    "time 0\n"
-    "0 0 0 0 0 0 0\n"
-    "1 0 0 1 0 0 0\n"
-    "end\n"
-    "triangles\n"
+const std::string SquareSmd = kTwoBones +
     "robot\n"
     "0 0 0 0 0 0 1 0 0\n"
     "0 1 0 0 0 0 1 1 0\n"
@@ -343,7 +336,7 @@ TEST_F(ActorTest, FailedLoadsGiveTheReasonWithoutTheFileName) {
   };
   const Case cases[] = {
       {"missing.smd", nullptr, "cannot be opened"},
-      {"mesh.glsm", BaseSmd, "not an SMD file"},
+      {"mesh.glsm", BaseSmd.c_str(), "not an SMD file"},
       {"bones.smd", "version 1\nnodes\n0 \"root\" -1\nend\n", "no skeleton frames"},
       {"cut.smd", "version 1\nnodes\n0 \"root\" -1\n", "line "},
   };

@@ -1,0 +1,42 @@
+// A whole controller on a panel test's scene and program folder: the board's groups, the
+// standard panel pictures and a recording host. Each test writes its layout and levels.
+#pragma once
+
+#include "game/RecordingHost.h"
+#include "interface/GameInterfaceFixture.h"
+
+#include "engine/scene/GLSceneViewer.h"
+#include "game/uGame.h"
+
+#include <memory>
+
+namespace paneltest {
+
+class TControllerTest : public TPanelTest {
+ protected:
+  void SetUp() override {
+    TPanelTest::SetUp();
+    for (const char* name : {"dcBlocks", "dcLights"})
+      FScene.Objects().AddNewChild<TGLDummyCube>()->Name = name;
+    WriteStandardPictures();
+  }
+
+  void TearDown() override {
+    FGame.reset();
+    TPanelTest::TearDown();
+  }
+
+  // A new controller on the scene; the one before goes first, so that one controller at a
+  // time owns the scene's objects.
+  TGame& MakeGame() {
+    FGame.reset();
+    FGame = std::make_unique<TGame>(&FViewer, &FScene, &FLibrary, &FHost);
+    return *FGame;
+  }
+
+  TGLSceneViewer FViewer;
+  TRecordingHost FHost;
+  std::unique_ptr<TGame> FGame;
+};
+
+}  // namespace paneltest
