@@ -18,6 +18,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/WholeFile.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr size_t kMaxValueChars = 2047;
+// Settings, layouts and levels are a few KiB; anything near this is not one of them.
+constexpr size_t kMaxFileBytes = size_t{16} << 20;
 constexpr char kBom[] = "\xEF\xBB\xBF";
 #ifdef _WIN32
 constexpr bool kPlatformCrLf = true;
@@ -39,22 +42,6 @@ constexpr bool kPlatformCrLf = false;
 #endif
 
 // ---- File access ----
-
-enum class TReadResult { Read, Missing, Failed };
-
-TReadResult ReadFileBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return errno == ENOENT ? TReadResult::Missing : TReadResult::Failed;
-  char buffer[65536];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(f) != 0;  // a folder opens but does not read
-  const int error = errno;
-  std::fclose(f);
-  errno = error;  // the reason of a failed read, for the caller's message
-  return failed ? TReadResult::Failed : TReadResult::Read;
-}
 
 bool SyncToDisk(std::FILE* f) {
 #ifdef _WIN32
@@ -360,12 +347,10 @@ std::optional<std::string> Utf8ToCp1251(const std::string& text) {
 // ---- The parsed file ----
 
 TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {
-  std::string bytes;
-  const TReadResult read = ReadFileBytes(FindFileNoCase(FFileName), bytes);
-  if (read == TReadResult::Failed)
-    FReadError = std::strerror(errno);
-  if (read != TReadResult::Read) bytes.clear();
-  Parse(bytes);
+  const TWholeFile file = ReadWholeFile(FindFileNoCase(FFileName), kMaxFileBytes);
+  if (file.Status != TWholeFileStatus::Read && file.Status != TWholeFileStatus::Missing)
+    FReadError = file.Error;
+  Parse(file.Bytes);
 }
 
 TIniFile TIniFile::FromText(const std::string& bytes) {
@@ -537,10 +522,10 @@ bool TIniFile::WriteIntegers(const std::string& section,
     if (!IsWritableKey(key)) return Fail("key name \"" + key + "\" can't be written");
   }
   const std::string target = FindFileNoCase(FFileName);
-  std::string bytes;
-  if (ReadFileBytes(target, bytes) == TReadResult::Failed)
-    return Fail(std::string("cannot read the file: ") + std::strerror(errno));
-  TIniFile current = FromText(bytes);
+  const TWholeFile file = ReadWholeFile(target, kMaxFileBytes);
+  if (file.Status != TWholeFileStatus::Read && file.Status != TWholeFileStatus::Missing)
+    return Fail("cannot read the file: " + file.Error);
+  TIniFile current = FromText(file.Bytes);
   current.FFileName = FFileName;
   for (const auto& [key, value] : values) {
     if (!current.SetValue(section, key, std::to_string(value)))

@@ -22,15 +22,16 @@
 
 class TIniFile {
  public:
-  // Reads the whole file now; a missing or unreadable file reads as empty.
+  // Reads the whole file now; a missing or unreadable file, or one over 16 MiB, reads as
+  // empty.
   explicit TIniFile(std::string fileName);
   // The same, from a file's bytes already in memory; FileName() is empty, so it cannot
   // be written.
   static TIniFile FromText(const std::string& bytes);
 
   const std::string& FileName() const { return FFileName; }
-  // Why the file could not be read (it exists but is a folder, unreadable, ...), in words;
-  // empty when it was read or does not exist.
+  // Why the file could not be read (it exists but is a folder, unreadable, too large, ...),
+  // in words; empty when it was read or does not exist.
   const std::string& ReadError() const { return FReadError; }
 
   // Decimal with an optional sign in the 32-bit range, or hexadecimal after "$" or "0x"

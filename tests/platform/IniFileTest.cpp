@@ -190,6 +190,19 @@ TEST_F(IniFileOnDisk, ReadsAFileAndTreatsMissingOrFoldersAsEmpty) {
   EXPECT_EQ(TIniFile(FFolder.string()).ReadError(), "Is a directory");
 }
 
+// A file far larger than any settings file is not read, and a write refuses to replace it
+// with the few keys it writes rather than lose what it holds.
+TEST_F(IniFileOnDisk, OversizedFileIsNeitherReadNorReplaced) {
+  WriteBytes("huge.ini", "[A]\nk=7\n");
+  fs::resize_file(PathOf("huge.ini"), (size_t{16} << 20) + 1);
+  TIniFile ini(PathOf("huge.ini"));
+  EXPECT_EQ(ini.ReadInteger("A", "k", 3), 3);
+  EXPECT_EQ(ini.ReadError(), "larger than 16 MiB");
+  EXPECT_FALSE(ini.WriteInteger("A", "k", 8));
+  EXPECT_NE(ini.LastError().find("larger than 16 MiB"), std::string::npos) << ini.LastError();
+  EXPECT_EQ(fs::file_size(PathOf("huge.ini")), (size_t{16} << 20) + 1);
+}
+
 TEST_F(IniFileOnDisk, FirstWriteCreatesTheFile) {
   TIniFile ini(PathOf("game.ini"));
   ASSERT_TRUE(ini.WriteInteger("Game", "Level", 3));

@@ -3,10 +3,10 @@
 #include "engine/actor/SmdReader.h"
 
 #include "platform/Paths.h"
+#include "platform/WholeFile.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -258,22 +258,13 @@ TSmdResult ParseSmd(std::string_view text, TSmdModel& model) {
 
 TSmdResult ReadSmdFile(const std::string& fileName, TSmdModel& model) {
   model = TSmdModel();
-  TSmdResult r;
-  std::ifstream in(FindFileNoCase(fileName), std::ios::binary | std::ios::ate);
-  if (!in) {
-    r.Error = "cannot be opened";
+  const TWholeFile file = ReadWholeFile(FindFileNoCase(fileName), SmdMaxFileSize);
+  if (!file) {
+    TSmdResult r;
+    r.Error = file.Status == TWholeFileStatus::TooLarge ? file.Error
+              : file.Status == TWholeFileStatus::Missing ? "cannot be opened"
+                                                          : "cannot be read: " + file.Error;
     return r;
   }
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<size_t>(size) > SmdMaxFileSize) {
-    r.Error = "larger than " + std::to_string(SmdMaxFileSize >> 20) + " MiB";
-    return r;
-  }
-  std::string text(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(text.data(), size)) {
-    r.Error = "cannot be read";
-    return r;
-  }
-  return ParseSmd(text, model);
+  return ParseSmd(file.Bytes, model);
 }

@@ -6,9 +6,9 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WarningLog.h"
+#include "platform/WholeFile.h"
 
 #include <bit>
-#include <fstream>
 
 namespace pictures {
 
@@ -76,17 +76,22 @@ TPictureResult DecodePicture(TPictureKind kind, const uint8_t* data, size_t size
 
 namespace {
 
-// The picture of a file, or why there is none ("cannot open", the decoder's reason).
+// Larger than any texture the game can upload (8192 x 8192 RGBA is 256 MiB decoded, far
+// less as a file in any of the kinds read here).
+constexpr size_t kMaxPictureFileBytes = size_t{128} << 20;
+
+// The picture of a file, or why there is none ("cannot open", "cannot read", "larger than
+// ...", the decoder's reason).
 TPictureResult ReadPictureFile(const std::string& path, TPictureKind kind) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return pictures::Failure("cannot open");
-  const std::streamoff length = file.tellg();
-  if (length < 0) return pictures::Failure("cannot read");
-  std::vector<uint8_t> bytes(static_cast<size_t>(length));
-  file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), length))
-    return pictures::Failure("cannot read");
-  return DecodePicture(kind, bytes.data(), bytes.size());
+  const TWholeFile file = ReadWholeFile(path, kMaxPictureFileBytes);
+  switch (file.Status) {
+    case TWholeFileStatus::Read: break;
+    case TWholeFileStatus::Missing: return pictures::Failure("cannot open");
+    case TWholeFileStatus::TooLarge: return pictures::Failure(file.Error);
+    case TWholeFileStatus::Failed: return pictures::Failure("cannot read");
+  }
+  return DecodePicture(kind, reinterpret_cast<const uint8_t*>(file.Bytes.data()),
+                       file.Bytes.size());
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "platform/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WholeFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "whole_file_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    FFolder = pattern;
+    std::ofstream(FFolder / "eight", std::ios::binary) << "12345678";
+    std::ofstream(FFolder / "empty", std::ios::binary);
+    // Over one read block, so that the cap is met between blocks as well as inside one.
+    std::ofstream(FFolder / "big", std::ios::binary) << std::string(100000, 'x');
+  }
+  void TearDown() override { fs::remove_all(FFolder); }
+
+  std::string PathOf(const std::string& name) const { return (FFolder / name).string(); }
+  fs::path FFolder;
+};
+
+TEST_F(WholeFileTest, ReadsUpToTheCapAndRefusesWhatIsNotAFileOrTooLarge) {
+  struct TCase {
+    const char* Name;
+    size_t MaxBytes;
+    TWholeFileStatus Status;
+    size_t Size;
+    const char* Error;
+  };
+  const std::vector<TCase> cases = {
+      {"eight", 8, TWholeFileStatus::Read, 8, ""},
+      {"eight", 7, TWholeFileStatus::TooLarge, 0, "larger than 7 bytes"},
+      {"empty", 0, TWholeFileStatus::Read, 0, ""},
+      {"big", 100000, TWholeFileStatus::Read, 100000, ""},
+      {"big", 70000, TWholeFileStatus::TooLarge, 0, "larger than 70000 bytes"},
+      {"big", size_t{1} << 20, TWholeFileStatus::Read, 100000, ""},
+      {"missing", 100, TWholeFileStatus::Missing, 0, "No such file or directory"},
+      {"", 100, TWholeFileStatus::Failed, 0, "Is a directory"},  // the folder itself
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + " cap " + std::to_string(c.MaxBytes));
+    const TWholeFile file = ReadWholeFile(PathOf(c.Name), c.MaxBytes);
+    EXPECT_EQ(file.Status, c.Status);
+    EXPECT_EQ(static_cast<bool>(file), c.Status == TWholeFileStatus::Read);
+    EXPECT_EQ(file.Bytes.size(), c.Size);
+    EXPECT_EQ(file.Error, c.Error);
+  }
+  EXPECT_EQ(ReadWholeFile(PathOf("eight"), 8).Bytes, "12345678");
+}
+
+TEST_F(WholeFileTest, CapInMebibytesIsSaidSo) {
+  EXPECT_EQ(ReadWholeFile(PathOf("big"), 0).Error, "larger than 0 bytes");
+  fs::resize_file(PathOf("big"), (size_t{1} << 20) + 1);
+  EXPECT_EQ(ReadWholeFile(PathOf("big"), size_t{1} << 20).Error, "larger than 1 MiB");
+}
+
+}  // namespace
