@@ -187,7 +187,7 @@ const TView kViews[] = {
 bool MeasureFrames(const TOptions& o, std::vector<TRow>& rows) {
   TGameWindow w;
   if (!w.Open()) return false;
-  w.Form().GLCadencer.Enabled = true;
+  w.Form().GLCadencer.SetEnabled(true);
   for (const TView& view : kViews) {
     view.SetUp();
     Compare(w, o, view.Figure, view.Target, [&w, &view] { ViewFrame(w, view.Playing); }, rows);
@@ -203,7 +203,7 @@ bool WriteScreenshots(const std::string& folder) {
   if (!w.Open()) return false;
   double now = 0.0;
   w.Form().Clock = [&now] { return now; };
-  w.Form().GLCadencer.Enabled = true;
+  w.Form().GLCadencer.SetEnabled(true);
   std::filesystem::create_directories(folder);
   for (const TView& view : kViews) {
     view.SetUp();

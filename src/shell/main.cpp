@@ -28,7 +28,7 @@ void DrawFrame(TApplication& app, TGLRenderer& renderer, TfmMain& form) {
 // One idle turn: while the frame loop runs, sleep, step it and draw; otherwise let the
 // application wait for events.
 bool StepFrameLoop(TApplication& app, TGLRenderer& renderer, TfmMain& form) {
-  if (!form.GLCadencer.Enabled) return false;
+  if (!form.GLCadencer.Enabled()) return false;
   std::this_thread::sleep_for(std::chrono::milliseconds(form.GLCadencer.SleepLength));
   form.GLCadencer.Progress(form.Clock());
   DrawFrame(app, renderer, form);

@@ -71,7 +71,7 @@ TfmMain::TfmMain(TWindowSystem& windowSystem)
   GLSceneViewer.ResetPerformanceMonitor(Clock());
 
   GLCadencer.Scene = &GLScene;
-  GLCadencer.Enabled = false;
+  GLCadencer.SetEnabled(false);
   GLCadencer.SleepLength = 20;
   GLCadencer.OnProgress = [this](double deltaTime, double newTime) {
     GLCadencerProgress(deltaTime, newTime);
@@ -118,13 +118,10 @@ void TfmMain::BuildScene() {
   Sky->NoLighting = true;
   Sky->MaterialLibrary = &libMaterials;
   Sun = AddObject<TGLLightSource>(*Sky, "Sun", {30, 3, -25});
-  Sun->SpotCutOff = 180.0f;
-  Sun->ConstAttenuation = 1.0f;
   Sun->Diffuse = {1, 1, 1, 1};
   GLLensFlare = AddObject<TGLLensFlare>(*Sun, "GLLensFlare");
   GLLensFlare->Seed = 1465;
   GLLensFlare->NumStreaks = 5;
-  GLLensFlare->Ring = false;
   GLLensFlare->AutoZTest = true;
 
   dcBlocks = AddObject<TGLDummyCube>(root, "dcBlocks", {0, -0.25f, 0});
@@ -217,24 +214,24 @@ void TfmMain::TimerFPSTimer() {
   const double now = Clock();
   textFPS->Text = Format("FPS: %.0f", GLSceneViewer.FramesPerSecond(now));
   GLSceneViewer.ResetPerformanceMonitor(now);
-  if (!GLCadencer.Enabled) GLCadencer.Enabled = true;
+  if (!GLCadencer.Enabled()) GLCadencer.SetEnabled(true);
 }
 
 // --- Closing and boxes ------------------------------------------------------------------
 
 void TfmMain::FormClose() {
-  GLCadencer.Enabled = false;
+  GLCadencer.SetEnabled(false);
   std::this_thread::sleep_for(std::chrono::milliseconds(kCloseWaitMs));
 }
 
 void TfmMain::FormCloseQuery() { FGame->DoAction(gaSaveAndQuit); }
 
-void TfmMain::SetFrameLoopEnabled(bool enabled) { GLCadencer.Enabled = enabled; }
+void TfmMain::SetFrameLoopEnabled(bool enabled) { GLCadencer.SetEnabled(enabled); }
 
 void TfmMain::ShowMessage(const std::string& caption, const std::string& text) {
-  GLCadencer.Enabled = false;
+  GLCadencer.SetEnabled(false);
   FWindowSystem.ShowMessage(caption, text);
-  GLCadencer.Enabled = true;
+  GLCadencer.SetEnabled(true);
 }
 
 void TfmMain::ShowAbout() { ShowMessage("Об игре", "Пока ничего нету.... Но скоро буит."); }

@@ -11,7 +11,7 @@
 class TLoopWatchingWindowSystem : public TRecordingWindowSystem {
  public:
   void ShowMessage(const std::string& caption, const std::string& text) override {
-    LoopEnabledDuringBox.push_back(fmMain && fmMain->GLCadencer.Enabled);
+    LoopEnabledDuringBox.push_back(fmMain && fmMain->GLCadencer.Enabled());
     TRecordingWindowSystem::ShowMessage(caption, text);
   }
   std::vector<bool> LoopEnabledDuringBox;

@@ -353,7 +353,7 @@ TEST_F(WholeGame, EndlessCallsAreRefusedWithTheFrameLoopHeld) {
   EXPECT_EQ(ws.Messages[0].Caption, "Критическая ошибка");
   EXPECT_EQ(ws.Messages[0].Text, "Бля ! Я же зависну ! Ты че ! Падумай, чел !");
   EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
-  EXPECT_TRUE(w.GLCadencer.Enabled);
+  EXPECT_TRUE(w.GLCadencer.Enabled());
   EXPECT_FALSE(Game->Panel().RunButton()->FState);
   EXPECT_FALSE(Game->Running());
   EXPECT_EQ(Game->Queue(), Commands("move move light"));
@@ -494,7 +494,7 @@ TEST_F(WholeGame, AboutItemShowsItsBoxAndStaysInTheMenu) {
   EXPECT_EQ(ws.Messages[0].Caption, "Об игре");
   EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
   EXPECT_EQ(Game->Mode(), gmMenu);
-  EXPECT_TRUE(window->GLCadencer.Enabled);
+  EXPECT_TRUE(window->GLCadencer.Enabled());
 }
 
 // --- The end of the game --------------------------------------------------------------------
@@ -514,7 +514,7 @@ TEST_F(WholeGame, TheLastLevelEndsTheGameAndStartsOver) {
   EXPECT_EQ(ws.Messages[0].Caption, "Ты кончил");
   EXPECT_EQ(ws.Messages[0].Text, "Поздравляю чел !! Ты кончил !!");
   EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
-  EXPECT_TRUE(w.GLCadencer.Enabled);
+  EXPECT_TRUE(w.GLCadencer.Enabled());
   EXPECT_EQ(Stored("CurrentLevel"), 1);
   EXPECT_EQ(Stored("CountCommands"), 0);
   EXPECT_EQ(TIniFile((folder / "game.ini").string()).ReadInteger("OTHER", "Kept", 0), 1);
@@ -771,7 +771,7 @@ TEST_P(FailedSave, IsSaidInABoxAndTheWindowStaysOpen) {
   EXPECT_EQ(ws.Messages[0].Text.substr(0, prefix.size()), prefix) << ws.Messages[0].Text;
   EXPECT_GT(ws.Messages[0].Text.size(), prefix.size()) << "no reason given";
   EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
-  EXPECT_TRUE(w.GLCadencer.Enabled);
+  EXPECT_TRUE(w.GLCadencer.Enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Exits, FailedSave, ::testing::Bool(),
@@ -817,7 +817,7 @@ TEST_P(UnplayableLevel, IsSaidAndTheMenuComesBack) {
   EXPECT_EQ(ws.Messages[0].Caption, "Ошибка");
   EXPECT_EQ(ws.Messages[0].Text, "Не удалось загрузить уровень из файла " + file + ".");
   EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
-  EXPECT_TRUE(w.GLCadencer.Enabled);
+  EXPECT_TRUE(w.GLCadencer.Enabled());
   EXPECT_EQ(Game->Mode(), gmMenu);
   EXPECT_FALSE(Game->GameStarted());
   const std::vector<std::string> log = WarningLog::Lines();

@@ -123,7 +123,7 @@ TEST_F(MainWindow, PlacesTheObjectsAsTheWindowNeedsThem) {
 TEST_F(MainWindow, StartsStillWithThePointerHiddenAndSetsTheGlobal) {
   TfmMain& w = Window();
   EXPECT_EQ(fmMain, &w);
-  EXPECT_FALSE(w.GLCadencer.Enabled);
+  EXPECT_FALSE(w.GLCadencer.Enabled());
   EXPECT_FALSE(ws.SystemPointerVisible);
   w.GLCadencer.Progress(now + 1);  // the loop is off: nothing moves
   ExpectNear(CameraOffset(), {4, 2, 0});
@@ -179,7 +179,7 @@ TEST_F(MainWindow, ReadsTheTextureCatalogueAfterTheBuiltInMaterials) {
 TEST_F(MainWindow, EachStepTurnsTheSkyAndCirclesTheCameraInTheMenu) {
   TfmMain& w = Window();
   const glm::vec3 sunBefore = w.Sun->AbsolutePosition() - w.Sky->AbsolutePosition();
-  w.GLCadencer.Enabled = true;
+  w.GLCadencer.SetEnabled(true);
   w.GLCadencer.Progress(10.0);
   w.GLCadencer.Progress(10.5);
   w.GLCadencer.Progress(11.5);  // 1.5 s of frames
@@ -278,7 +278,7 @@ TEST_F(MainWindow, TimerShowsTheRateResetsTheCounterAndStartsTheLoop) {
   now += 0.3;
   w.TimerFPSTimer();
   EXPECT_EQ(w.textFPS->Text, "FPS: 23");  // 7 / 0.3 = 23.3
-  EXPECT_TRUE(w.GLCadencer.Enabled);
+  EXPECT_TRUE(w.GLCadencer.Enabled());
   EXPECT_EQ(w.GLSceneViewer.FrameCount(), 0);
 
   now += 0.5;
@@ -288,7 +288,7 @@ TEST_F(MainWindow, TimerShowsTheRateResetsTheCounterAndStartsTheLoop) {
   w.SetFrameLoopEnabled(false);
   now += 0.5;
   w.TimerFPSTimer();
-  EXPECT_TRUE(w.GLCadencer.Enabled);
+  EXPECT_TRUE(w.GLCadencer.Enabled());
 }
 
 // --- Boxes and closing -------------------------------------------------------------------
@@ -297,13 +297,13 @@ TEST_F(MainWindow, TimerShowsTheRateResetsTheCounterAndStartsTheLoop) {
 TEST_F(MainWindow, AboutBoxHoldsTheFrameLoop) {
   TLoopWatchingWindowSystem watching;
   TfmMain w(watching);
-  w.GLCadencer.Enabled = true;
+  w.GLCadencer.SetEnabled(true);
   w.ShowAbout();
   ASSERT_EQ(watching.Messages.size(), 1u);
   EXPECT_EQ(watching.Messages[0].Caption, "Об игре");
   EXPECT_EQ(watching.Messages[0].Text, "Пока ничего нету.... Но скоро буит.");
   EXPECT_EQ(watching.LoopEnabledDuringBox, std::vector<bool>{false});
-  EXPECT_TRUE(w.GLCadencer.Enabled);
+  EXPECT_TRUE(w.GLCadencer.Enabled());
 
   // The box's time is not game time.
   w.GLCadencer.Progress(5.0);
@@ -325,11 +325,11 @@ TEST_F(MainWindow, ControllerFacingOperations) {
 
 TEST_F(MainWindow, CloseStopsTheLoopAndWaits) {
   TfmMain& w = Window();
-  w.GLCadencer.Enabled = true;
+  w.GLCadencer.SetEnabled(true);
   const auto start = std::chrono::steady_clock::now();
   w.FormClose();
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-  EXPECT_FALSE(w.GLCadencer.Enabled);
+  EXPECT_FALSE(w.GLCadencer.Enabled());
   EXPECT_EQ(ws.CloseRequests, 0);  // closing writes and asks nothing more
 }
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 void TGLCadencer::Progress(double nowSeconds) {
-  if (!Enabled) return;
-  if (Enabled.FPaused) {
-    Enabled.FPaused = false;
+  if (!FEnabled) return;
+  if (FPaused) {
+    FPaused = false;
     FLastClock = nowSeconds;
   }
   // A clock that steps back gives no time rather than negative time.

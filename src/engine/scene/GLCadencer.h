@@ -8,32 +8,22 @@
 
 class TGLScene;
 
-// The loop's on/off switch. It remembers being switched off, so that the first step after
-// it is switched on again leaves the pause out however the pause was spent (a modal box
-// blocks the loop between the two switchings).
-class TCadencerSwitch {
- public:
-  TCadencerSwitch& operator=(bool on) {
-    if (!on) FPaused = true;
-    FOn = on;
-    return *this;
-  }
-  operator bool() const { return FOn; }
-
- private:
-  friend class TGLCadencer;
-  bool FOn = false;
-  bool FPaused = true;  // the next step starts a new stretch of time
-};
-
 class TGLCadencer {
  public:
   TGLScene* Scene = nullptr;  // not owned; advanced before OnProgress
-  TCadencerSwitch Enabled;    // off at start
   int SleepLength = 20;       // ms the loop sleeps before each step
   // deltaTime: seconds since the previous step; newTime: seconds since the origin,
   // time spent disabled left out.
   std::function<void(double deltaTime, double newTime)> OnProgress;
+
+  // Off at start. Switching off is remembered, so that the first step after switching on
+  // again leaves the pause out however the pause was spent (a modal box blocks the loop
+  // between the two switchings).
+  void SetEnabled(bool on) {
+    if (!on) FPaused = true;
+    FEnabled = on;
+  }
+  bool Enabled() const { return FEnabled; }
 
   // One step at the clock reading nowSeconds; nothing while disabled. The first step
   // after enabling has a zero delta: the time before it was spent disabled.
@@ -42,6 +32,8 @@ class TGLCadencer {
   double CurrentTime() const { return FTime; }
 
  private:
+  bool FEnabled = false;
+  bool FPaused = true;      // the next step starts a new stretch of time
   double FLastClock = 0.0;  // clock reading of the previous step
   double FTime = 0.0;
 };

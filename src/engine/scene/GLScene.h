@@ -165,18 +165,18 @@ class TGLXYZGrid : public TGLBaseSceneObject {
   bool AntiAliased = true;
 };
 
-// A point light; the renderer lights every lit material with it.
+// A point light shining in all directions without falloff; the renderer lights every lit
+// material with it.
 class TGLLightSource : public TGLBaseSceneObject {
  public:
   TGLObjectClass Class() const override { return TGLObjectClass::LightSource; }
-  float SpotCutOff = 180.0f;
-  float ConstAttenuation = 1.0f;
   glm::vec4 Diffuse{1.0f, 1.0f, 1.0f, 1.0f};
   // Generous so that faces turned from the low, circling sun still read clearly.
   glm::vec4 Ambient{0.6f, 0.6f, 0.6f, 1.0f};
 };
 
-// A glow with streaks drawn over the view where its parent light is, unless occluded.
+// A glow with streaks, rays and secondary flares (no ring) drawn over the view where its
+// parent light is, unless occluded.
 class TGLLensFlare : public TGLBaseSceneObject {
  public:
   TGLObjectClass Class() const override { return TGLObjectClass::LensFlare; }
@@ -186,7 +186,6 @@ class TGLLensFlare : public TGLBaseSceneObject {
   bool Streaks = true;
   bool Rays = true;
   bool Secondaries = true;
-  bool Ring = false;
   bool AutoZTest = true;  // hidden while the light is occluded
 };
 

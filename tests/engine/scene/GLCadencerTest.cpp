@@ -59,8 +59,8 @@ TEST_P(CadencerScript, RaisesTheExpectedSteps) {
   std::vector<TStep> steps;
   cadencer.OnProgress = [&](double d, double t) { steps.push_back({d, t}); };
   for (const TAction& a : GetParam().Actions) {
-    if (a.Kind == TAction::On) cadencer.Enabled = true;
-    if (a.Kind == TAction::Off) cadencer.Enabled = false;
+    if (a.Kind == TAction::On) cadencer.SetEnabled(true);
+    if (a.Kind == TAction::Off) cadencer.SetEnabled(false);
     if (a.Kind == TAction::Step) cadencer.Progress(a.Clock);
   }
   const std::vector<TStep>& expected = GetParam().Expected;
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CadencerScript, ::testing::ValuesIn(kScripts),
 
 TEST(Cadencer, StartsDisabledWithTheUsualSleep) {
   TGLCadencer cadencer;
-  EXPECT_FALSE(cadencer.Enabled);
+  EXPECT_FALSE(cadencer.Enabled());
   EXPECT_EQ(cadencer.SleepLength, 20);
 }
 
@@ -96,7 +96,7 @@ TEST(Cadencer, AdvancesTheSceneBeforeRaisingTheEvent) {
   TGLCadencer cadencer;
   cadencer.Scene = &scene;
   cadencer.OnProgress = [&](double d, double) { log.push_back("event " + std::to_string(d)); };
-  cadencer.Enabled = true;
+  cadencer.SetEnabled(true);
   cadencer.Progress(3.0);
   cadencer.Progress(3.5);
   const std::vector<std::string> expected{"scene 0.000000", "event 0.000000",
@@ -110,11 +110,11 @@ TEST(Cadencer, ABoxOpenedInsideAStepLeavesItsTimeOut) {
   cadencer.OnProgress = [&](double d, double t) {
     steps.push_back({d, t});
     if (steps.size() == 2) {  // the handler shows a box: loop off, box, loop on
-      cadencer.Enabled = false;
-      cadencer.Enabled = true;
+      cadencer.SetEnabled(false);
+      cadencer.SetEnabled(true);
     }
   };
-  cadencer.Enabled = true;
+  cadencer.SetEnabled(true);
   cadencer.Progress(0);
   cadencer.Progress(1);
   cadencer.Progress(60);  // the box stayed open for a minute
