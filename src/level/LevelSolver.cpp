@@ -1,6 +1,5 @@
-#include "LevelSolver.h"
+#include "level/LevelSolver.h"
 
-#include "HeadlessBoard.h"
 #include "level/Heading.h"
 
 #include <algorithm>
