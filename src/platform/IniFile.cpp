@@ -530,11 +530,17 @@ bool TIniFile::WriteInteger(const std::string& section, const std::string& key, 
 
 bool TIniFile::WriteIntegers(const std::string& section,
                              const std::vector<std::pair<std::string, int>>& values) {
+  return WriteSections({{section, values}});
+}
+
+bool TIniFile::WriteSections(const std::vector<TSectionIntegers>& sections) {
   FLastError.clear();
   if (FFileName.empty()) return Fail("no file name");
-  if (!IsWritableName(section)) return Fail("section name \"" + section + "\" can't be written");
-  for (const auto& [key, value] : values) {
-    if (!IsWritableKey(key)) return Fail("key name \"" + key + "\" can't be written");
+  for (const auto& [section, values] : sections) {
+    if (!IsWritableName(section)) return Fail("section name \"" + section + "\" can't be written");
+    for (const auto& [key, value] : values) {
+      if (!IsWritableKey(key)) return Fail("key name \"" + key + "\" can't be written");
+    }
   }
   const std::string target = FindFileNoCase(FFileName);
   std::string bytes;
@@ -542,9 +548,11 @@ bool TIniFile::WriteIntegers(const std::string& section,
     return Fail(std::string("cannot read the file: ") + std::strerror(errno));
   TIniFile current = FromText(bytes);
   current.FFileName = FFileName;
-  for (const auto& [key, value] : values) {
-    if (!current.SetValue(section, key, std::to_string(value)))
-      return Fail("[" + section + "] " + key + " can't be written in the file's Windows-1251");
+  for (const auto& [section, values] : sections) {
+    for (const auto& [key, value] : values) {
+      if (!current.SetValue(section, key, std::to_string(value)))
+        return Fail("[" + section + "] " + key + " can't be written in the file's Windows-1251");
+    }
   }
   const std::string error = ReplaceFile(target, current.Serialize());
   if (!error.empty()) return Fail(error);
