@@ -13,10 +13,11 @@ constexpr float kMarkLift = 0.02f;
 constexpr float kMarkStepLift = 0.001f;
 constexpr float kMarkSize = 0.45f;
 constexpr const char* kMarkMaterial = "Area_yellow";
-// The numbers stand a little above the board and left of the point they name, so the
-// digits sit centred over the lamp.
+// The numbers stand a little above the board, placed by their top left corner so that
+// one or two digits sit about centred over the lamp.
+constexpr int kNumberPixelHeight = 20;
 constexpr float kNumberLift = 0.3f;
-constexpr float kNumberHalfWidth = 4.0f;
+constexpr float kNumberHalfWidth = 6.0f;
 const glm::vec4 kNumberColor{1.0f, 0.95f, 0.2f, 1.0f};
 
 float StackTop(const TLevel& Board, TBoardCell Cell) {
@@ -25,9 +26,10 @@ float StackTop(const TLevel& Board, TBoardCell Cell) {
 
 }  // namespace
 
-THintDisplay::THintDisplay(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
-                           TGLBitmapFont* Font)
-    : FScene(Scene), FMaterialLibrary(MaterialLibrary), FFont(Font) {}
+THintDisplay::THintDisplay(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary)
+    : FScene(Scene),
+      FMaterialLibrary(MaterialLibrary),
+      FFont("Tahoma", kNumberPixelHeight, true, {{'0', '9'}}) {}
 
 THintDisplay::~THintDisplay() { Hide(); }
 
@@ -66,7 +68,7 @@ void THintDisplay::AddMark(TBoardCell Cell, float Height, int Index) {
 
 void THintDisplay::AddNumber(TBoardCell Cell, float Height, int Order) {
   auto* number = FdcNumbers->AddNewChild<TGLHUDText>();
-  number->BitmapFont = FFont;
+  number->BitmapFont = &FFont;
   number->ModulateColor = kNumberColor;
   number->Text = Format("%d", Order);
   FNumberPlaces.push_back({static_cast<float>(Cell.X), Height + kNumberLift,
@@ -83,6 +85,6 @@ void THintDisplay::PlaceNumbers(const TGLCamera& Camera) {
     if (!number->Visible) continue;
     const float x = (clip.x / clip.w + 1.0f) * 0.5f * kViewWidth;
     const float y = (1.0f - clip.y / clip.w) * 0.5f * kViewHeight;
-    number->Position = {x - kNumberHalfWidth, y, 0.0f};
+    number->Position = {x - kNumberHalfWidth, y - kNumberPixelHeight / 2.0f, 0.0f};
   }
 }

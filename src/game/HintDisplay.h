@@ -3,13 +3,13 @@
 // It shows where to go, never which commands to place.
 #pragma once
 
+#include "engine/fonts/GLBitmapFont.h"
 #include "level/LevelSolver.h"
 
 #include <vector>
 
 class TGLScene;
 class TGLMaterialLibrary;
-class TGLBitmapFont;
 class TGLCamera;
 class TGLDummyCube;
 class TGLHUDText;
@@ -17,8 +17,8 @@ class TGLHUDText;
 class THintDisplay {
  public:
   // While shown, the marks hang in "dcHint" at the scene's root and the numbers in a group
-  // of the overlay; hidden, neither exists. Font (not owned) draws the numbers.
-  THintDisplay(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary, TGLBitmapFont* Font);
+  // of the overlay; hidden, neither exists.
+  THintDisplay(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary);
   ~THintDisplay();
   THintDisplay(const THintDisplay&) = delete;
   THintDisplay& operator=(const THintDisplay&) = delete;
@@ -39,7 +39,7 @@ class THintDisplay {
 
   TGLScene* FScene;                      // not owned
   TGLMaterialLibrary* FMaterialLibrary;  // not owned
-  TGLBitmapFont* FFont;                  // not owned
+  TGLBitmapFont FFont;  // digits, large enough to read over a lamp
   TGLDummyCube* FdcMarks = nullptr;      // while shown: owned through the scene tree
   TGLDummyCube* FdcNumbers = nullptr;    // the same
   std::vector<glm::vec3> FNumberPlaces;  // the board point of each number, in child order

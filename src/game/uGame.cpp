@@ -93,7 +93,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FGameInterface->SetVisible(false);
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
   FSolver = std::make_unique<TSolverWorker>();
-  FHint = std::make_unique<THintDisplay>(FScene, FMaterialLibrary, FGameInterface->Font());
+  FHint = std::make_unique<THintDisplay>(FScene, FMaterialLibrary);
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
   FBest.Read(TIniFile(FProgressFile), LastConsecutiveLevel(ExistingLevels()));
   FGameStarted = false;
