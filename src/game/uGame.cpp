@@ -4,9 +4,8 @@
 
 #include "bot/RunSequencer.h"
 #include "bot/uBot.h"
-#include "engine/scene/GLScene.h"
-#include "game/HintDisplay.h"
 #include "engine/scene/GLSceneViewer.h"
+#include "game/HintDisplay.h"
 #include "interface/uGameInterface.h"
 #include "level/SolverWorker.h"
 #include "level/uLevel.h"
