@@ -3,7 +3,7 @@
 // search over positions only (cell and heading, lamps left out) on the same board, with the
 // same move rules. Prints both times, their ratio and the states each visits.
 #include "HeadlessBoard.h"
-#include "LevelSolver.h"
+#include "level/LevelSolver.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,8 +5,11 @@
 #include "bot/RunSequencer.h"
 #include "bot/uBot.h"
 #include "engine/scene/GLSceneViewer.h"
+#include "game/HintDisplay.h"
 #include "interface/uGameInterface.h"
+#include "level/SolverWorker.h"
 #include "level/uLevel.h"
+#include "menu/LevelSelect.h"
 #include "menu/uGameMenu.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -15,8 +18,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 TGame* Game = nullptr;
@@ -58,13 +61,7 @@ std::vector<int> ExistingLevels() {
 }
 
 // "команда", "команды" or "команд", as Russian says it after the number n.
-const char* CommandsWord(int n) {
-  const int lastTwo = std::abs(n % 100), last = lastTwo % 10;
-  if (lastTwo >= 11 && lastTwo <= 14) return "команд";
-  if (last == 1) return "команда";
-  if (last >= 2 && last <= 4) return "команды";
-  return "команд";
-}
+const char* CommandsWord(int n) { return WordForm(n, "команда", "команды", "команд"); }
 
 // The last of the levels 1, 2, 3, ... that all have files; 0 when level 1 has none.
 int LastConsecutiveLevel(const std::vector<int>& levels) {
@@ -94,11 +91,18 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FGameInterface->OnAction = [this](int Action) { DoAction(Action); };
   FGameInterface->SetVisible(false);
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
+  FSolver = std::make_unique<TSolverWorker>();
+  FHint = std::make_unique<THintDisplay>(FScene, FMaterialLibrary);
+  FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
+  FBest.Read(TIniFile(FProgressFile), LastConsecutiveLevel(ExistingLevels()));
   FGameStarted = false;
   ShowMenu();
 }
 
 TGame::~TGame() {
+  FSolver.reset();
+  FHint.reset();
+  FLevelSelect.reset();
   FRun.reset();
   FBot.reset();
   FLevel.reset();
@@ -109,6 +113,8 @@ TGame::~TGame() {
 // --- Mode switches ----------------------------------------------------------------------
 
 void TGame::ShowMenu() {
+  HideHint();
+  FLevelSelect->Hide();
   FGameInterface->SetVisible(false);
   FGameMenu->Show();
   FMode = gmMenu;
@@ -119,6 +125,7 @@ void TGame::StartPlay() {
   // Looking down at the board at 45 degrees; also undoes any zoom and orbit.
   if (FViewer && FViewer->Camera) FViewer->Camera->Position = {3.0f, 3.0f, 0.0f};
   FGameMenu->Hide();
+  FLevelSelect->Hide();
   FMode = gmPlay;
 }
 
@@ -130,6 +137,10 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     return;
   }
   if (Button != TMouseButton::mbLeft) return;
+  if (FLevelSelect->Visible()) {
+    PickLevel(FLevelSelect->PickAt(X, Y));
+    return;
+  }
   const TGameMenuItem* item = FGameMenu->SelectedItem();
   if (!item) return;
   switch (item->Tag) {
@@ -137,6 +148,7 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     case miNewGame: NewGame(); break;
     case miAbout: DoAction(gaAbout); break;
     case miExit: DoAction(gaSaveAndQuit); break;
+    case miLevels: ShowLevelSelect(); break;
     default: break;
   }
 }
@@ -144,6 +156,8 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TGame::MouseMove(TShiftState Shift, int X, int Y) {
   if (FMode == gmPlay)
     FGameInterface->MouseMove(Shift, X, Y);
+  else if (FLevelSelect->Visible())
+    FLevelSelect->MouseMove(X, Y);
   else
     FGameMenu->MouseMove(X, Y);
 }
@@ -159,7 +173,7 @@ void TGame::DoAction(int Action) {
     case gaSaveAndQuit:
       // Exiting before any game leaves the stored progress as it is. A progress file that
       // can't be written keeps the window open (the player can retry).
-      if (!FLevelPlayed || SaveProgress()) FHost->CloseMainWindow();
+      if (!(FLevelPlayed || FBestChanged) || SaveProgress()) FHost->CloseMainWindow();
       break;
     case gaAbout:
       FHost->ShowAbout();
@@ -177,6 +191,9 @@ void TGame::DoAction(int Action) {
       break;
     case gaShowMenu:
       ShowMenu();
+      break;
+    case gaHint:
+      ShowHint();
       break;
     default:
       break;
@@ -204,6 +221,7 @@ void TGame::RunProgram() {
   TArrOrigins origins;
   FGameInterface->GetTracedProgram(program, origins);
   FLevelCommands = static_cast<int>(program.size());
+  FLevelSlots = PlacedSlots();
   FRun->Start(program, origins);
   ShowTrace();
 }
@@ -234,7 +252,9 @@ void TGame::LoadLevel() { LoadCurrentLevel(); }
 // True when the board was rebuilt from a file, and with it the robot and the panel put
 // back; false when there was no file (the end of the game).
 bool TGame::LoadCurrentLevel() {
-  ShowBanner("");
+  ClearLevelAids();
+  FReplayLevel = 0;
+  FBoardIsReplay = false;
   if (FCurrentLevel == 1) FTotalCommands = 0;
   const std::string file = LevelFile(FCurrentLevel);
   if (!FileExists(file)) {
@@ -249,6 +269,7 @@ bool TGame::LoadCurrentLevel() {
   }
   FLevelPlayed = true;
   FRunning = false;
+  StartTargets(file);
   FGameInterface->SetCommandCountText(Format("Всего команд: %d", FTotalCommands));
   FLevelText = Format("Уровень: %d", FCurrentLevel);
   FHost->SetAltText(FLevelText);
@@ -300,7 +321,12 @@ void TGame::StepBackToExistingLevel() {
 }
 
 void TGame::NextLevel() {
+  if (FReplayLevel > 0) {
+    FinishReplay();
+    return;
+  }
   const std::string completed = CompletionText(FCurrentLevel, FLevelCommands);
+  const std::string stars = GradeCompletion(FCurrentLevel);
   ++FCurrentLevel;
   FTotalCommands += FLevelCommands;
   // A rebuilt board has put the robot and the panel back already; at the end of the game
@@ -308,7 +334,10 @@ void TGame::NextLevel() {
   if (!LoadCurrentLevel()) ResetRobotAndPanel();
   FRunning = false;
   // Over the new board only: the end of the game and a refused level have said their box.
-  if (FMode == gmPlay) ShowBanner(completed);
+  if (FMode == gmPlay) {
+    ShowBanner(completed);
+    FGameInterface->ShowBannerLine(stars);
+  }
 }
 
 std::string TGame::CompletionText(int Level, int Commands) {
@@ -339,21 +368,32 @@ void TGame::NewGame() {
 
 void TGame::ContinueGame() {
   StartPlay();
-  if (FGameStarted) return;
-  const TIniFile ini(FProgressFile);
-  // A level below 1 counts as the first.
-  FCurrentLevel = std::max(1, ini.ReadInteger(ProgressSection, "CurrentLevel", 1));
-  FTotalCommands = ini.ReadInteger(ProgressSection, "CountCommands", 0);
+  if (FGameStarted) {
+    // A replay took the game's board: the level is loaded again.
+    if (FBoardIsReplay) LoadLevel();
+    return;
+  }
+  ReadProgress();
   FGameStarted = true;
   StepBackToExistingLevel();
   LoadLevel();
 }
 
+void TGame::ReadProgress() {
+  const TIniFile ini(FProgressFile);
+  // A level below 1 counts as the first.
+  FCurrentLevel = std::max(1, ini.ReadInteger(ProgressSection, "CurrentLevel", 1));
+  FTotalCommands = ini.ReadInteger(ProgressSection, "CountCommands", 0);
+}
+
 bool TGame::SaveProgress() {
   TIniFile ini(FProgressFile);
-  if (ini.WriteIntegers(ProgressSection,
-                        {{"CurrentLevel", FCurrentLevel}, {"CountCommands", FTotalCommands}}))
+  if (ini.WriteSections(
+          {{ProgressSection, {{"CurrentLevel", FCurrentLevel}, {"CountCommands", FTotalCommands}}},
+           {TBestResults::Section, FBest.Values()}})) {
+    FBestChanged = false;
     return true;
+  }
   ShowBox(ErrorCaption, Format("Не удалось сохранить игру в файл %s: %s", FProgressFile.c_str(),
                                ini.LastError().c_str()));
   return false;
@@ -372,6 +412,147 @@ void TGame::ShowBox(const std::string& caption, const std::string& text) {
 // completed in this frame stays its full time.
 void TGame::Progress(double DeltaTime, double) {
   CountDownBanner(DeltaTime);
+  CountDownHint(DeltaTime);
+  PickUpFewestCommands();
   FBot->Progress(DeltaTime);
   FHost->SetAltText(FLevelText + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
+}
+
+// --- Targets, stars and best results --------------------------------------------------------
+
+// The slot target comes with the level file; the fewest commands from the solver, off the
+// frame path. Above kMaxSolverLamps lamps the search is not exact enough to trust, and the
+// level has no command target.
+void TGame::StartTargets(const std::string& file) {
+  FTargets.Slots = std::max(0, TIniFile(file).ReadInteger("GENERAL", "TargetSlots", 0));
+  FHintUsed = false;
+  const TMoveRules rules(*FLevel, FLevel->LampCells());
+  if (rules.LampCount() <= kMaxSolverLamps) FSolver->Start(rules);
+  ShowTargets();
+}
+
+void TGame::PickUpFewestCommands() {
+  const std::optional<TSolution> found = FSolver->TakeResult();
+  if (!found || !found->Solved) return;
+  FShortest = found->Commands;
+  FTargets.Commands = static_cast<int>(FShortest.size());
+  ShowTargets();
+}
+
+void TGame::WaitForTargets() {
+  FSolver->Wait();
+  PickUpFewestCommands();
+}
+
+// What belongs to the level on the board only: the banner, the hint, the search and the
+// targets.
+void TGame::ClearLevelAids() {
+  ShowBanner("");
+  HideHint();
+  FSolver->Cancel();
+  FTargets = {};
+  FShortest.clear();
+  ShowTargets();
+}
+
+void TGame::ShowTargets() { FGameInterface->ShowTargets(TargetsText(FTargets)); }
+
+// Commands placed in the three program areas, a call counting one.
+int TGame::PlacedSlots() const {
+  TArrCommands main, function1, function2;
+  FGameInterface->GetMainCommands(main);
+  FGameInterface->GetFunction1Commands(function1);
+  FGameInterface->GetFunction2Commands(function2);
+  return static_cast<int>(main.size() + function1.size() + function2.size());
+}
+
+// The stars of the level just completed, kept as its best where they or the count are
+// better; the line that says them.
+std::string TGame::GradeCompletion(int Level) {
+  FLastStars = StarsFor(FTargets, {FLevelSlots, FLevelCommands, FHintUsed});
+  if (FBest.Record(Level, FLevelCommands, FLastStars)) FBestChanged = true;
+  return StarsText(FLastStars, FHintUsed);
+}
+
+// --- The hint ---------------------------------------------------------------------------------
+
+// Only once the solver has answered is there a way to show.
+void TGame::ShowHint() {
+  if (FShortest.empty()) return;
+  FHint->Show(ProgramPath(TMoveRules(*FLevel, FLevel->LampCells()), FShortest), *FLevel);
+  if (FViewer && FViewer->Camera) FHint->PlaceNumbers(*FViewer->Camera);
+  FHintUsed = true;
+  FHintTimeLeft = HintSeconds;
+}
+
+void TGame::HideHint() {
+  FHint->Hide();
+  FHintTimeLeft = 0.0;
+}
+
+// The numbers follow the camera while the hint shows.
+void TGame::CountDownHint(double DeltaTime) {
+  if (FHintTimeLeft <= 0.0) return;
+  FHintTimeLeft -= DeltaTime;
+  if (FHintTimeLeft <= 0.0)
+    HideHint();
+  else if (FViewer && FViewer->Camera)
+    FHint->PlaceNumbers(*FViewer->Camera);
+}
+
+// --- The level select and replays ---------------------------------------------------------
+
+// Reached: up to the game's level, and past every completed level. Before a game has been
+// started in this run the game's level is the stored one, so that an exit after a replay
+// writes it back as it was.
+void TGame::ShowLevelSelect() {
+  if (!FGameStarted) ReadProgress();
+  const int levels = LastConsecutiveLevel(ExistingLevels());
+  const int reached = std::max(FCurrentLevel, FBest.LastCompleted() + 1);
+  std::vector<TLevelTile> tiles;
+  for (int level = 1; level <= levels; ++level) {
+    const TBestResult* best = FBest.Find(level);
+    tiles.push_back({level, level > reached, best ? best->Commands : 0, best ? best->Stars : 0});
+  }
+  HideHint();
+  FGameInterface->SetVisible(false);
+  FGameMenu->Hide();
+  FLevelSelect->Show(tiles);
+  FMode = gmMenu;
+}
+
+void TGame::PickLevel(int Pick) {
+  if (Pick == TLevelSelect::Back)
+    ShowMenu();
+  else if (Pick > 0)
+    StartReplay(Pick);
+}
+
+void TGame::StartReplay(int Level) {
+  const std::string file = LevelFile(Level);
+  if (!FileExists(file)) return;  // taken away since the tiles were shown
+  StartPlay();
+  ClearLevelAids();
+  FBoardIsReplay = true;
+  const bool playable = FLevel->LoadFromFile(file);
+  ResetRobotAndPanel();
+  if (!playable) {
+    RefuseLevel(file);
+    return;
+  }
+  FReplayLevel = Level;
+  FRunning = false;
+  FLevelText = Format("Уровень: %d", Level);
+  FHost->SetAltText(FLevelText);
+  StartTargets(file);
+}
+
+// The replayed level stays on the board behind the tiles, which show its new best. A
+// replay completed while the menu is shown only keeps its best.
+void TGame::FinishReplay() {
+  GradeCompletion(FReplayLevel);
+  FReplayLevel = 0;
+  FRunning = false;
+  ResetRobotAndPanel();
+  if (FMode == gmPlay) ShowLevelSelect();
 }

@@ -3,6 +3,7 @@
 // the levels in sequence and keeps the progress file.
 #pragma once
 
+#include "game/LevelResults.h"
 #include "interface/Commands.h"
 #include "platform/Mouse.h"
 
@@ -18,6 +19,9 @@ class TLevel;
 class TGameInterface;
 class TGameMenu;
 class TRunSequencer;
+class TSolverWorker;
+class THintDisplay;
+class TLevelSelect;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
 
@@ -28,10 +32,11 @@ enum TGameAction : int {
   gaRunOrStop = 2,
   gaReset = 4,
   gaShowMenu = 5,
+  gaHint = 8,
 };
 
 // The menu items by their place in the menu, which is their Tag.
-enum TMenuItemTag : int { miContinue = 1, miNewGame = 2, miAbout = 3, miExit = 4 };
+enum TMenuItemTag : int { miContinue = 1, miNewGame = 2, miAbout = 3, miExit = 4, miLevels = 5 };
 
 // What a level change puts back after the board, in order.
 enum class TResetStep { Robot, Panel };
@@ -99,6 +104,33 @@ class TGame {
   TGameInterface& Panel() const { return *FGameInterface; }
   TGameMenu& Menu() const { return *FGameMenu; }
 
+  // --- How good a solution is.
+  // The current level's targets; the fewest commands is 0 until the solver's answer has
+  // been picked up by a frame step (or for good, above kMaxSolverLamps lamps).
+  const TLevelTargets& Targets() const { return FTargets; }
+  // One shortest program of the current level, once the solver has answered.
+  const TArrCommands& ShortestProgram() const { return FShortest; }
+  // Blocks until the solver's answer for the current level is in, and picks it up.
+  void WaitForTargets();
+  // The stars of the last completed level: 0 when it had no target to be graded by.
+  int LastStars() const { return FLastStars; }
+  const TBestResults& BestResults() const { return FBest; }
+  // The way of one shortest solution on the board, for HintSeconds of game time; the
+  // level then earns at most kStarsAfterHint stars.
+  void ShowHint();
+  THintDisplay& Hint() const { return *FHint; }
+  static constexpr double HintSeconds = 5.0;
+
+  // --- The level select and replays.
+  // The tiles of every level over the circling scene, those past the furthest reached
+  // locked. Shown in menu mode.
+  void ShowLevelSelect();
+  // Plays a reached level again: the stored level and total stay as they are, only the
+  // level's best can change; completing it goes back to the level select.
+  void StartReplay(int Level);
+  TLevelSelect& LevelSelect() const { return *FLevelSelect; }
+  int ReplayLevel() const { return FReplayLevel; }  // 0 when no replay is played
+
   // Raised at each step of putting the robot and the panel back after a level change, so
   // that the order and the count of those steps can be watched.
   std::function<void(TResetStep)> OnReset;
@@ -113,6 +145,17 @@ class TGame {
   void ShowTrace();
   void ShowBanner(const std::string& text);
   void CountDownBanner(double DeltaTime);
+  void StartTargets(const std::string& file);
+  void PickUpFewestCommands();
+  void ShowTargets();
+  int PlacedSlots() const;
+  std::string GradeCompletion(int Level);
+  void ClearLevelAids();
+  void ReadProgress();
+  void PickLevel(int Pick);
+  void FinishReplay();
+  void HideHint();
+  void CountDownHint(double DeltaTime);
 
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned
@@ -134,6 +177,19 @@ class TGame {
   std::unique_ptr<TGameInterface> FGameInterface;
   std::unique_ptr<TGameMenu> FGameMenu;
   std::unique_ptr<TRunSequencer> FRun;  // the queue of the player's program
+  std::unique_ptr<TSolverWorker> FSolver;  // the fewest commands of the level on the board
+  TLevelTargets FTargets;
+  TArrCommands FShortest;
+  int FLevelSlots = 0;  // slots filled when the last run started
+  bool FHintUsed = false;
+  std::unique_ptr<THintDisplay> FHint;
+  double FHintTimeLeft = 0.0;  // 0 when no hint is shown
+  std::unique_ptr<TLevelSelect> FLevelSelect;
+  int FReplayLevel = 0;
+  bool FBoardIsReplay = false;  // the board shows a replayed level, not the game's
+  int FLastStars = 0;
+  TBestResults FBest;
+  bool FBestChanged = false;  // a best result that the progress file does not hold yet
 };
 
 // The one controller, set by the main window that owns it.

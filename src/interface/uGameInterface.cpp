@@ -28,6 +28,9 @@ constexpr int kFontPixelHeight = 11;
 // of the panel at the bottom; warm yellow so it reads on sky and grass alike.
 const glm::vec3 kBannerPosition{10.0f, 60.0f, 0.0f};
 const glm::vec4 kBannerColor{1.0f, 0.9f, 0.3f, 1.0f};
+const glm::vec3 kBannerLinePosition{10.0f, 76.0f, 0.0f};
+// The targets stand in the top right corner, where nothing else is drawn in play.
+const glm::vec3 kTargetsPosition{740.0f, 10.0f, 0.0f};
 
 // --- Geometry helpers --------------------------------------------------------------------
 
@@ -331,6 +334,7 @@ void TGameInterface::LoadLayout(const std::string& FileName) {
   LoadInterfaceButtons(ini);
   AddCountText(ini);
   AddBannerText();
+  AddTargetsText();
   AddDragSprite();
 }
 
@@ -431,6 +435,18 @@ void TGameInterface::AddBannerText() {
   FBannerText->Position = kBannerPosition;
   FBannerText->ModulateColor = kBannerColor;
   FBannerText->Visible = false;
+  FBannerLineText = FBannerText->AddNewChild<TGLHUDText>();
+  FBannerLineText->BitmapFont = FFont.get();
+  FBannerLineText->Position = kBannerLinePosition;
+  FBannerLineText->ModulateColor = kBannerColor;
+}
+
+// Hung below the count text like the banner, so it shows and hides with the panel.
+void TGameInterface::AddTargetsText() {
+  FTargetsText = FCountText->AddNewChild<TGLHUDText>();
+  FTargetsText->BitmapFont = FFont.get();
+  FTargetsText->Position = kTargetsPosition;
+  FTargetsText->Visible = false;
 }
 
 void TGameInterface::AddDragSprite() {
@@ -564,6 +580,17 @@ void TGameInterface::ShowBanner(const std::string& Text) {
   if (!FBannerText) return;
   FBannerText->Text = Text;
   FBannerText->Visible = !Text.empty();
+  FBannerLineText->Text.clear();
+}
+
+void TGameInterface::ShowBannerLine(const std::string& Text) {
+  if (FBannerLineText) FBannerLineText->Text = Text;
+}
+
+void TGameInterface::ShowTargets(const std::string& Text) {
+  if (!FTargetsText) return;
+  FTargetsText->Text = Text;
+  FTargetsText->Visible = !Text.empty();
 }
 
 // --- TGameInterface: program ----------------------------------------------------------------

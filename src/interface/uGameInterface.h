@@ -130,6 +130,10 @@ class TGameInterface {
   // A line over the board, above the panel, until HideBanner; Text "" hides it too.
   void ShowBanner(const std::string& Text);
   void HideBanner() { ShowBanner(""); }
+  // A second banner line below the first, shown while the banner is; ShowBanner clears it.
+  void ShowBannerLine(const std::string& Text);
+  // The level's targets, in the top right corner during play; "" hides the line.
+  void ShowTargets(const std::string& Text);
 
   // --- The program, read from the areas now (empty lists without a layout).
   void GetMainCommands(TArrCommands& List) const;
@@ -152,6 +156,8 @@ class TGameInterface {
   TGLBitmapFont* Font() const { return FFont.get(); }
   TGLHUDText* CountText() const { return FCountText; }
   TGLHUDText* BannerText() const { return FBannerText; }
+  TGLHUDText* BannerLineText() const { return FBannerLineText; }
+  TGLHUDText* TargetsText() const { return FTargetsText; }
   TGLMaterialLibrary* MaterialLibrary() const { return FMaterialLibrary; }
   int ButtonWidth() const { return FButtonWidth; }
   int ButtonHeight() const { return FButtonHeight; }
@@ -190,6 +196,7 @@ class TGameInterface {
   TInterfaceButton* LoadInterfaceButton(const TIniFile& Ini, const std::string& Section);
   void AddCountText(const TIniFile& Ini);
   void AddBannerText();
+  void AddTargetsText();
   void AddDragSprite();
   TInterfaceArea* AddArea(int PosX, int PosY, int Width, int Height);
   // The material of an image file, shared by name; nullptr when there is none.
@@ -207,6 +214,8 @@ class TGameInterface {
   std::unique_ptr<TGLBitmapFont> FFont;
   TGLHUDText* FCountText = nullptr;
   TGLHUDText* FBannerText = nullptr;
+  TGLHUDText* FBannerLineText = nullptr;  // a child of the banner
+  TGLHUDText* FTargetsText = nullptr;
   int FButtonWidth = 0;
   int FButtonHeight = 0;
   int FButtonSpace = 0;

@@ -515,11 +515,17 @@ bool TIniFile::WriteInteger(const std::string& section, const std::string& key, 
 
 bool TIniFile::WriteIntegers(const std::string& section,
                              const std::vector<std::pair<std::string, int>>& values) {
+  return WriteSections({{section, values}});
+}
+
+bool TIniFile::WriteSections(const std::vector<TSectionIntegers>& sections) {
   FLastError.clear();
   if (FFileName.empty()) return Fail("no file name");
-  if (!IsWritableName(section)) return Fail("section name \"" + section + "\" can't be written");
-  for (const auto& [key, value] : values) {
-    if (!IsWritableKey(key)) return Fail("key name \"" + key + "\" can't be written");
+  for (const auto& [section, values] : sections) {
+    if (!IsWritableName(section)) return Fail("section name \"" + section + "\" can't be written");
+    for (const auto& [key, value] : values) {
+      if (!IsWritableKey(key)) return Fail("key name \"" + key + "\" can't be written");
+    }
   }
   const std::string target = FindFileNoCase(FFileName);
   const TWholeFile file = ReadWholeFile(target, kMaxFileBytes);
@@ -527,9 +533,11 @@ bool TIniFile::WriteIntegers(const std::string& section,
     return Fail("cannot read the file: " + file.Error);
   TIniFile current = FromText(file.Bytes);
   current.FFileName = FFileName;
-  for (const auto& [key, value] : values) {
-    if (!current.SetValue(section, key, std::to_string(value)))
-      return Fail("[" + section + "] " + key + " can't be written in the file's Windows-1251");
+  for (const auto& [section, values] : sections) {
+    for (const auto& [key, value] : values) {
+      if (!current.SetValue(section, key, std::to_string(value)))
+        return Fail("[" + section + "] " + key + " can't be written in the file's Windows-1251");
+    }
   }
   const std::string error = ReplaceFile(target, current.Serialize());
   if (!error.empty()) return Fail(error);

@@ -66,6 +66,10 @@ class TIniFile {
   // are all written or none is (a progress file never holds half of a save).
   bool WriteIntegers(const std::string& section,
                      const std::vector<std::pair<std::string, int>>& values);
+  // The keys of several sections, in the order given, in one replace of the file.
+  using TSectionIntegers =
+      std::pair<std::string, std::vector<std::pair<std::string, int>>>;
+  bool WriteSections(const std::vector<TSectionIntegers>& sections);
   // Why the last write failed, in words ("cannot write game.ini: the file is read-only");
   // empty after a write that succeeded.
   const std::string& LastError() const { return FLastError; }

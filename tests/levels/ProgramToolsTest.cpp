@@ -1,7 +1,7 @@
 // Program text, runs on the game's robot, and the solver's steps checked against the robot:
 // random programs on shipped levels end in the same cell, heading and lamp states either way.
 #include "LevelFixture.h"
-#include "LevelSolver.h"
+#include "level/LevelSolver.h"
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>

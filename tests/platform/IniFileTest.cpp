@@ -283,6 +283,20 @@ TEST_F(IniFileOnDisk, SeveralKeysGoInOneWriteOrNotAtAll) {
   EXPECT_EQ(ReadBytes("game.ini"), saved);
 }
 
+// Keys of two sections in one replace: both land, or a bad name in the second section
+// leaves the first one's keys unwritten too.
+TEST_F(IniFileOnDisk, SeveralSectionsGoInOneWriteOrNotAtAll) {
+  WriteBytes("game.ini", "[Game]\nCurrentLevel=2\n[Other]\nk=1\n");
+  TIniFile ini(PathOf("game.ini"));
+  ASSERT_TRUE(ini.WriteSections({{"game", {{"CurrentLevel", 3}}}, {"Best", {{"L1", 7}}}}));
+  const std::string saved = "[Game]\nCurrentLevel=3\n[Other]\nk=1\n\n[Best]\nL1=7\n";
+  EXPECT_EQ(ReadBytes("game.ini"), saved);
+  EXPECT_EQ(ini.ReadInteger("best", "l1", 0), 7);
+  EXPECT_FALSE(ini.WriteSections({{"Game", {{"CurrentLevel", 4}}}, {"Best", {{"a=b", 1}}}}));
+  EXPECT_FALSE(ini.WriteSections({{"Game", {{"CurrentLevel", 4}}}, {"", {{"k", 1}}}}));
+  EXPECT_EQ(ReadBytes("game.ini"), saved);
+}
+
 TEST_F(IniFileOnDisk, WriteStartsFromTheFileOnDisk) {
   TIniFile first(PathOf("p.ini"));
   TIniFile second(PathOf("p.ini"));

@@ -98,3 +98,16 @@ TSdf DoorGlyph() {
   TSdf arrow = Union(Capsule(17, 19, 30, 19, 2.2f), ArrowHead(30, 19, 1, 0, 5, 5.5f));
   return Union(frame, arrow);
 }
+
+TSdf PathGlyph() {
+  // Steps of a way rising to the right, ending in an arrow head.
+  TSdf steps = Union(Union(Circle(8, 30, 2.8f), Circle(14, 24.5f, 2.8f)), Circle(20.5f, 20, 2.8f));
+  return Union(steps, ArrowHead(24.5f, 15.5f, 0.707f, -0.707f, 9, 6.5f));
+}
+
+TSdf TilesGlyph() {
+  // Four level tiles, two by two.
+  TSdf top = Union(RoundBox(8, 8, 17.5f, 17.5f, 2), RoundBox(20.5f, 8, 30, 17.5f, 2));
+  TSdf bottom = Union(RoundBox(8, 20.5f, 17.5f, 30, 2), RoundBox(20.5f, 20.5f, 30, 30, 2));
+  return Union(top, bottom);
+}

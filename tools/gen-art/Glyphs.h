@@ -18,3 +18,5 @@ TSdf HouseGlyph();
 TSdf StarGlyph();
 TSdf InfoGlyph();
 TSdf DoorGlyph();
+TSdf PathGlyph();
+TSdf TilesGlyph();

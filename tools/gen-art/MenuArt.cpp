@@ -27,6 +27,7 @@ const TMenuItem Items[] = {
     {"newgame", "Новая игра", Palette::Blue, StarGlyph},
     {"about", "Об игре", Palette::Violet, InfoGlyph},
     {"exit", "Выход", Palette::Rose, DoorGlyph},
+    {"levels", "Уровни", Palette::Teal, TilesGlyph},
 };
 
 struct TItemLook {

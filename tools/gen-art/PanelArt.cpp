@@ -55,6 +55,8 @@ const TInterfaceButtonSpec InterfaceButtons[] = {
     {{632, 449, 276, 62}, "run.png", "stop.png", 2},
     {{632, 517, 136, 104}, "reset_1.png", "reset_2.png", 4},
     {{772, 517, 136, 104}, "menu.png", "menu.png", 5},
+    // Right of the gap between the palette and the run button.
+    {{454, 449, 170, 62}, "hint_1.png", "hint_2.png", 8},
 };
 
 // The count text sits in the main area's caption row, right of its caption.
@@ -185,12 +187,15 @@ TCanvas DrawBigButton(const TRect& r, const TBigButton& b, const TFontFace& font
 
 std::vector<std::pair<TRect, TBigButton>> BigButtons() {
   const TRect run = InterfaceButtons[0].Rect, reset = InterfaceButtons[1].Rect, menu = InterfaceButtons[2].Rect;
+  const TRect hint = InterfaceButtons[3].Rect;
   return {
       {run, {"run.png", Palette::Green, PlayGlyph, "Пуск", TButtonLook::Rest}},
       {run, {"stop.png", Palette::Rose, StopGlyph, "Стоп", TButtonLook::Pressed}},
       {reset, {"reset_1.png", Palette::Teal, [] { return CircularArrowsGlyph(0); }, "Сброс", TButtonLook::Rest}},
       {reset, {"reset_2.png", Palette::Teal, [] { return CircularArrowsGlyph(1.2f); }, "Сброс", TButtonLook::Rest}},
       {menu, {"menu.png", Palette::Slate, HouseGlyph, "Меню", TButtonLook::Rest}},
+      {hint, {"hint_1.png", Palette::Gold, PathGlyph, "Подсказка", TButtonLook::Rest}},
+      {hint, {"hint_2.png", Palette::Gold, PathGlyph, "Подсказка", TButtonLook::Pressed}},
   };
 }
 
@@ -284,7 +289,8 @@ void WriteMockUp(const std::string& path) {
   }
   TFontFace label("DejaVu Sans:bold", 18);
   for (const auto& [rect, button] : BigButtons())
-    if (std::string(button.File) != "stop.png" && std::string(button.File) != "reset_2.png")
+    if (std::string(button.File) != "stop.png" && std::string(button.File) != "reset_2.png" &&
+        std::string(button.File) != "hint_2.png")
       c.Draw(DrawBigButton(rect, button, label), rect.X, rect.Y);
   DrawText(c, caption, "Всего команд: 27", CountTextX, CountTextY);
   WritePng(c, path);

@@ -3,7 +3,7 @@
 // that do (the best "Всего команд" the level allows).
 #pragma once
 
-#include "LevelSolver.h"
+#include "level/LevelSolver.h"
 #include "level/uLevel.h"
 
 #include <optional>

@@ -8,6 +8,7 @@
 #include "level/uLevel.h"
 
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -60,6 +61,20 @@ struct TSolution {
 // Precondition: Rules.LampCount() <= kMaxSolverLamps. Not solved when the level has no
 // lamps or no program completes it.
 TSolution SolveLevel(const TMoveRules& Rules);
+// The same search, given up (not solved) soon after Cancel is set from another thread.
+TSolution SolveLevel(const TMoveRules& Rules, const std::atomic<bool>& Cancel);
+
+// A cell on the way of a program, and where the robot switches a lamp on there, that
+// lamp's place in the order of lighting (1, 2, ...; 0 for none).
+struct TPathStep {
+  TBoardCell Cell;
+  int LampOrder = 0;
+  bool operator==(const TPathStep&) const = default;
+};
+
+// The cells Program takes the robot through from the start, in order, a cell again each
+// time the robot comes back to it; the lamps numbered as they are lit.
+std::vector<TPathStep> ProgramPath(const TMoveRules& Rules, const TArrCommands& Program);
 
 // The plain search over positions only, lamps left out: the number of positions reached
 // from the start.

@@ -1,6 +1,5 @@
-#include "LevelSolver.h"
+#include "level/LevelSolver.h"
 
-#include "HeadlessBoard.h"
 #include "level/Heading.h"
 
 #include <algorithm>
@@ -12,6 +11,8 @@ namespace {
 constexpr int kMoveIndex = 0;
 constexpr int kJumpIndex = 1;
 constexpr uint32_t kUnvisited = std::numeric_limits<uint32_t>::max();
+// States taken from the queue between two looks at the cancel flag.
+constexpr size_t kCancelCheckStates = 4096;
 
 int CellIndex(TBoardCell cell) { return (cell.X - 1) * TLevel::kBoardSize + (cell.Y - 1); }
 
@@ -91,6 +92,11 @@ uint64_t ExplorePositions(const TMoveRules& Rules) {
 // A state is (position << lamps) | lamp bits; the search stops at the first state with
 // every bit set, which breadth-first order makes one of the nearest.
 TSolution SolveLevel(const TMoveRules& Rules) {
+  const std::atomic<bool> never{false};
+  return SolveLevel(Rules, never);
+}
+
+TSolution SolveLevel(const TMoveRules& Rules, const std::atomic<bool>& Cancel) {
   assert(Rules.LampCount() <= kMaxSolverLamps);
   TSolution solution;
   const int lamps = Rules.LampCount();
@@ -103,6 +109,7 @@ TSolution SolveLevel(const TMoveRules& Rules) {
   std::vector<uint32_t> queue{start};
   from[start] = start;
   for (size_t head = 0; head < queue.size(); ++head) {
+    if (head % kCancelCheckStates == 0 && Cancel.load(std::memory_order_relaxed)) break;
     const uint32_t state = queue[head];
     const int position = static_cast<int>(state >> lamps);
     const uint32_t lit = state & allLit;
@@ -128,4 +135,22 @@ TSolution SolveLevel(const TMoveRules& Rules) {
   }
   solution.StatesVisited = queue.size();
   return solution;
+}
+
+std::vector<TPathStep> ProgramPath(const TMoveRules& Rules, const TArrCommands& Program) {
+  int position = Rules.Start();
+  std::vector<TPathStep> path{{TMoveRules::CellAt(position)}};
+  std::vector<bool> lit(static_cast<size_t>(Rules.LampCount()), false);
+  int order = 0;
+  for (TCommandType command : Program) {
+    const int next = Rules.Next(position, command);
+    if (TMoveRules::CellAt(next) != TMoveRules::CellAt(position))
+      path.push_back({TMoveRules::CellAt(next)});
+    position = next;
+    const int lamp = command == ctLight ? Rules.LampAt(position) : -1;
+    if (lamp < 0) continue;
+    lit[static_cast<size_t>(lamp)] = !lit[static_cast<size_t>(lamp)];
+    path.back().LampOrder = lit[static_cast<size_t>(lamp)] ? ++order : 0;
+  }
+  return path;
 }

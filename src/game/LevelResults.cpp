@@ -1,0 +1,112 @@
+#include "game/LevelResults.h"
+
+#include "platform/IniFile.h"
+#include "platform/Text.h"
+#include "platform/WarningLog.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// A quarter more than Target, at most: Used * 4 <= Target * 5, in 64 bits.
+bool WithinAQuarterMore(int Used, int Target) {
+  return int64_t{Used} * 4 <= int64_t{Target} * 5;
+}
+
+int Grade(int Used, int Target) {
+  if (Used <= Target) return kMostStars;
+  return WithinAQuarterMore(Used, Target) ? 2 : 1;
+}
+
+std::string CommandsKey(int Level) { return Format("Level%dCommands", Level); }
+std::string StarsKey(int Level) { return Format("Level%dStars", Level); }
+
+}  // namespace
+
+int StarsFor(const TLevelTargets& Targets, const TLevelPlay& Play) {
+  int stars = 0;
+  if (Targets.Slots > 0)
+    stars = Grade(Play.Slots, Targets.Slots);
+  else if (Targets.Commands > 0)
+    stars = Grade(Play.Commands, Targets.Commands);
+  return Play.HintUsed ? std::min(stars, kStarsAfterHint) : stars;
+}
+
+const char* WordForm(int n, const char* One, const char* Few, const char* Many) {
+  const int lastTwo = std::abs(n % 100), last = lastTwo % 10;
+  if (lastTwo >= 11 && lastTwo <= 14) return Many;
+  if (last == 1) return One;
+  if (last >= 2 && last <= 4) return Few;
+  return Many;
+}
+
+std::string TargetsText(const TLevelTargets& Targets) {
+  std::string parts;
+  if (Targets.Slots > 0)
+    parts = Format("%d %s", Targets.Slots, WordForm(Targets.Slots, "ячейка", "ячейки", "ячеек"));
+  if (Targets.Commands > 0) {
+    if (!parts.empty()) parts += ", ";
+    parts += Format("%d %s", Targets.Commands,
+                    WordForm(Targets.Commands, "команда", "команды", "команд"));
+  }
+  return parts.empty() ? std::string() : "Цель: " + parts;
+}
+
+std::string StarsText(int Stars, bool HintUsed) {
+  if (Stars <= 0) return "";
+  return Format("Звёзды: %d из %d", Stars, kMostStars) + (HintUsed ? " (с подсказкой)" : "");
+}
+
+void TBestResults::Read(const TIniFile& Ini, int Levels) {
+  FBest.clear();
+  std::string skipped;
+  for (int level = 1; level <= Levels; ++level) {
+    const std::string commandsKey = CommandsKey(level), starsKey = StarsKey(level);
+    const std::string commandsText = Ini.ReadString(Section, commandsKey, "");
+    const std::string starsText = Ini.ReadString(Section, starsKey, "");
+    if (commandsText.empty() && starsText.empty()) continue;  // not completed yet
+    const int commands = Ini.ReadInteger(Section, commandsKey, 0);
+    const int stars = Ini.ReadInteger(Section, starsKey, -1);
+    if (commands >= 1 && stars >= 0 && stars <= kMostStars) {
+      FBest[level] = {commands, stars};
+      continue;
+    }
+    if (!skipped.empty()) skipped += ", ";
+    skipped += commandsKey + "=" + commandsText + " " + starsKey + "=" + starsText;
+  }
+  if (!skipped.empty())
+    WarningLog::Warn(Ini.FileName(),
+                     std::string("[") + Section + "] " + skipped + ": not a best result, skipped");
+}
+
+bool TBestResults::Record(int Level, int Commands, int Stars) {
+  const auto found = FBest.find(Level);
+  if (found == FBest.end()) {
+    FBest[Level] = {Commands, Stars};
+    return true;
+  }
+  TBestResult& best = found->second;
+  const TBestResult before = best;
+  best.Commands = std::min(best.Commands, Commands);
+  best.Stars = std::max(best.Stars, Stars);
+  return best.Commands != before.Commands || best.Stars != before.Stars;
+}
+
+const TBestResult* TBestResults::Find(int Level) const {
+  const auto found = FBest.find(Level);
+  return found == FBest.end() ? nullptr : &found->second;
+}
+
+int TBestResults::LastCompleted() const { return FBest.empty() ? 0 : FBest.rbegin()->first; }
+
+std::vector<std::pair<std::string, int>> TBestResults::Values() const {
+  std::vector<std::pair<std::string, int>> values;
+  for (const auto& [level, best] : FBest) {
+    values.emplace_back(CommandsKey(level), best.Commands);
+    values.emplace_back(StarsKey(level), best.Stars);
+  }
+  return values;
+}

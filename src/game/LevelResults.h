@@ -1,0 +1,69 @@
+// How good a solution of a level is: the level's targets (the fewest slots its file asks
+// for, the fewest commands the solver found), the stars a completed level earns against
+// them, the lines the player reads about both, and each level's best result as the
+// progress file keeps it beside the current level and the total.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TIniFile;
+
+// 0 stands for "no target": the level file names no slot target, or the solver has no
+// answer (still searching, too many lamps, or no program completes the level).
+struct TLevelTargets {
+  int Slots = 0;     // "TargetSlots" in the level's "GENERAL" section
+  int Commands = 0;  // the fewest commands, counted as the game counts them
+};
+
+// How a completed level was played.
+struct TLevelPlay {
+  int Slots = 0;     // commands placed in the program's slots, a call counting one
+  int Commands = 0;  // the length of the expanded program
+  bool HintUsed = false;
+};
+
+// A hint caps the stars at this.
+constexpr int kStarsAfterHint = 2;
+constexpr int kMostStars = 3;
+
+// 3 at the target or under it, 2 for at most a quarter more, 1 for more; graded by slots
+// against the slot target where the level has one, otherwise by commands against the
+// fewest commands; 0 (not graded) when the level has neither target.
+int StarsFor(const TLevelTargets& Targets, const TLevelPlay& Play);
+
+// "Цель: 6 ячеек, 9 команд", the targets known so far; "" when none is.
+std::string TargetsText(const TLevelTargets& Targets);
+// "Звёзды: 2 из 3", with " (с подсказкой)" after a hint; "" for no grade.
+std::string StarsText(int Stars, bool HintUsed);
+// The form of a counted Russian noun after n: One (1, 21), Few (2-4, 22-24), Many.
+const char* WordForm(int n, const char* One, const char* Few, const char* Many);
+
+struct TBestResult {
+  int Commands = 0;  // the fewest commands a completion took
+  int Stars = 0;     // the most stars a completion earned
+};
+
+// The best result of each completed level, kept in the progress file's section "BEST" as
+// "Level<n>Commands" and "Level<n>Stars".
+class TBestResults {
+ public:
+  static constexpr const char* Section = "BEST";
+
+  // Reads the levels 1 .. Levels. A level with a key missing or a value out of its range
+  // is skipped; the skipped keys are reported in one warning.
+  void Read(const TIniFile& Ini, int Levels);
+  // Keeps the fewer commands and the more stars of the best and this completion; true
+  // when the best changed.
+  bool Record(int Level, int Commands, int Stars);
+  const TBestResult* Find(int Level) const;
+  // The highest level with a best; 0 when none has.
+  int LastCompleted() const;
+  // The section's keys for every level with a best, level by level.
+  std::vector<std::pair<std::string, int>> Values() const;
+
+ private:
+  std::map<int, TBestResult> FBest;
+};

@@ -1,0 +1,457 @@
+// How good a solution is: the stars against the targets, the lines that say them, the
+// best results kept in the progress file; and in the controller, the targets of the level
+// on the board (the solver's fewest commands, the level's slot target), the stars of a
+// completed level and the best section written beside the progress keys and read back.
+#include "game/ControllerFixture.h"
+
+#include "bot/uBot.h"
+#include "game/HintDisplay.h"
+#include "game/LevelResults.h"
+#include "level/LevelSolver.h"
+#include "level/uLevel.h"
+#include "menu/LevelSelect.h"
+#include "menu/uGameMenu.h"
+#include "platform/IniFile.h"
+#include "platform/WarningLog.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace paneltest {
+namespace {
+
+// --- Stars and texts ----------------------------------------------------------------------
+
+TEST(StarsFor, GradesByTheSlotTargetElseByTheFewestCommands) {
+  const struct {
+    const char* Name;
+    TLevelTargets Targets;
+    TLevelPlay Play;
+    int Stars;
+  } cases[] = {
+      {"FewestCommands", {0, 8}, {20, 8, false}, 3},
+      {"UnderTheFewest", {0, 8}, {20, 7, false}, 3},
+      {"AQuarterMore", {0, 8}, {1, 10, false}, 2},
+      {"JustOverAQuarterMore", {0, 8}, {1, 11, false}, 1},
+      {"FarMore", {0, 8}, {1, 40, false}, 1},
+      {"AQuarterMoreRoundsDown", {0, 5}, {1, 6, false}, 2},
+      {"SevenAgainstFive", {0, 5}, {1, 7, false}, 1},
+      {"SlotTarget", {4, 100}, {4, 400, false}, 3},
+      {"SlotsAQuarterMore", {4, 1}, {5, 1, false}, 2},
+      {"SlotsMore", {4, 1}, {6, 1, false}, 1},
+      {"HintCapsThree", {0, 8}, {1, 8, true}, 2},
+      {"HintLeavesOne", {0, 8}, {1, 30, true}, 1},
+      {"NoTarget", {0, 0}, {3, 3, false}, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StarsFor(c.Targets, c.Play), c.Stars) << c.Name;
+}
+
+TEST(ResultTexts, SayTheTargetsAndTheStars) {
+  EXPECT_EQ(TargetsText({0, 0}), "");
+  EXPECT_EQ(TargetsText({0, 9}), "Цель: 9 команд");
+  EXPECT_EQ(TargetsText({0, 21}), "Цель: 21 команда");
+  EXPECT_EQ(TargetsText({6, 0}), "Цель: 6 ячеек");
+  EXPECT_EQ(TargetsText({3, 14}), "Цель: 3 ячейки, 14 команд");
+  EXPECT_EQ(TargetsText({1, 2}), "Цель: 1 ячейка, 2 команды");
+  EXPECT_EQ(StarsText(0, false), "");
+  EXPECT_EQ(StarsText(3, false), "Звёзды: 3 из 3");
+  EXPECT_EQ(StarsText(2, true), "Звёзды: 2 из 3 (с подсказкой)");
+}
+
+// --- The best section ---------------------------------------------------------------------
+
+TEST(BestResults, KeepTheFewerCommandsAndTheMoreStars) {
+  TBestResults best;
+  EXPECT_EQ(best.LastCompleted(), 0);
+  EXPECT_TRUE(best.Record(2, 12, 1));
+  EXPECT_FALSE(best.Record(2, 15, 1));  // worse in both
+  EXPECT_TRUE(best.Record(2, 14, 3));   // more stars, more commands
+  EXPECT_TRUE(best.Record(2, 9, 2));    // fewer commands, fewer stars
+  ASSERT_NE(best.Find(2), nullptr);
+  EXPECT_EQ(best.Find(2)->Commands, 9);
+  EXPECT_EQ(best.Find(2)->Stars, 3);
+  EXPECT_EQ(best.Find(1), nullptr);
+  EXPECT_TRUE(best.Record(5, 4, 0));
+  EXPECT_EQ(best.LastCompleted(), 5);
+  const std::vector<std::pair<std::string, int>> values = {
+      {"Level2Commands", 9}, {"Level2Stars", 3}, {"Level5Commands", 4}, {"Level5Stars", 0}};
+  EXPECT_EQ(best.Values(), values);
+}
+
+// Damaged or half-written levels are skipped, and said in one warning; the good ones and
+// the levels beyond the count are read as they should be.
+TEST(BestResults, SkipBadValuesWithOneWarning) {
+  WarningLog::Clear();
+  const TIniFile ini = TIniFile::FromText(
+      "[Best]\nLevel1Commands=7\nLevel1Stars=2\n"
+      "Level2Commands=abc\nLevel2Stars=3\n"
+      "Level3Commands=5\n"
+      "Level4Commands=0\nLevel4Stars=1\n"
+      "Level5Commands=6\nLevel5Stars=4\n"
+      "Level6Commands=6\nLevel6Stars=-1\n"
+      "Level7Commands=3\nLevel7Stars=0\n"
+      "Level9Commands=3\nLevel9Stars=3\n");
+  TBestResults best;
+  best.Read(ini, 8);
+  ASSERT_NE(best.Find(1), nullptr);
+  EXPECT_EQ(best.Find(1)->Commands, 7);
+  EXPECT_EQ(best.Find(1)->Stars, 2);
+  for (int level : {2, 3, 4, 5, 6, 8, 9}) EXPECT_EQ(best.Find(level), nullptr) << level;
+  ASSERT_NE(best.Find(7), nullptr);
+  EXPECT_EQ(best.Find(7)->Stars, 0);
+  const std::vector<std::string> lines = WarningLog::Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  for (const char* key : {"Level2Commands=abc", "Level3Stars=", "Level4Commands=0",
+                          "Level5Stars=4", "Level6Stars=-1"})
+    EXPECT_NE(lines[0].find(key), std::string::npos) << key;
+  WarningLog::Clear();
+}
+
+// --- In the controller --------------------------------------------------------------------
+
+// Start (1, 1) facing +X on flat ground, the lamp four cells ahead: the fewest program is
+// four moves and a light.
+std::string RowLevel(const std::string& extraGeneral = "") {
+  return "[GENERAL]\nStartPosX=1\nStartPosY=1\nBotNumDirection=1\nCountBlocks=0\nCountLights=1\n" +
+         extraGeneral + "[LIGHT1]\nX=5\nY=1\n";
+}
+
+// Lamps on Count cells of the board, the robot on the first.
+std::string ManyLampsLevel(int count) {
+  std::string text = "[GENERAL]\nStartPosX=1\nStartPosY=1\nBotNumDirection=1\nCountBlocks=0\n"
+                     "CountLights=" + std::to_string(count) + "\n";
+  for (int i = 0; i < count; ++i)
+    text += "[LIGHT" + std::to_string(i + 1) + "]\nX=" + std::to_string(i % 8 + 1) +
+            "\nY=" + std::to_string(i / 8 + 1) + "\n";
+  return text;
+}
+
+const char* const kOtherLevel =
+    "[GENERAL]\nStartPosX=5\nStartPosY=6\nBotNumDirection=3\nCountBlocks=0\nCountLights=1\n"
+    "[LIGHT1]\nX=1\nY=1\n";
+
+constexpr double kFrame = 0.02;
+constexpr int kMostFrames = 5000;
+
+class TLevelResultsGame : public TControllerTest {
+ protected:
+  void SetUp() override {
+    TControllerTest::SetUp();
+    WriteFile("gui\\interface.ini", StandardLayout());
+  }
+
+  void Put(TCommandType command, TPoint slot) {
+    const TPoint icon = Icon(command - ctMove);
+    FGame->MouseMove(0, icon.X, icon.Y);
+    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, icon.X, icon.Y);
+    FGame->MouseMove(ssLeft, slot.X, slot.Y);
+    FGame->MouseUp(TMouseButton::mbLeft, 0, slot.X, slot.Y);
+  }
+  void Write(const TArrCommands& commands, TPoint (*slot)(int)) {
+    for (size_t i = 0; i < commands.size(); ++i) Put(commands[i], slot(static_cast<int>(i)));
+  }
+  // Runs the program and plays until the level changes; false when it never does.
+  bool Complete(const TArrCommands& main, const TArrCommands& function1 = {}) {
+    const int level = FGame->CurrentLevel();
+    Write(main, Main);
+    Write(function1, F1);
+    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, RunButtonAt.X, RunButtonAt.Y);
+    for (int frame = 0; frame < kMostFrames && FGame->CurrentLevel() == level; ++frame)
+      FGame->Progress(kFrame, 0);
+    return FGame->CurrentLevel() != level;
+  }
+  std::string ProgressText() {
+    std::ifstream in(FGame->ProgressFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(TLevelResultsGame, TheSolversFewestCommandsComeWithTheLevel) {
+  WriteFile("levels\\Level01.level", RowLevel());
+  MakeGame().NewGame();
+  FGame->WaitForTargets();
+  EXPECT_EQ(FGame->Targets().Commands, 5);
+  EXPECT_EQ(FGame->Targets().Slots, 0);
+  EXPECT_EQ(FGame->ShortestProgram(), (TArrCommands{ctMove, ctMove, ctMove, ctMove, ctLight}));
+  EXPECT_EQ(FGame->Panel().TargetsText()->Text, "Цель: 5 команд");
+  EXPECT_TRUE(FGame->Panel().TargetsText()->Visible);
+}
+
+// The answer reaches the controller through the frame step, never by blocking it.
+TEST_F(TLevelResultsGame, TheAnswerIsPickedUpByAFrameStep) {
+  WriteFile("levels\\Level01.level", RowLevel());
+  MakeGame().NewGame();
+  for (int frame = 0; frame < kMostFrames && FGame->Targets().Commands == 0; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    FGame->Progress(0.0, 0);
+  }
+  EXPECT_EQ(FGame->Targets().Commands, 5);
+}
+
+TEST_F(TLevelResultsGame, TheLevelsSlotTargetIsReadWhereItIsGiven) {
+  WriteFile("levels\\Level01.level", RowLevel("TargetSlots=4\n"));
+  MakeGame().NewGame();
+  FGame->WaitForTargets();
+  EXPECT_EQ(FGame->Targets().Slots, 4);
+  EXPECT_EQ(FGame->Panel().TargetsText()->Text, "Цель: 4 ячейки, 5 команд");
+}
+
+// Above the lamp limit the search is not made, and the level has no command target; at
+// the limit and below it is.
+TEST_F(TLevelResultsGame, NoFewestCommandsAboveTheLampLimit) {
+  WriteFile("levels\\Level01.level", ManyLampsLevel(kMaxSolverLamps + 1));
+  WriteFile("levels\\Level02.level", ManyLampsLevel(3));
+  MakeGame().NewGame();
+  FGame->WaitForTargets();
+  EXPECT_EQ(FGame->Targets().Commands, 0);
+  EXPECT_TRUE(FGame->ShortestProgram().empty());
+  EXPECT_FALSE(FGame->Panel().TargetsText()->Visible);
+  FGame->DoAction(gaShowMenu);
+  FGame->NewGame();  // level 1 again: the same answer, none
+  FGame->WaitForTargets();
+  EXPECT_EQ(FGame->Targets().Commands, 0);
+}
+
+// After a level change the answer is the new level's, whether or not the old one's was
+// picked up before.
+TEST_F(TLevelResultsGame, TheAnswerAfterALevelChangeIsTheNewLevels) {
+  WriteFile("levels\\Level01.level", ManyLampsLevel(2));
+  WriteFile("levels\\Level02.level", RowLevel());
+  MakeGame().NewGame();
+  ASSERT_TRUE(Complete({ctLight, ctMove, ctLight}));
+  FGame->WaitForTargets();
+  EXPECT_EQ(FGame->Targets().Commands, 5);
+  EXPECT_EQ(FGame->ShortestProgram().size(), 5u);
+}
+
+struct TStarsCase {
+  const char* Name;
+  const char* General;
+  TArrCommands Main;
+  TArrCommands Function1;
+  int Stars;
+};
+
+void PrintTo(const TStarsCase& c, std::ostream* out) { *out << c.Name; }
+
+const TStarsCase kStarsCases[] = {
+    {"Fewest", "", {ctMove, ctMove, ctMove, ctMove, ctLight}, {}, 3},
+    // A refused jump on flat ground: one command more, a fifth over the fewest.
+    {"AQuarterMore", "", {ctJump, ctMove, ctMove, ctMove, ctMove, ctLight}, {}, 2},
+    {"More", "", {ctF1, ctF1, ctLight}, {ctJump, ctMove, ctMove}, 1},
+    // Five slots (a call counts one) for five commands.
+    {"SlotTargetMet", "TargetSlots=5\n", {ctF1, ctF1, ctLight}, {ctMove, ctMove}, 3},
+    {"SlotsAQuarterMore", "TargetSlots=4\n", {ctMove, ctMove, ctMove, ctMove, ctLight}, {}, 2},
+    {"SlotsMore", "TargetSlots=4\n", {ctJump, ctMove, ctMove, ctMove, ctMove, ctLight}, {}, 1},
+};
+
+class CompletedLevelStars : public TLevelResultsGame,
+                            public ::testing::WithParamInterface<TStarsCase> {};
+
+TEST_P(CompletedLevelStars, FollowTheTargets) {
+  WriteFile("levels\\Level01.level", RowLevel(GetParam().General));
+  WriteFile("levels\\Level02.level", kOtherLevel);
+  MakeGame().NewGame();
+  FGame->WaitForTargets();
+  ASSERT_TRUE(Complete(GetParam().Main, GetParam().Function1));
+  EXPECT_EQ(FGame->LastStars(), GetParam().Stars);
+  EXPECT_EQ(FGame->Panel().BannerLineText()->Text, StarsText(GetParam().Stars, false));
+  ASSERT_NE(FGame->BestResults().Find(1), nullptr);
+  EXPECT_EQ(FGame->BestResults().Find(1)->Stars, GetParam().Stars);
+  EXPECT_EQ(FGame->BestResults().Find(1)->Commands, FGame->TotalCommands());
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CompletedLevelStars, ::testing::ValuesIn(kStarsCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The exit writes the best section beside the progress keys, which keep their place and
+// values; a new controller reads the best back.
+TEST_F(TLevelResultsGame, TheBestIsSavedBesideTheProgressAndReadBack) {
+  WriteFile("levels\\Level01.level", RowLevel());
+  WriteFile("levels\\Level02.level", kOtherLevel);
+  WriteFile("game.ini", "[GAME]\nCurrentLevel=1\nCountCommands=0\n[OTHER]\nKept=1\n");
+  MakeGame().NewGame();
+  FGame->WaitForTargets();
+  ASSERT_TRUE(Complete({ctJump, ctMove, ctMove, ctMove, ctMove, ctLight}));
+  FGame->DoAction(gaSaveAndQuit);
+  EXPECT_EQ(ProgressText(),
+            "[GAME]\nCurrentLevel=2\nCountCommands=6\n[OTHER]\nKept=1\n\n"
+            "[BEST]\nLevel1Commands=6\nLevel1Stars=2\n");
+
+  MakeGame();
+  ASSERT_NE(FGame->BestResults().Find(1), nullptr);
+  EXPECT_EQ(FGame->BestResults().Find(1)->Commands, 6);
+  EXPECT_EQ(FGame->BestResults().Find(1)->Stars, 2);
+  FGame->ContinueGame();
+  EXPECT_EQ(FGame->CurrentLevel(), 2);
+  EXPECT_EQ(FGame->TotalCommands(), 6);
+}
+
+// --- The hint -------------------------------------------------------------------------------
+
+TEST_F(TLevelResultsGame, AHintMarksTheWayForAWhileAndCapsTheStars) {
+  WriteFile("levels\\Level01.level", RowLevel());
+  WriteFile("levels\\Level02.level", kOtherLevel);
+  MakeGame().NewGame();
+  FGame->WaitForTargets();
+  FGame->DoAction(gaHint);
+
+  const TGLDummyCube* marks = FGame->Hint().Marks();
+  ASSERT_TRUE(FGame->Hint().Visible());
+  ASSERT_EQ(marks->Count(), 5);
+  for (int i = 0; i < marks->Count(); ++i) {
+    EXPECT_EQ(CellOf(marks->Children(i)->Position), (TBoardCell{i + 1, 1})) << i;
+    EXPECT_EQ(marks->Children(i)->MaterialName, "Area_yellow");
+  }
+  ASSERT_EQ(FGame->Hint().Numbers()->Count(), 1);
+  EXPECT_EQ(static_cast<TGLHUDText*>(FGame->Hint().Numbers()->Children(0))->Text, "1");
+  TArrCommands placed;
+  FGame->Panel().GetMainCommands(placed);
+  EXPECT_TRUE(placed.empty());  // the way, not the program
+
+  const int frames = static_cast<int>(TGame::HintSeconds / kFrame);
+  for (int frame = 0; frame < frames - 2; ++frame) FGame->Progress(kFrame, 0);
+  EXPECT_TRUE(FGame->Hint().Visible());
+  for (int frame = 0; frame < 4; ++frame) FGame->Progress(kFrame, 0);
+  EXPECT_FALSE(FGame->Hint().Visible());
+  EXPECT_EQ(FGame->Hint().Marks(), nullptr);
+  EXPECT_EQ(FScene.FindSceneObject("dcHint"), nullptr);
+
+  ASSERT_TRUE(Complete({ctMove, ctMove, ctMove, ctMove, ctLight}));
+  EXPECT_EQ(FGame->LastStars(), kStarsAfterHint);
+  EXPECT_EQ(FGame->Panel().BannerLineText()->Text, "Звёзды: 2 из 3 (с подсказкой)");
+}
+
+// Before the solver has answered there is no way to show, and nothing is held against the
+// player; the next level starts without the hint.
+TEST_F(TLevelResultsGame, NoHintBeforeTheAnswerAndNoneCarriedToTheNextLevel) {
+  WriteFile("levels\\Level01.level", RowLevel());
+  WriteFile("levels\\Level02.level", RowLevel());
+  WriteFile("levels\\Level03.level", kOtherLevel);
+  MakeGame().NewGame();
+  FGame->DoAction(gaHint);  // the search has only just started: nothing picked up yet
+  EXPECT_FALSE(FGame->Hint().Visible());
+  FGame->WaitForTargets();
+  FGame->DoAction(gaHint);
+  ASSERT_TRUE(FGame->Hint().Visible());
+  ASSERT_TRUE(Complete({ctMove, ctMove, ctMove, ctMove, ctLight}));
+  EXPECT_FALSE(FGame->Hint().Visible());
+  FGame->WaitForTargets();
+  ASSERT_TRUE(Complete({ctMove, ctMove, ctMove, ctMove, ctLight}));
+  EXPECT_EQ(FGame->LastStars(), kMostStars);
+}
+
+// --- The level select and replays ---------------------------------------------------------
+
+class TReplayGame : public TLevelResultsGame {
+ protected:
+  void SetUp() override {
+    TLevelResultsGame::SetUp();
+    WriteFile("levels\\Level01.level", RowLevel());
+    WriteFile("levels\\Level02.level", kOtherLevel);
+    WriteFile("levels\\Level03.level", RowLevel());
+  }
+  // A press of the left button on the centre of a sprite, after the mouse moved there.
+  void ClickOn(const TGLHUDSprite* sprite) {
+    ASSERT_NE(sprite, nullptr);
+    const int x = static_cast<int>(sprite->Position.x), y = static_cast<int>(sprite->Position.y);
+    FGame->MouseMove(0, x, y);
+    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, x, y);
+    FGame->MouseUp(TMouseButton::mbLeft, 0, x, y);
+  }
+  TBoardCell RobotCell() const {
+    TBoardCell cell;
+    FGame->Robot().GetCell(cell.X, cell.Y);
+    return cell;
+  }
+};
+
+// A replay picked with the mouse changes only the level's best; completing it goes back to
+// the tiles, and the exit writes the stored level and total as they were.
+TEST_F(TReplayGame, AReplayChangesOnlyTheBest) {
+  WriteFile("game.ini",
+            "[GAME]\nCurrentLevel=2\nCountCommands=7\n[BEST]\nLevel1Commands=9\nLevel1Stars=1\n");
+  MakeGame().ShowLevelSelect();
+  TLevelSelect& select = FGame->LevelSelect();
+  ASSERT_TRUE(select.Visible());
+  EXPECT_EQ(FGame->Mode(), gmMenu);
+  EXPECT_FALSE(FGame->Menu().Visible());
+  EXPECT_EQ(static_cast<TGLHUDText*>(select.Tile(1)->Children(0))->Text,
+            "Уровень 1\rЛучшее: 9\rЗвёзды: 1 из 3");
+
+  ClickOn(select.Tile(3));  // locked: past the stored level 2 and the best of level 1
+  EXPECT_TRUE(select.Visible());
+  EXPECT_EQ(FGame->ReplayLevel(), 0);
+
+  ClickOn(select.Tile(1));
+  ASSERT_EQ(FGame->Mode(), gmPlay);
+  EXPECT_EQ(FGame->ReplayLevel(), 1);
+  EXPECT_FALSE(select.Visible());
+  EXPECT_EQ(FGame->LevelText(), "Уровень: 1");
+  FGame->WaitForTargets();
+  EXPECT_EQ(FGame->Targets().Commands, 5);
+  Write({ctMove, ctMove, ctMove, ctMove, ctLight}, Main);
+  FGame->MouseDown(TMouseButton::mbLeft, ssLeft, RunButtonAt.X, RunButtonAt.Y);
+  for (int frame = 0; frame < kMostFrames && FGame->Mode() == gmPlay; ++frame)
+    FGame->Progress(kFrame, 0);
+  ASSERT_EQ(FGame->Mode(), gmMenu) << "the replay was not completed";
+
+  EXPECT_TRUE(select.Visible());
+  EXPECT_EQ(FGame->ReplayLevel(), 0);
+  EXPECT_EQ(FGame->CurrentLevel(), 2);
+  EXPECT_EQ(FGame->TotalCommands(), 7);
+  EXPECT_EQ(FGame->BestResults().Find(1)->Commands, 5);
+  EXPECT_EQ(FGame->BestResults().Find(1)->Stars, 3);
+  EXPECT_EQ(static_cast<TGLHUDText*>(select.Tile(1)->Children(0))->Text,
+            "Уровень 1\rЛучшее: 5\rЗвёзды: 3 из 3");
+
+  ClickOn(select.BackButton());
+  EXPECT_FALSE(select.Visible());
+  EXPECT_TRUE(FGame->Menu().Visible());
+  FGame->DoAction(gaSaveAndQuit);
+  EXPECT_EQ(ProgressText(),
+            "[GAME]\nCurrentLevel=2\nCountCommands=7\n[BEST]\nLevel1Commands=5\nLevel1Stars=3\n");
+}
+
+// Without a best or a stored game only level 1 is open; an exit with nothing new leaves
+// no file behind.
+TEST_F(TReplayGame, AtFirstOnlyLevelOneIsOpen) {
+  MakeGame().ShowLevelSelect();
+  for (int level = 1; level <= 3; ++level) {
+    const TGLHUDSprite* tile = FGame->LevelSelect().Tile(level);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(FGame->LevelSelect().PickAt(static_cast<int>(tile->Position.x),
+                                          static_cast<int>(tile->Position.y)),
+              level == 1 ? 1 : 0);
+  }
+  FGame->DoAction(gaSaveAndQuit);
+  EXPECT_FALSE(std::filesystem::exists(FGame->ProgressFile()));
+}
+
+// Continue after a replay in a started game plays the game's level again, not the replay.
+TEST_F(TReplayGame, ContinueAfterAReplayLoadsTheGamesLevel) {
+  MakeGame().NewGame();
+  FGame->WaitForTargets();
+  ASSERT_TRUE(Complete({ctMove, ctMove, ctMove, ctMove, ctLight}));
+  ASSERT_EQ(FGame->CurrentLevel(), 2);
+  FGame->DoAction(gaShowMenu);
+  FGame->ShowLevelSelect();
+  ClickOn(FGame->LevelSelect().Tile(1));
+  ASSERT_EQ(FGame->ReplayLevel(), 1);
+  EXPECT_EQ(RobotCell(), (TBoardCell{1, 1}));
+  FGame->DoAction(gaShowMenu);
+  FGame->ContinueGame();
+  EXPECT_EQ(FGame->ReplayLevel(), 0);
+  EXPECT_EQ(FGame->CurrentLevel(), 2);
+  EXPECT_EQ(FGame->TotalCommands(), 5);
+  EXPECT_EQ(RobotCell(), (TBoardCell{5, 6}));
+  EXPECT_EQ(FGame->LevelText(), "Уровень: 2");
+}
+
+}  // namespace
+}  // namespace paneltest

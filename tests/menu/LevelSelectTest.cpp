@@ -1,0 +1,114 @@
+// The level select's tiles: what each says, which can be picked where, the back button,
+// and the hover look only on what can be picked.
+#include "menu/LevelSelect.h"
+
+#include "engine/materials/GLMaterial.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class LevelSelectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FOverlay = FScene.Objects().AddNewChild<TGLDummyCube>();
+    FOverlay->Name = "dcInterface";
+    FOverlay->AddNewChild<TGLHUDSprite>()->Name = "Cursor";
+    AddBuiltInMaterials(FLibrary, nullptr, nullptr, nullptr);
+    FSelect = std::make_unique<TLevelSelect>(&FScene, &FLibrary, nullptr);
+  }
+
+  static std::vector<TLevelTile> Tiles(int levels, int reached) {
+    std::vector<TLevelTile> tiles;
+    for (int level = 1; level <= levels; ++level)
+      tiles.push_back({level, level > reached, level < reached ? 10 + level : 0,
+                       level < reached ? 2 : 0});
+    return tiles;
+  }
+
+  static int X(const TGLHUDSprite* s) { return static_cast<int>(std::lround(s->Position.x)); }
+  static int Y(const TGLHUDSprite* s) { return static_cast<int>(std::lround(s->Position.y)); }
+
+  TGLScene FScene;
+  TGLDummyCube* FOverlay = nullptr;
+  TGLMaterialLibrary FLibrary;
+  std::unique_ptr<TLevelSelect> FSelect;
+};
+
+TEST_F(LevelSelectTest, TilesSayTheLevelItsBestAndItsStars) {
+  EXPECT_EQ(TLevelSelect::TileText({4, false, 9, 3}), "Уровень 4\rЛучшее: 9\rЗвёзды: 3 из 3");
+  EXPECT_EQ(TLevelSelect::TileText({4, false, 9, 0}), "Уровень 4\rЛучшее: 9");
+  EXPECT_EQ(TLevelSelect::TileText({5, false, 0, 0}), "Уровень 5\rНе пройден");
+  EXPECT_EQ(TLevelSelect::TileText({6, true, 0, 0}), "Уровень 6\rЗакрыт");
+}
+
+TEST_F(LevelSelectTest, ReachedTilesAndTheBackButtonArePickedLockedOnesAreNot) {
+  EXPECT_FALSE(FSelect->Visible());
+  FSelect->Show(Tiles(12, 7));
+  ASSERT_TRUE(FSelect->Visible());
+  for (int level = 1; level <= 12; ++level) {
+    const TGLHUDSprite* tile = FSelect->Tile(level);
+    ASSERT_NE(tile, nullptr) << level;
+    EXPECT_EQ(FSelect->PickAt(X(tile), Y(tile)), level <= 7 ? level : 0) << level;
+  }
+  EXPECT_EQ(FSelect->Tile(13), nullptr);
+  EXPECT_EQ(FSelect->PickAt(X(FSelect->BackButton()), Y(FSelect->BackButton())),
+            TLevelSelect::Back);
+  EXPECT_EQ(FSelect->PickAt(5, 5), 0);
+  // Tiles do not overlap: the centres of neighbours are further apart than a tile is wide.
+  EXPECT_GT(X(FSelect->Tile(2)) - X(FSelect->Tile(1)), static_cast<int>(FSelect->Tile(1)->Width));
+  EXPECT_GT(Y(FSelect->Tile(6)) - Y(FSelect->Tile(1)), static_cast<int>(FSelect->Tile(1)->Height));
+  EXPECT_GT(Y(FSelect->BackButton()), Y(FSelect->Tile(12)));
+
+  const int x = X(FSelect->Tile(1)), y = Y(FSelect->Tile(1));
+  FSelect->Hide();
+  EXPECT_EQ(FSelect->Tile(1), nullptr);
+  EXPECT_EQ(FSelect->PickAt(x, y), 0);
+}
+
+// The tiles exist only while shown, in the overlay under the pointer.
+TEST_F(LevelSelectTest, ShownInTheOverlayBelowThePointerAndGoneWhenHidden) {
+  FSelect->Show(Tiles(3, 2));
+  ASSERT_EQ(FOverlay->Count(), 2);
+  EXPECT_EQ(FOverlay->Children(0)->Name, "dcLevelSelect");
+  EXPECT_EQ(FOverlay->Children(1)->Name, "Cursor");
+  FSelect->Hide();
+  ASSERT_EQ(FOverlay->Count(), 1);
+  EXPECT_EQ(FOverlay->Children(0)->Name, "Cursor");
+  EXPECT_FALSE(FSelect->Visible());
+}
+
+TEST_F(LevelSelectTest, ShowingAgainReplacesTheTiles) {
+  FSelect->Show(Tiles(12, 7));
+  FSelect->Show(Tiles(3, 3));
+  EXPECT_EQ(FSelect->Tile(4), nullptr);
+  const TGLHUDSprite* third = FSelect->Tile(3);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(FSelect->PickAt(X(third), Y(third)), 3);
+}
+
+TEST_F(LevelSelectTest, OnlyWhatCanBePickedLightsUnderTheMouse) {
+  FSelect->Show(Tiles(3, 2));
+  const std::string reached = FSelect->Tile(1)->MaterialName, locked = FSelect->Tile(3)->MaterialName;
+  EXPECT_NE(reached, locked);
+  FSelect->MouseMove(X(FSelect->Tile(1)), Y(FSelect->Tile(1)));
+  const std::string hover = FSelect->Tile(1)->MaterialName;
+  EXPECT_NE(hover, reached);
+  FSelect->MouseMove(X(FSelect->Tile(3)), Y(FSelect->Tile(3)));
+  EXPECT_EQ(FSelect->Tile(1)->MaterialName, reached);
+  EXPECT_EQ(FSelect->Tile(3)->MaterialName, locked);
+  FSelect->MouseMove(X(FSelect->BackButton()), Y(FSelect->BackButton()));
+  EXPECT_EQ(FSelect->BackButton()->MaterialName, hover);
+}
+
+TEST_F(LevelSelectTest, NoMoreTilesThanTheScreenHolds) {
+  FSelect->Show(Tiles(TLevelSelect::MaxTiles + 5, 40));
+  EXPECT_NE(FSelect->Tile(TLevelSelect::MaxTiles), nullptr);
+  EXPECT_EQ(FSelect->Tile(TLevelSelect::MaxTiles + 1), nullptr);
+  EXPECT_LT(Y(FSelect->BackButton()) + FSelect->BackButton()->Height / 2, 625);
+}
+
+}  // namespace
