@@ -152,6 +152,16 @@ void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FMode == gmPlay) FGameInterface->MouseUp(Button, Shift, X, Y);
 }
 
+void TGame::KeyDown(TKey Key) {
+  if (FMode != gmPlay) return;
+  switch (Key) {
+    case TKey::Space: DoAction(gaPauseOrResume); break;
+    case TKey::S:
+    case TKey::Right: DoAction(gaStep); break;
+    default: break;
+  }
+}
+
 // --- Actions ----------------------------------------------------------------------------
 
 void TGame::DoAction(int Action) {
@@ -174,9 +184,16 @@ void TGame::DoAction(int Action) {
       FBot->ResetToStart();
       FLevel->ResetLights();
       FRunning = false;
+      EndRunFeedback();
       break;
     case gaShowMenu:
       ShowMenu();
+      break;
+    case gaPauseOrResume:
+      PauseOrResume();
+      break;
+    case gaStep:
+      StepRun();
       break;
     default:
       break;
@@ -185,10 +202,11 @@ void TGame::DoAction(int Action) {
 
 // --- Running a program ------------------------------------------------------------------
 
-void TGame::RunProgram() {
+void TGame::RunProgram(bool Paused) {
   if (!FRunning) {
     FBot->ResetToStart();
     FLevel->ResetLights();
+    EndRunFeedback();
     ShowTrace();
     return;
   }
@@ -200,18 +218,68 @@ void TGame::RunProgram() {
   }
   FLevelCommands = 0;
   FBot->ResetToStart();
+  EndRunFeedback();
   TArrCommands program;
   TArrOrigins origins;
   FGameInterface->GetTracedProgram(program, origins);
   FLevelCommands = static_cast<int>(program.size());
-  FRun->Start(program, origins);
+  FRun->Start(program, origins, Paused);
+  ShowPauseState();
   ShowTrace();
 }
 
 void TGame::CommandDone(void*) {
   if (FRun->CommandDone()) NextLevel();
+  ShowPauseState();
   ShowTrace();
 }
+
+// A step with no run going starts one, as the run button does, held at its first command.
+void TGame::StartRunPaused() {
+  if (TInterfaceButton* run = FGameInterface->RunButton(); run && !run->FState) run->Toggle();
+  if (TInterfaceArea* icons = FGameInterface->IconsArea()) icons->ShowOffImages();
+  FRunning = true;
+  RunProgram(true);
+}
+
+void TGame::PauseOrResume() {
+  if (FRunning) {
+    if (FRun->Paused())
+      FRun->Resume();
+    else
+      FRun->Pause();
+  }
+  ShowPauseState();
+  ShowTrace();
+}
+
+// A step during an unpaused run lets the command under way finish, then pauses.
+void TGame::StepRun() {
+  if (!FRunning) {
+    StartRunPaused();
+    return;
+  }
+  if (!FRun->Paused()) FRun->Pause();
+  FRun->Step();
+  ShowPauseState();
+  ShowTrace();
+}
+
+// The pause button shows its second picture while the run is paused, however it was
+// paused (the button or the key) and however the pause ended.
+void TGame::ShowPauseState() {
+  TInterfaceButton* button = FGameInterface->ActionButton(gaPauseOrResume);
+  if (button && button->FState != FRun->Paused()) button->Toggle();
+}
+
+// What a run shows beyond the robot and the lamps goes when the run stops, is reset or
+// the level changes.
+void TGame::EndRunFeedback() {
+  FRun->EndPause();
+  ShowPauseState();
+}
+
+bool TGame::Paused() const { return FRun->Paused(); }
 
 // The slots of the command under way, while a run goes; none once it has stopped or the
 // queue has run out.
@@ -235,6 +303,7 @@ void TGame::LoadLevel() { LoadCurrentLevel(); }
 // back; false when there was no file (the end of the game).
 bool TGame::LoadCurrentLevel() {
   ShowBanner("");
+  EndRunFeedback();
   if (FCurrentLevel == 1) FTotalCommands = 0;
   const std::string file = LevelFile(FCurrentLevel);
   if (!FileExists(file)) {

@@ -5,6 +5,7 @@
 
 #include "interface/Commands.h"
 #include "platform/Mouse.h"
+#include "platform/WindowSystem.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ enum TGameAction : int {
   gaRunOrStop = 2,
   gaReset = 4,
   gaShowMenu = 5,
+  gaPauseOrResume = 6,
+  gaStep = 7,
 };
 
 // The menu items by their place in the menu, which is their Tag.
@@ -60,9 +63,12 @@ class TGame {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void MouseMove(TShiftState Shift, int X, int Y);
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Space pauses or resumes the run, S or Right steps it; in play only.
+  void KeyDown(TKey Key);
   void DoAction(int Action);
   void CommandDone(void* Sender);
-  void RunProgram();
+  // Paused, the run waits at its first command for a step or for the run to resume.
+  void RunProgram(bool Paused = false);
   TCommandType NextCommand();
   void LoadLevel();
   void NextLevel();
@@ -78,6 +84,7 @@ class TGame {
   int LevelCommands() const { return FLevelCommands; }
   bool GameStarted() const { return FGameStarted; }
   bool Running() const { return FRunning; }
+  bool Paused() const;
   const TArrCommands& Queue() const;
   const std::string& LevelText() const { return FLevelText; }
   // Beside the executable, or in the user's data folder where that is read-only.
@@ -113,6 +120,11 @@ class TGame {
   void ShowTrace();
   void ShowBanner(const std::string& text);
   void CountDownBanner(double DeltaTime);
+  void StartRunPaused();
+  void PauseOrResume();
+  void StepRun();
+  void ShowPauseState();
+  void EndRunFeedback();
 
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned

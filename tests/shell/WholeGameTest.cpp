@@ -8,6 +8,7 @@
 #include "LoopWatchingWindowSystem.h"
 
 #include "bot/uBot.h"
+#include "engine/actor/GLActor.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
 #include "menu/uGameMenu.h"
@@ -1064,5 +1065,50 @@ TEST_P(RunEnd, CompletesOnlyWhenTheQueueRunsOutWithEveryLampLit) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunEnd, ::testing::ValuesIn(kRunEndCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// --- Watching a run: pause and step -----------------------------------------------------------
+
+// The keys pause and step the run; while paused the robot's animation stands still too.
+TEST_F(WholeGame, KeysPauseAndStepTheRunAndThePauseFreezesTheRobot) {
+  UseLevels({RowLevel(4, {2, 4}), RowLevel(2)});
+  TfmMain& w = Open();
+  ClickMenu(2);
+  Program("move light move move light");
+
+  w.FormKeyDown(TKey::S);  // a run waiting at its first command
+  Step(50);
+  EXPECT_TRUE(Game->Running());
+  EXPECT_TRUE(Game->Paused());
+  EXPECT_EQ(BotCell(), (TBoardCell{1, 1}));
+  EXPECT_EQ(Game->Queue().size(), 5u);
+
+  w.FormKeyDown(TKey::Right);  // the first move
+  ASSERT_TRUE(StepUntil([] { return !Game->Robot().Busy(); }));
+  Step(50);
+  EXPECT_EQ(BotCell(), (TBoardCell{2, 1}));
+  EXPECT_EQ(Game->Queue().size(), 4u);
+  w.FormKeyDown(TKey::S);  // the light, at once
+  EXPECT_EQ(LitLamps(), 1);
+  EXPECT_EQ(Game->Queue().size(), 3u);
+
+  w.FormKeyDown(TKey::Space);
+  Step(3);
+  ASSERT_TRUE(Game->Robot().Busy());
+  const TGLActor& model = *Game->Robot().Actor();
+  const double frameBefore = model.CurrentFrame();
+  Step();
+  ASSERT_NE(model.CurrentFrame(), frameBefore) << "the walk animates while the run goes";
+  w.FormKeyDown(TKey::Space);
+  const glm::vec3 held = Game->Robot().Carrier()->Position;
+  const double heldFrame = model.CurrentFrame();
+  Step(100);
+  EXPECT_EQ(Game->Robot().Carrier()->Position, held);
+  EXPECT_EQ(model.CurrentFrame(), heldFrame);
+  EXPECT_EQ(Game->Queue().size(), 3u);
+
+  w.FormKeyDown(TKey::Space);
+  ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
+  EXPECT_FALSE(Game->Paused());
+}
 
 }  // namespace

@@ -1,0 +1,312 @@
+// Watching a run closely: pausing and stepping it from the panel's buttons and from the
+// keys.
+#include "game/ControllerFixture.h"
+
+#include "bot/uBot.h"
+#include "level/uLevel.h"
+
+#include <string>
+
+namespace paneltest {
+namespace {
+
+constexpr double kFrame = 0.02;
+constexpr int kMostFrames = 5000;
+
+// The robot on (2, 2) facing +X; lamps ahead on (3, 2) and (4, 2).
+const char* const kTwoLamps =
+    "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=0\nCountLights=2\n"
+    "[LIGHT1]\nX=3\nY=2\n[LIGHT2]\nX=4\nY=2\n";
+const char* const kLevelTwo =
+    "[GENERAL]\nStartPosX=5\nStartPosY=6\nBotNumDirection=3\nCountBlocks=0\nCountLights=1\n"
+    "[LIGHT1]\nX=1\nY=1\n";
+
+// The standard layout with a pause button (its second picture while paused) and a step
+// button below the reset button.
+std::string LayoutWithPauseAndStep() {
+  std::string ini = StandardLayout();
+  const std::string count = "CountInterfaceButtons=2";
+  ini.replace(ini.find(count), count.size(), "CountInterfaceButtons=4");
+  return ini +
+         "[INTERFACE_BUTTON3]\nPosX=700\nPosY=110\nWidth=100\nHeight=40\n"
+         "ImageState1=pause.bmp\nImageState2=resume.bmp\nAction=6\n"
+         "[INTERFACE_BUTTON4]\nPosX=700\nPosY=160\nWidth=100\nHeight=40\n"
+         "ImageState1=step.bmp\nImageState2=step.bmp\nAction=7\n";
+}
+
+class TGamePauseTest : public TControllerTest {
+ protected:
+  static constexpr TPoint PauseButtonAt{750, 130};
+  static constexpr TPoint StepButtonAt{750, 180};
+
+  void SetUp() override {
+    TControllerTest::SetUp();
+    for (const char* name : {"pause.bmp", "resume.bmp", "step.bmp"}) WritePicture(name);
+    WriteFile("gui\\interface.ini", LayoutWithPauseAndStep());
+    WriteFile("levels\\Level01.level", kTwoLamps);
+    WriteFile("levels\\Level02.level", kLevelTwo);
+  }
+
+  void StartNewGame() { MakeGame().NewGame(); }
+
+  void Put(TCommandType command, TPoint slot) {
+    const TPoint icon = Icon(command - ctMove);
+    FGame->MouseMove(0, icon.X, icon.Y);
+    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, icon.X, icon.Y);
+    FGame->MouseMove(ssLeft, slot.X, slot.Y);
+    FGame->MouseUp(TMouseButton::mbLeft, 0, slot.X, slot.Y);
+  }
+  void PutMain(std::initializer_list<TCommandType> commands) {
+    int slot = 0;
+    for (TCommandType c : commands) Put(c, Main(slot++));
+  }
+
+  void Press(TPoint at) { FGame->MouseDown(TMouseButton::mbLeft, ssLeft, at.X, at.Y); }
+  void PressRun() { Press(RunButtonAt); }
+  void PressReset() { Press(ResetButtonAt); }
+  void PressPause() { Press(PauseButtonAt); }
+  void PressStep() { Press(StepButtonAt); }
+  TInterfaceButton* PauseButton() const { return FGame->Panel().ActionButton(gaPauseOrResume); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) FGame->Progress(kFrame, 0);
+  }
+  // Frames until the robot stands; the frames taken.
+  int FramesUntilIdle() {
+    int frames = 0;
+    while (frames < kMostFrames && FGame->Robot().Busy()) {
+      FGame->Progress(kFrame, 0);
+      ++frames;
+    }
+    return frames;
+  }
+
+  glm::vec3 BotPosition() const { return FGame->Robot().Carrier()->Position; }
+  TBoardCell BotCell() const {
+    TBoardCell c;
+    FGame->Robot().GetCell(c.X, c.Y);
+    return c;
+  }
+  int Lit() const { return FGame->Board().LitLampCount(); }
+  // The main program's slot that shows its mark, or -1.
+  int MarkedMainSlot() const {
+    const auto& marks = FGame->Panel().TraceMarks();
+    return marks.empty() ? -1 : FGame->Panel().MainArea()->IndexOf(marks.back()) - 1;
+  }
+};
+
+// --- Pause ---------------------------------------------------------------------------------
+
+// Paused in the middle of a move, nothing of the run goes on however long the pause; the
+// pause button shows its second picture. Resumed, the run ends as it would have.
+TEST_F(TGamePauseTest, PauseHoldsTheRobotTheLampsAndTheQueueUntilResumed) {
+  StartNewGame();
+  PutMain({ctMove, ctLight, ctMove});
+  PressRun();
+  Frames(2);
+  ASSERT_TRUE(FGame->Robot().Busy());
+  const glm::vec3 halfway = BotPosition();
+  ASSERT_GT(halfway.x, 2.0f);
+  ASSERT_LT(halfway.x, 3.0f);
+
+  PressPause();
+  EXPECT_TRUE(FGame->Paused());
+  EXPECT_TRUE(FGame->Robot().Held());
+  EXPECT_TRUE(PauseButton()->FState);
+  Frames(500);
+  EXPECT_EQ(BotPosition(), halfway);
+  EXPECT_EQ(FGame->Queue().size(), 3u);
+  EXPECT_EQ(MarkedMainSlot(), 0);
+  EXPECT_EQ(Lit(), 0);
+  EXPECT_TRUE(FGame->Running());
+
+  PressPause();
+  EXPECT_FALSE(FGame->Paused());
+  EXPECT_FALSE(PauseButton()->FState);
+  FramesUntilIdle();
+  EXPECT_TRUE(FGame->Queue().empty());
+  EXPECT_EQ(BotCell(), (TBoardCell{4, 2}));
+  EXPECT_EQ(Lit(), 1);
+}
+
+// Pausing with no run going, or a run that has run out, holds nothing.
+TEST_F(TGamePauseTest, PauseWithoutACommandToHoldDoesNothing) {
+  StartNewGame();
+  PutMain({ctLight});
+  PressPause();
+  EXPECT_FALSE(FGame->Paused());
+  EXPECT_FALSE(PauseButton()->FState);
+  EXPECT_FALSE(FGame->Running());
+
+  PressRun();  // the light ends at once: the queue has run out
+  ASSERT_TRUE(FGame->Queue().empty());
+  PressPause();
+  EXPECT_FALSE(FGame->Paused());
+  EXPECT_FALSE(PauseButton()->FState);
+  EXPECT_FALSE(FGame->Robot().Held());
+}
+
+// Stopping a paused run ends the pause: the next run goes at once.
+TEST_F(TGamePauseTest, StopAndResetEndThePause) {
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "stop");
+    StartNewGame();
+    PutMain({ctMove, ctMove});
+    PressRun();
+    Frames(2);
+    PressPause();
+    ASSERT_TRUE(FGame->Paused());
+
+    if (reset)
+      PressReset();
+    else
+      PressRun();
+    EXPECT_FALSE(FGame->Running());
+    EXPECT_FALSE(FGame->Paused());
+    EXPECT_FALSE(PauseButton()->FState);
+    EXPECT_FALSE(FGame->Robot().Held());
+    EXPECT_EQ(BotCell(), (TBoardCell{2, 2}));
+
+    if (reset) PutMain({ctMove, ctMove});
+    PressRun();
+    FramesUntilIdle();
+    EXPECT_EQ(BotCell(), (TBoardCell{4, 2}));
+  }
+}
+
+// --- Step ----------------------------------------------------------------------------------
+
+// Each step carries out exactly one command, whether it takes time (the move) or none (the
+// light), and the run then waits however many frames pass; the step of the last command
+// completes the level as the run would have.
+TEST_F(TGamePauseTest, EachStepCarriesOutExactlyOneCommand) {
+  StartNewGame();
+  PutMain({ctMove, ctLight, ctMove, ctLight});
+  const struct {
+    const char* After;
+    TBoardCell Cell;
+    size_t Queue;
+    int Lit;
+    int Marked;
+  } steps[] = {
+      {"the step that starts the run", {2, 2}, 4, 0, 0},
+      {"the first move", {3, 2}, 3, 0, 1},
+      {"the first light", {3, 2}, 2, 1, 2},
+      {"the second move", {4, 2}, 1, 1, 3},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.After);
+    PressStep();
+    FramesUntilIdle();
+    Frames(100);
+    EXPECT_TRUE(FGame->Running());
+    EXPECT_TRUE(FGame->Paused());
+    EXPECT_TRUE(PauseButton()->FState);
+    EXPECT_TRUE(FGame->Panel().RunButton()->FState);
+    EXPECT_FALSE(FGame->Robot().Busy());
+    EXPECT_EQ(BotCell(), s.Cell);
+    EXPECT_EQ(FGame->Queue().size(), s.Queue);
+    EXPECT_EQ(Lit(), s.Lit);
+    EXPECT_EQ(MarkedMainSlot(), s.Marked);
+  }
+
+  PressStep();  // the last light: all lamps lit, the queue out
+  EXPECT_EQ(FGame->CurrentLevel(), 2);
+  EXPECT_FALSE(FGame->Running());
+  EXPECT_FALSE(FGame->Paused());
+  EXPECT_FALSE(FGame->Robot().Held());
+  EXPECT_FALSE(PauseButton()->FState);
+  EXPECT_EQ(FGame->Panel().BannerText()->Text, "Уровень 1 пройден: 4 команды");
+}
+
+// A step while the robot is under way, paused or not, lets that command finish and stops
+// before the next.
+TEST_F(TGamePauseTest, AStepDuringAMoveFinishesThatMoveOnly) {
+  for (const bool pausedFirst : {false, true}) {
+    SCOPED_TRACE(pausedFirst ? "paused first" : "running");
+    StartNewGame();
+    PutMain({ctMove, ctMove});
+    PressRun();
+    Frames(2);
+    if (pausedFirst) PressPause();
+
+    PressStep();
+    EXPECT_TRUE(FGame->Paused());
+    FramesUntilIdle();
+    Frames(100);
+    EXPECT_EQ(BotCell(), (TBoardCell{3, 2}));
+    EXPECT_EQ(FGame->Queue().size(), 1u);
+    EXPECT_TRUE(FGame->Paused());
+
+    PressPause();  // resumes
+    FramesUntilIdle();
+    EXPECT_EQ(BotCell(), (TBoardCell{4, 2}));
+    EXPECT_FALSE(FGame->Paused());
+    PressRun();  // stop, for the next round
+  }
+}
+
+// The program of a step-started run that the level refuses (a call of a function by itself)
+// is refused as the run button refuses it, and the run button is put back.
+TEST_F(TGamePauseTest, AStepRefusesAnEndlessProgramAsTheRunButtonDoes) {
+  StartNewGame();
+  Put(ctF1, F1(0));
+  Put(ctF1, Main(0));
+  PressStep();
+  EXPECT_EQ(FHost.Captions, std::vector<std::string>{"Критическая ошибка"});
+  EXPECT_FALSE(FGame->Running());
+  EXPECT_FALSE(FGame->Paused());
+  EXPECT_FALSE(FGame->Panel().RunButton()->FState);
+}
+
+// --- Keys ----------------------------------------------------------------------------------
+
+TEST_F(TGamePauseTest, SpacePausesAndSOrRightStepInPlayOnly) {
+  StartNewGame();
+  PutMain({ctMove, ctLight, ctMove});
+  FGame->KeyDown(TKey::S);  // starts the run, waiting at the move
+  EXPECT_TRUE(FGame->Paused());
+  EXPECT_EQ(FGame->Queue().size(), 3u);
+  FGame->KeyDown(TKey::Right);
+  FramesUntilIdle();
+  EXPECT_EQ(FGame->Queue().size(), 2u);
+  FGame->KeyDown(TKey::S);
+  EXPECT_EQ(FGame->Queue().size(), 1u);
+  EXPECT_EQ(Lit(), 1);
+
+  FGame->KeyDown(TKey::Space);
+  EXPECT_FALSE(FGame->Paused());
+  EXPECT_FALSE(PauseButton()->FState);
+  Frames(2);
+  FGame->KeyDown(TKey::Space);
+  EXPECT_TRUE(FGame->Paused());
+  EXPECT_TRUE(PauseButton()->FState);
+
+  // Behind the menu the keys do nothing.
+  FGame->ShowMenu();
+  for (TKey key : {TKey::Space, TKey::S, TKey::Right}) FGame->KeyDown(key);
+  EXPECT_TRUE(FGame->Paused());
+  EXPECT_EQ(FGame->Queue().size(), 1u);
+}
+
+// A layout written before the pause and step buttons existed still plays; the keys pause
+// and step the run without them.
+TEST_F(TGamePauseTest, WithoutThePauseAndStepButtonsTheKeysStillWork) {
+  WriteFile("gui\\interface.ini", StandardLayout());
+  StartNewGame();
+  ASSERT_EQ(PauseButton(), nullptr);
+  PutMain({ctMove, ctLight, ctMove});
+  FGame->KeyDown(TKey::S);
+  FGame->KeyDown(TKey::S);
+  FramesUntilIdle();
+  EXPECT_TRUE(FGame->Paused());
+  EXPECT_EQ(BotCell(), (TBoardCell{3, 2}));
+  EXPECT_EQ(FGame->Queue().size(), 2u);
+  FGame->KeyDown(TKey::Space);
+  FramesUntilIdle();
+  EXPECT_TRUE(FGame->Queue().empty());
+  EXPECT_EQ(BotCell(), (TBoardCell{4, 2}));
+}
+
+}  // namespace
+}  // namespace paneltest
