@@ -212,6 +212,7 @@ void TBot::DoCommand(TCommandType Command) {
       break;
     case ctMove:
       if (!FBoard.CanMove(FCellX, FCellY, FTargetX, FTargetY)) {
+        if (OnRefused) OnRefused(FTargetX, FTargetY);
         DoCommandDone();
         break;
       }
@@ -228,6 +229,7 @@ void TBot::DoCommand(TCommandType Command) {
       break;
     case ctJump:
       FJumpAllowed = FBoard.CanJump(FCellX, FCellY, FTargetX, FTargetY);
+      if (!FJumpAllowed && OnRefused) OnRefused(FTargetX, FTargetY);
       // Off the board there is no stack ahead: hop as on level ground.
       FTargetHeight = TLevel::InBoard(FTargetX, FTargetY) ? FBoard.GetHeight(FTargetX, FTargetY)
                                                          : FBoard.GetHeight(FCellX, FCellY);

@@ -59,6 +59,9 @@ class TBot {
   // ends at once too (a light, a refused move), that end is raised right after the handler
   // returns, never inside it.
   std::function<void(TBot*)> OnCommandDone;
+  // Raised with the cell ahead when the board refuses a move or a jump there, as the
+  // command begins (a refused move ends at once, a refused jump hops in place).
+  std::function<void(int X, int Y)> OnRefused;
 
   TGLActor* Actor() const { return FActor; }
   TGLDummyCube* Carrier() const { return FdcActor; }

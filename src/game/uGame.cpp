@@ -5,6 +5,8 @@
 #include "bot/RunSequencer.h"
 #include "bot/uBot.h"
 #include "engine/scene/GLSceneViewer.h"
+#include "game/BoardMarks.h"
+#include "game/LampsLine.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
 #include "menu/uGameMenu.h"
@@ -93,12 +95,17 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
       std::make_unique<TGameInterface>(FScene, FMaterialLibrary, DataPath("gui\\interface.ini"));
   FGameInterface->OnAction = [this](int Action) { DoAction(Action); };
   FGameInterface->SetVisible(false);
+  FMarks = std::make_unique<TBoardMarks>(FMaterialLibrary, *FBot, *FLevel);
+  FBot->OnRefused = [this](int X, int Y) { FMarks->ShowRefused(X, Y); };
+  FLampsLine = std::make_unique<TLampsLine>(*FGameInterface);
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
   FGameStarted = false;
   ShowMenu();
 }
 
 TGame::~TGame() {
+  FLampsLine.reset();
+  FMarks.reset();
   FRun.reset();
   FBot.reset();
   FLevel.reset();
@@ -226,10 +233,14 @@ void TGame::RunProgram(bool Paused) {
   FRun->Start(program, origins, Paused);
   ShowPauseState();
   ShowTrace();
+  ShowShortfall();
 }
 
 void TGame::CommandDone(void*) {
-  if (FRun->CommandDone()) NextLevel();
+  if (FRun->CommandDone())
+    NextLevel();
+  else
+    ShowShortfall();
   ShowPauseState();
   ShowTrace();
 }
@@ -272,11 +283,19 @@ void TGame::ShowPauseState() {
   if (button && button->FState != FRun->Paused()) button->Toggle();
 }
 
+// The program has run out without completing the level: say how far it got.
+void TGame::ShowShortfall() {
+  if (FRunning && FRun->Queue().empty())
+    FLampsLine->Show(FLevel->LitLampCount(), FLevel->LampCount());
+}
+
 // What a run shows beyond the robot and the lamps goes when the run stops, is reset or
 // the level changes.
 void TGame::EndRunFeedback() {
   FRun->EndPause();
   ShowPauseState();
+  FLampsLine->Hide();
+  FMarks->HideRefused();
 }
 
 bool TGame::Paused() const { return FRun->Paused(); }
@@ -442,5 +461,6 @@ void TGame::ShowBox(const std::string& caption, const std::string& text) {
 void TGame::Progress(double DeltaTime, double) {
   CountDownBanner(DeltaTime);
   FBot->Progress(DeltaTime);
+  FMarks->Progress(DeltaTime);
   FHost->SetAltText(FLevelText + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
 }

@@ -19,6 +19,8 @@ class TLevel;
 class TGameInterface;
 class TGameMenu;
 class TRunSequencer;
+class TBoardMarks;
+class TLampsLine;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
 
@@ -105,6 +107,8 @@ class TGame {
   TLevel& Board() const { return *FLevel; }
   TGameInterface& Panel() const { return *FGameInterface; }
   TGameMenu& Menu() const { return *FGameMenu; }
+  TBoardMarks& Marks() const { return *FMarks; }
+  TLampsLine& Lamps() const { return *FLampsLine; }
 
   // Raised at each step of putting the robot and the panel back after a level change, so
   // that the order and the count of those steps can be watched.
@@ -124,6 +128,7 @@ class TGame {
   void PauseOrResume();
   void StepRun();
   void ShowPauseState();
+  void ShowShortfall();
   void EndRunFeedback();
 
   TGLSceneViewer* FViewer;              // not owned
@@ -146,6 +151,8 @@ class TGame {
   std::unique_ptr<TGameInterface> FGameInterface;
   std::unique_ptr<TGameMenu> FGameMenu;
   std::unique_ptr<TRunSequencer> FRun;  // the queue of the player's program
+  std::unique_ptr<TBoardMarks> FMarks;
+  std::unique_ptr<TLampsLine> FLampsLine;
 };
 
 // The one controller, set by the main window that owns it.

@@ -1,9 +1,14 @@
 // Watching a run closely: pausing and stepping it from the panel's buttons and from the
-// keys.
+// keys, the line that says how many lamps a short run left lit, the cross on a refused
+// cell.
 #include "game/ControllerFixture.h"
 
 #include "bot/uBot.h"
+#include "game/BoardMarks.h"
+#include "game/LampsLine.h"
 #include "level/uLevel.h"
+
+#include <glm/gtc/epsilon.hpp>
 
 #include <string>
 
@@ -17,6 +22,12 @@ constexpr int kMostFrames = 5000;
 const char* const kTwoLamps =
     "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=0\nCountLights=2\n"
     "[LIGHT1]\nX=3\nY=2\n[LIGHT2]\nX=4\nY=2\n";
+// A stack of Count blocks on (3, 2) in the robot's way; the lamp far from it.
+std::string WallLevel(int count) {
+  return "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=1\n"
+         "CountLights=1\n[BLOCK1]\nCount=" +
+         std::to_string(count) + "\nX=3\nY=2\n[LIGHT1]\nX=5\nY=5\n";
+}
 const char* const kLevelTwo =
     "[GENERAL]\nStartPosX=5\nStartPosY=6\nBotNumDirection=3\nCountBlocks=0\nCountLights=1\n"
     "[LIGHT1]\nX=1\nY=1\n";
@@ -93,6 +104,8 @@ class TGamePauseTest : public TControllerTest {
     const auto& marks = FGame->Panel().TraceMarks();
     return marks.empty() ? -1 : FGame->Panel().MainArea()->IndexOf(marks.back()) - 1;
   }
+  bool LampsLineShown() const { return FGame->Lamps().Shown(); }
+  std::string LampsLineText() const { return FGame->Lamps().Text()->Text; }
 };
 
 // --- Pause ---------------------------------------------------------------------------------
@@ -208,6 +221,7 @@ TEST_F(TGamePauseTest, EachStepCarriesOutExactlyOneCommand) {
     EXPECT_EQ(FGame->Queue().size(), s.Queue);
     EXPECT_EQ(Lit(), s.Lit);
     EXPECT_EQ(MarkedMainSlot(), s.Marked);
+    EXPECT_FALSE(LampsLineShown());
   }
 
   PressStep();  // the last light: all lamps lit, the queue out
@@ -306,6 +320,137 @@ TEST_F(TGamePauseTest, WithoutThePauseAndStepButtonsTheKeysStillWork) {
   FramesUntilIdle();
   EXPECT_TRUE(FGame->Queue().empty());
   EXPECT_EQ(BotCell(), (TBoardCell{4, 2}));
+}
+
+// --- The lamps line ------------------------------------------------------------------------
+
+TEST(LampsLineTextTest, SaysTheLitAndTheTotalWithTheRightWordForm) {
+  const struct {
+    int Lit;
+    int Total;
+    const char* Expected;
+  } cases[] = {
+      {0, 1, "Горит 0 из 1 лампы"},   {1, 2, "Горит 1 из 2 ламп"},
+      {2, 3, "Горит 2 из 3 ламп"},    {0, 4, "Горит 0 из 4 ламп"},
+      {4, 5, "Горит 4 из 5 ламп"},    {3, 11, "Горит 3 из 11 ламп"},
+      {1, 12, "Горит 1 из 12 ламп"},  {20, 21, "Горит 20 из 21 лампы"},
+      {1, 22, "Горит 1 из 22 ламп"},  {30, 31, "Горит 30 из 31 лампы"},
+      {0, 64, "Горит 0 из 64 ламп"},  {0, 101, "Горит 0 из 101 лампы"},
+      {0, 111, "Горит 0 из 111 ламп"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TLampsLine::LampsText(c.Lit, c.Total), c.Expected);
+}
+
+// Shown once the program has run out with a lamp still dark, not while it runs; gone when
+// the run stops, is reset or another level is loaded.
+TEST_F(TGamePauseTest, LampsLineAfterAShortRunUntilItIsStopped) {
+  StartNewGame();
+  PutMain({ctMove, ctLight});
+  PressRun();
+  EXPECT_FALSE(LampsLineShown());
+  FramesUntilIdle();
+  ASSERT_TRUE(FGame->Queue().empty());
+  EXPECT_TRUE(LampsLineShown());
+  EXPECT_EQ(LampsLineText(), "Горит 1 из 2 ламп");
+  Frames(200);
+  EXPECT_TRUE(LampsLineShown());
+
+  PressRun();  // stop
+  EXPECT_FALSE(LampsLineShown());
+  PressRun();
+  FramesUntilIdle();
+  EXPECT_TRUE(LampsLineShown());
+  PressReset();
+  EXPECT_FALSE(LampsLineShown());
+
+  PutMain({ctMove, ctLight});
+  PressRun();
+  FramesUntilIdle();
+  ASSERT_TRUE(LampsLineShown());
+  FGame->NewGame();
+  EXPECT_FALSE(LampsLineShown());
+}
+
+// A program with no command runs out at once; one that lights every lamp completes the
+// level and says nothing of lamps.
+TEST_F(TGamePauseTest, LampsLineForAnEmptyProgramButNotForACompletedLevel) {
+  StartNewGame();
+  PressRun();
+  EXPECT_TRUE(LampsLineShown());
+  EXPECT_EQ(LampsLineText(), "Горит 0 из 2 ламп");
+  PressRun();
+
+  PutMain({ctMove, ctLight, ctMove, ctLight});
+  PressRun();
+  for (int frame = 0; frame < kMostFrames && FGame->CurrentLevel() == 1; ++frame)
+    FGame->Progress(kFrame, 0);
+  ASSERT_EQ(FGame->CurrentLevel(), 2);
+  EXPECT_FALSE(LampsLineShown());
+}
+
+// --- The cross on a refused cell -----------------------------------------------------------
+
+// A refused move still takes no time: the light after it is done at once; the cross stands
+// on the wall ahead for half a second of game time, and stays put while the robot turns
+// next. A refused jump (two blocks up) shows it too, while the robot hops in place. A move
+// or a jump the board allows shows none.
+TEST_F(TGamePauseTest, ARefusedMoveOrJumpMarksTheCellAheadForAMoment) {
+  const struct {
+    const char* Name;
+    int Wall;
+    TCommandType Command;
+    TCommandType Then;
+    bool Refused;
+  } cases[] = {
+      {"move onto a block", 1, ctMove, ctLight, true},
+      {"move onto a block, then a turn", 1, ctMove, ctRotateCW, true},
+      {"jump two blocks up", 2, ctJump, ctLight, true},
+      {"jump one block up", 1, ctJump, ctLight, false},
+      {"move on level ground", 0, ctMove, ctLight, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFile("levels\\Level01.level", c.Wall ? WallLevel(c.Wall) : kTwoLamps);
+    StartNewGame();
+    PutMain({c.Command, c.Then});
+    EXPECT_FALSE(FGame->Marks().RefusedShown());
+    PressRun();
+    const TGLDummyCube* cross = FGame->Marks().Refused();
+    EXPECT_EQ(cross->Visible, c.Refused);
+    if (!c.Refused) {
+      FramesUntilIdle();
+      EXPECT_FALSE(cross->Visible);
+      continue;
+    }
+    if (c.Command == ctMove) {
+      EXPECT_EQ(FGame->Queue().size(), c.Then == ctLight ? 0u : 1u);
+    }
+    // On the wall, over its top and a lamp there, and kept there while the robot hops.
+    const glm::vec3 at = cross->AbsolutePosition();
+    EXPECT_NEAR(at.x, 3.0f, 1e-5);
+    EXPECT_NEAR(at.z, 2.0f, 1e-5);
+    EXPECT_GT(at.y, c.Wall * 0.5f + 0.01f);
+    EXPECT_LT(at.y, c.Wall * 0.5f + 0.1f);
+    int frames = 0;
+    while (frames < kMostFrames && cross->Visible) {
+      ASSERT_TRUE(glm::all(glm::epsilonEqual(cross->AbsolutePosition(), at, 1e-5f)));
+      const glm::vec3 along(cross->AbsoluteMatrix() * glm::vec4(0, 0, 1, 0));
+      ASSERT_TRUE(glm::all(glm::epsilonEqual(along, glm::vec3(0, 0, 1), 1e-5f)));
+      FGame->Progress(kFrame, 0);
+      ++frames;
+    }
+    EXPECT_NEAR(frames * kFrame, TBoardMarks::RefusedSeconds, 1.5 * kFrame);
+  }
+}
+
+TEST_F(TGamePauseTest, StoppingTheRunTakesTheCrossAway) {
+  WriteFile("levels\\Level01.level", WallLevel(1));
+  StartNewGame();
+  PutMain({ctMove});
+  PressRun();
+  ASSERT_TRUE(FGame->Marks().RefusedShown());
+  PressRun();
+  EXPECT_FALSE(FGame->Marks().RefusedShown());
 }
 
 }  // namespace

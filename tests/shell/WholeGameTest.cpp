@@ -9,6 +9,8 @@
 
 #include "bot/uBot.h"
 #include "engine/actor/GLActor.h"
+#include "game/BoardMarks.h"
+#include "game/LampsLine.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
 #include "menu/uGameMenu.h"
@@ -1066,7 +1068,13 @@ TEST_P(RunEnd, CompletesOnlyWhenTheQueueRunsOutWithEveryLampLit) {
 INSTANTIATE_TEST_SUITE_P(Programs, RunEnd, ::testing::ValuesIn(kRunEndCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// --- Watching a run: pause and step -----------------------------------------------------------
+// --- Watching a run: pause and step, the lamps line, the cross --------------------------------
+
+// The robot on a one-block stack at (1, 1) facing +X, the ground beside it: a move there is
+// refused. The lamp stands far off.
+const char* const kLedgeLevel =
+    "[GENERAL]\nStartPosX=1\nStartPosY=1\nBotNumDirection=1\nCountBlocks=1\nCountLights=1\n"
+    "[BLOCK1]\nCount=1\nX=1\nY=1\n[LIGHT1]\nX=6\nY=6\n";
 
 // The keys pause and step the run; while paused the robot's animation stands still too.
 TEST_F(WholeGame, KeysPauseAndStepTheRunAndThePauseFreezesTheRobot) {
@@ -1109,6 +1117,45 @@ TEST_F(WholeGame, KeysPauseAndStepTheRunAndThePauseFreezesTheRobot) {
   w.FormKeyDown(TKey::Space);
   ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
   EXPECT_FALSE(Game->Paused());
+}
+
+// A run that falls short says how many lamps are lit, until it is stopped.
+TEST_F(WholeGame, AShortRunSaysHowManyLampsAreLit) {
+  UseLevels({RowLevel(5, {3, 5}), RowLevel(2)});
+  Open();
+  ClickMenu(2);
+  const TGLHUDText& line = *Game->Lamps().Text();
+  Program("move move light");
+  PressRun();
+  Step();
+  EXPECT_FALSE(line.Visible);
+  ASSERT_TRUE(StepUntil([] { return Game->Queue().empty(); }));
+  EXPECT_TRUE(line.AbsoluteVisible());
+  EXPECT_EQ(line.Text, "Горит 1 из 2 ламп");
+  Step(100);
+  EXPECT_TRUE(line.AbsoluteVisible());
+  PressRun();
+  EXPECT_FALSE(line.Visible);
+}
+
+// A refused move takes no time and leaves a red cross on the cell ahead for a moment.
+TEST_F(WholeGame, ARefusedMoveIsMarkedOnTheCellAhead) {
+  UseLevels({kLedgeLevel, RowLevel(2)});
+  Open();
+  ClickMenu(2);
+  Program("move light");
+  PressRun();
+  const TGLDummyCube& cross = *Game->Marks().Refused();
+  EXPECT_TRUE(cross.AbsoluteVisible());
+  EXPECT_TRUE(Game->Queue().empty());
+  EXPECT_EQ(BotCell(), (TBoardCell{1, 1}));
+  EXPECT_NEAR(cross.AbsolutePosition().x, 2.0f, 1e-5);
+  EXPECT_NEAR(cross.AbsolutePosition().z, 1.0f, 1e-5);
+  EXPECT_EQ(Game->Lamps().Text()->Text, "Горит 0 из 1 лампы");
+  Step(20);
+  EXPECT_TRUE(cross.Visible);
+  Step(10);
+  EXPECT_FALSE(cross.Visible);
 }
 
 }  // namespace
