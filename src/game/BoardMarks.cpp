@@ -9,10 +9,13 @@
 
 namespace {
 
-// The main window's own see-through red tint.
+// The main window's own see-through tints: a dark arrow reads on the concrete and on
+// either lamp colour; the cross is red.
+const char* const kArrowMaterial = "Area_black";
 const char* const kRefusedMaterial = "Area_red";
 
 // Just above a lamp (0.01 over its stack), so that the marks read over it.
+constexpr float kArrowLift = 0.03f;
 constexpr float kRefusedLift = 0.04f;
 constexpr float kBarThickness = 0.01f;
 
@@ -34,14 +37,27 @@ void AddBar(TGLDummyCube& parent, TGLMaterialLibrary* library, const char* mater
 
 TBoardMarks::TBoardMarks(TGLMaterialLibrary* MaterialLibrary, TBot& Robot, const TLevel& Board)
     : FRobot(Robot), FBoard(Board) {
+  BuildArrow(MaterialLibrary);
   BuildRefused(MaterialLibrary);
 }
 
 TBoardMarks::~TBoardMarks() {
+  FArrow->Parent()->FreeChild(FArrow);
   FRefused->Parent()->FreeChild(FRefused);
 }
 
-// The cross rides on the robot's carrier, so that the scene's own groups stay as they are; it
+// The carrier's +Z is the robot's heading: a shaft from behind the robot's feet to the
+// front edge of its cell, and a head of two barbs meeting at the tip.
+void TBoardMarks::BuildArrow(TGLMaterialLibrary* MaterialLibrary) {
+  FArrow = FRobot.Carrier()->AddNewChild<TGLDummyCube>();
+  FArrow->Name = "dcHeading";
+  FArrow->Position = glm::vec3(0.0f, kArrowLift, 0.0f);
+  AddBar(*FArrow, MaterialLibrary, kArrowMaterial, 0.0f, 0.07f, 0.07f, 0.62f, 0.0f);
+  AddBar(*FArrow, MaterialLibrary, kArrowMaterial, 0.085f, 0.3f, 0.07f, 0.26f, 45.0f);
+  AddBar(*FArrow, MaterialLibrary, kArrowMaterial, -0.085f, 0.3f, 0.07f, 0.26f, -45.0f);
+}
+
+// The cross rides on the carrier too, so that the scene's own groups stay as they are; it
 // is kept in place on the board while the robot moves (see PlaceRefused).
 void TBoardMarks::BuildRefused(TGLMaterialLibrary* MaterialLibrary) {
   FRefused = FRobot.Carrier()->AddNewChild<TGLDummyCube>();

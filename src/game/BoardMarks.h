@@ -1,5 +1,6 @@
-// Marks on the board that help read the robot: a red cross on the cell ahead for a moment
-// when the board refuses a move or a jump there.
+// Marks on the board that help read the robot: an arrow under it that shows its heading
+// and turns with it, and a red cross on the cell ahead for a moment when the board
+// refuses a move or a jump there.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -11,7 +12,7 @@ class TLevel;
 
 class TBoardMarks {
  public:
-  // The marks hang below the robot's carrier. The robot and the board must outlive the
+  // Both marks hang below the robot's carrier. The robot and the board must outlive the
   // marks.
   TBoardMarks(TGLMaterialLibrary* MaterialLibrary, TBot& Robot, const TLevel& Board);
   ~TBoardMarks();
@@ -26,16 +27,19 @@ class TBoardMarks {
   void Progress(double DeltaTime);
 
   bool RefusedShown() const;
+  TGLDummyCube* Arrow() const { return FArrow; }
   TGLDummyCube* Refused() const { return FRefused; }
 
   static constexpr double RefusedSeconds = 0.5;
 
  private:
+  void BuildArrow(TGLMaterialLibrary* MaterialLibrary);
   void BuildRefused(TGLMaterialLibrary* MaterialLibrary);
   void PlaceRefused();
 
   TBot& FRobot;          // not owned
   const TLevel& FBoard;  // not owned
+  TGLDummyCube* FArrow = nullptr;    // owned: freed by the destructor (held by the carrier)
   TGLDummyCube* FRefused = nullptr;  // owned: freed by the destructor (held by the carrier)
   glm::vec3 FRefusedAt{0.0f};        // the cross's place on the board
   double FRefusedTimeLeft = 0.0;

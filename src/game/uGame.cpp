@@ -123,16 +123,21 @@ void TGame::ShowMenu() {
 
 void TGame::StartPlay() {
   FGameInterface->SetVisible(true);
-  // Looking down at the board at 45 degrees; also undoes any zoom and orbit.
-  if (FViewer && FViewer->Camera) FViewer->Camera->Position = {3.0f, 3.0f, 0.0f};
+  ResetCamera();
   FGameMenu->Hide();
   FMode = gmPlay;
+}
+
+// Looking down at the board at 45 degrees; also undoes any zoom and orbit.
+void TGame::ResetCamera() {
+  if (FViewer && FViewer->Camera) FViewer->Camera->Position = {3.0f, 3.0f, 0.0f};
 }
 
 // --- Mouse routing ----------------------------------------------------------------------
 
 void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FMode == gmPlay) {
+    if (Button == TMouseButton::mbRight && (Shift & ssDouble)) ResetCamera();
     FGameInterface->MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -165,6 +170,7 @@ void TGame::KeyDown(TKey Key) {
     case TKey::Space: DoAction(gaPauseOrResume); break;
     case TKey::S:
     case TKey::Right: DoAction(gaStep); break;
+    case TKey::Home: ResetCamera(); break;
     default: break;
   }
 }

@@ -65,8 +65,12 @@ class TGame {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void MouseMove(TShiftState Shift, int X, int Y);
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
-  // Space pauses or resumes the run, S or Right steps it; in play only.
+  // Space pauses or resumes the run, S or Right steps it, Home puts the camera back; in
+  // play only.
   void KeyDown(TKey Key);
+  // The play camera at its start position, looking down at the board; the game is left
+  // as it is.
+  void ResetCamera();
   void DoAction(int Action);
   void CommandDone(void* Sender);
   // Paused, the run waits at its first command for a step or for the run to resume.

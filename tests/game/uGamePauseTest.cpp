@@ -1,6 +1,6 @@
-// Watching a run closely: pausing and stepping it from the panel's buttons and from the
-// keys, the line that says how many lamps a short run left lit, the cross on a refused
-// cell.
+// Watching a run closely: pausing and stepping it, the line that says how many lamps a
+// short run left lit, the cross on a refused cell, the heading arrow and the camera put
+// back, from the panel's buttons and from the keys.
 #include "game/ControllerFixture.h"
 
 #include "bot/uBot.h"
@@ -451,6 +451,76 @@ TEST_F(TGamePauseTest, StoppingTheRunTakesTheCrossAway) {
   ASSERT_TRUE(FGame->Marks().RefusedShown());
   PressRun();
   EXPECT_FALSE(FGame->Marks().RefusedShown());
+}
+
+// --- Heading and view ----------------------------------------------------------------------
+
+// The arrow lies flat under the robot and points where the robot faces, before and after a
+// turn.
+TEST_F(TGamePauseTest, TheArrowPointsWhereTheRobotFaces) {
+  StartNewGame();
+  const TGLDummyCube* arrow = FGame->Marks().Arrow();
+  auto pointing = [&] { return glm::vec3(arrow->AbsoluteMatrix() * glm::vec4(0, 0, 1, 0)); };
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(pointing(), glm::vec3(1, 0, 0), 1e-5f)));
+  EXPECT_NEAR(arrow->AbsolutePosition().x, 2.0f, 1e-5);
+  EXPECT_NEAR(arrow->AbsolutePosition().z, 2.0f, 1e-5);
+  EXPECT_GT(arrow->AbsolutePosition().y, 0.01f);  // over a lamp on the robot's cell
+
+  PutMain({ctRotateCW});
+  PressRun();
+  FramesUntilIdle();
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(pointing(), glm::vec3(0, 0, 1), 1e-5f)));
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(pointing(), FGame->Robot().Carrier()->Direction(),
+                                         1e-5f)));
+}
+
+class TGameCameraTest : public TGamePauseTest {
+ protected:
+  void SetUp() override {
+    TGamePauseTest::SetUp();
+    FCamera = FScene.Objects().AddNewChild<TGLCamera>();
+    FViewer.Camera = FCamera;
+  }
+  // Orbits and zooms the camera away from where play puts it.
+  void MoveCameraAway() {
+    FCamera->Position = {-5.0f, 1.0f, 7.0f};
+  }
+  TGLCamera* FCamera = nullptr;
+};
+
+// Home and a double right-click put the camera back; the run goes on untouched. A single
+// right-click (the start of a drag) leaves the camera where it is.
+TEST_F(TGameCameraTest, HomeAndADoubleRightClickPutTheCameraBack) {
+  const glm::vec3 start{3.0f, 3.0f, 0.0f};
+  StartNewGame();
+  ASSERT_EQ(FCamera->Position, start);
+  PutMain({ctMove, ctMove});
+  PressRun();
+  Frames(2);
+  const glm::vec3 robot = BotPosition();
+
+  MoveCameraAway();
+  FGame->MouseDown(TMouseButton::mbRight, ssRight, 450, 250);
+  EXPECT_NE(FCamera->Position, start);
+  FGame->MouseDown(TMouseButton::mbRight, ssRight | ssDouble, 450, 250);
+  EXPECT_EQ(FCamera->Position, start);
+
+  MoveCameraAway();
+  FGame->MouseDown(TMouseButton::mbLeft, ssLeft | ssDouble, 450, 250);
+  EXPECT_NE(FCamera->Position, start);
+  FGame->KeyDown(TKey::Home);
+  EXPECT_EQ(FCamera->Position, start);
+
+  EXPECT_EQ(BotPosition(), robot);
+  EXPECT_TRUE(FGame->Running());
+  EXPECT_FALSE(FGame->Paused());
+  EXPECT_EQ(FGame->Queue().size(), 2u);
+
+  // The menu's camera circles by itself; Home leaves it alone there.
+  FGame->ShowMenu();
+  MoveCameraAway();
+  FGame->KeyDown(TKey::Home);
+  EXPECT_NE(FCamera->Position, start);
 }
 
 }  // namespace

@@ -1068,7 +1068,7 @@ TEST_P(RunEnd, CompletesOnlyWhenTheQueueRunsOutWithEveryLampLit) {
 INSTANTIATE_TEST_SUITE_P(Programs, RunEnd, ::testing::ValuesIn(kRunEndCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// --- Watching a run: pause and step, the lamps line, the cross --------------------------------
+// --- Watching a run: pause and step, the lamps line, the cross, the camera --------------------
 
 // The robot on a one-block stack at (1, 1) facing +X, the ground beside it: a move there is
 // refused. The lamp stands far off.
@@ -1156,6 +1156,43 @@ TEST_F(WholeGame, ARefusedMoveIsMarkedOnTheCellAhead) {
   EXPECT_TRUE(cross.Visible);
   Step(10);
   EXPECT_FALSE(cross.Visible);
+}
+
+// Home and a double right-click bring the play camera back, whatever the drags and the wheel
+// did, and leave the run as it goes.
+TEST_F(WholeGame, HomeAndADoubleRightClickBringTheBoardBackIntoView) {
+  TfmMain& w = Open();
+  ClickMenu(2);
+  const glm::vec3 start = w.GLCamera->Position;
+  Program("move move move light");
+  PressRun();
+  Step(5);
+  auto lookAway = [&] {
+    w.GLSceneViewerMouseDown(TMouseButton::mbRight, ssRight, 400, 300);
+    w.GLSceneViewerMouseMove(ssRight, 250, 380);
+    w.GLSceneViewerMouseUp(TMouseButton::mbRight, 0, 250, 380);
+    w.FormMouseWheel(0, 600, 250, 380);
+    ASSERT_GT(glm::length(w.GLCamera->Position - start), 1.0f);
+  };
+  for (const bool key : {true, false}) {
+    SCOPED_TRACE(key ? "Home" : "double right-click");
+    lookAway();
+    const glm::vec3 robot = Game->Robot().Carrier()->Position;
+    const size_t queue = Game->Queue().size();
+    if (key) {
+      w.FormKeyDown(TKey::Home);
+    } else {
+      w.GLSceneViewerMouseDown(TMouseButton::mbRight, ssRight, 250, 380);
+      w.GLSceneViewerMouseUp(TMouseButton::mbRight, 0, 250, 380);
+      w.GLSceneViewerMouseDown(TMouseButton::mbRight, ssRight | ssDouble, 250, 380);
+      w.GLSceneViewerMouseUp(TMouseButton::mbRight, 0, 250, 380);
+    }
+    EXPECT_EQ(w.GLCamera->Position, start);
+    EXPECT_EQ(Game->Robot().Carrier()->Position, robot);
+    EXPECT_EQ(Game->Queue().size(), queue);
+    EXPECT_TRUE(Game->Running());
+    Step(5);
+  }
 }
 
 }  // namespace
