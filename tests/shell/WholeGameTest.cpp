@@ -1119,6 +1119,32 @@ TEST_F(WholeGame, KeysPauseAndStepTheRunAndThePauseFreezesTheRobot) {
   EXPECT_FALSE(Game->Paused());
 }
 
+// The shipped panel's pause and step buttons: a step starts the run waiting at its first
+// command, each further step carries out one command, and pause/resume lets it go on.
+TEST_F(WholeGame, ThePanelsPauseAndStepButtonsDriveTheRun) {
+  Open();
+  ClickMenu(2);
+  Program("move move move light");
+  TInterfaceButton* pause = ActionButton(gaPauseOrResume);
+  TInterfaceButton* step = ActionButton(gaStep);
+  ASSERT_TRUE(pause && step);
+  EXPECT_EQ(pause->MaterialName, "pause.png");
+
+  Click(*step);
+  EXPECT_TRUE(Game->Panel().RunButton()->FState);
+  EXPECT_EQ(pause->MaterialName, "resume.png");
+  Click(*step);
+  ASSERT_TRUE(StepUntil([] { return !Game->Robot().Busy(); }));
+  Step(50);
+  EXPECT_EQ(BotCell(), (TBoardCell{5, 3}));
+  EXPECT_EQ(Game->Queue().size(), 3u);
+  EXPECT_EQ(AltText(), "Уровень: 1\rctMove - ctMove - ctLight");
+
+  Click(*pause);
+  EXPECT_EQ(pause->MaterialName, "pause.png");
+  ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
+}
+
 // A run that falls short says how many lamps are lit, until it is stopped.
 TEST_F(WholeGame, AShortRunSaysHowManyLampsAreLit) {
   UseLevels({RowLevel(5, {3, 5}), RowLevel(2)});
