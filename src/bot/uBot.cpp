@@ -123,6 +123,11 @@ void SetMaterials(TGLActor& actor, TGLMaterialLibrary* library, const TIniFile& 
   }
 }
 
+// A held robot keeps its animation frozen, whichever it shows.
+TActorAnimationMode AnimationModeFor(bool held) {
+  return held ? TActorAnimationMode::aamNone : TActorAnimationMode::aamLoop;
+}
+
 }  // namespace
 
 // --- Construction and the model description -----------------------------------------------
@@ -207,6 +212,7 @@ void TBot::DoCommand(TCommandType Command) {
       break;
     case ctMove:
       if (!FBoard.CanMove(FCellX, FCellY, FTargetX, FTargetY)) {
+        if (OnRefused) OnRefused(FTargetX, FTargetY);
         DoCommandDone();
         break;
       }
@@ -223,6 +229,7 @@ void TBot::DoCommand(TCommandType Command) {
       break;
     case ctJump:
       FJumpAllowed = FBoard.CanJump(FCellX, FCellY, FTargetX, FTargetY);
+      if (!FJumpAllowed && OnRefused) OnRefused(FTargetX, FTargetY);
       // Off the board there is no stack ahead: hop as on level ground.
       FTargetHeight = TLevel::InBoard(FTargetX, FTargetY) ? FBoard.GetHeight(FTargetX, FTargetY)
                                                          : FBoard.GetHeight(FCellX, FCellY);
@@ -245,7 +252,13 @@ void TBot::ResetToStart() {
   const glm::vec3& heading = FBoard.StartDirection;
   SetDirectionVector(heading.x, heading.y, heading.z);
   FBusy = false;
+  FHeld = false;
   AnimateStand();
+}
+
+void TBot::Hold(bool Held) {
+  FHeld = Held;
+  FActor->AnimationMode = AnimationModeFor(Held);
 }
 
 // --- Motion per frame ----------------------------------------------------------------------
@@ -255,7 +268,7 @@ void TBot::Progress(double DeltaTime) {
     ++FActor->Interval;
   else if (IsKeyDown(TKey::F2))
     --FActor->Interval;
-  if (!FBusy) return;
+  if (!FBusy || FHeld) return;
   switch (FCommand) {
     case ctMove: StepMove(DeltaTime); break;
     case ctRotateCCW:
@@ -378,19 +391,15 @@ glm::vec3 TBot::GetHeadingCW() const {
   return {-h.z, 0.0f, h.x};
 }
 
-void TBot::AnimateStand() {
-  FActor->AnimationMode = TActorAnimationMode::aamLoop;
-  FActor->SwitchToAnimation("stand");
-}
+void TBot::AnimateStand() { PlayAnimation("stand"); }
 
-void TBot::AnimateMove() {
-  FActor->AnimationMode = TActorAnimationMode::aamLoop;
-  FActor->SwitchToAnimation("move");
-}
+void TBot::AnimateMove() { PlayAnimation("move"); }
 
-void TBot::AnimateJump() {
-  FActor->AnimationMode = TActorAnimationMode::aamLoop;
-  FActor->SwitchToAnimation("jump");
+void TBot::AnimateJump() { PlayAnimation("jump"); }
+
+void TBot::PlayAnimation(const char* Name) {
+  FActor->AnimationMode = AnimationModeFor(FHeld);
+  FActor->SwitchToAnimation(Name);
 }
 
 // The handler may give the next command at once. When that one ends at once too, its end

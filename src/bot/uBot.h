@@ -34,9 +34,13 @@ class TBot {
   void DoCommand(TCommandType Command);
   // Advances by DeltaTime seconds; polls the F1/F2 animation speed keys on every call.
   void Progress(double DeltaTime);
-  // Puts the robot on the level's start cell and heading, idle; a command under way is
-  // dropped without OnCommandDone.
+  // Puts the robot on the level's start cell and heading, idle and not held; a command
+  // under way is dropped without OnCommandDone.
   void ResetToStart();
+  // A held robot stands still, its animation frozen, in the middle of a command if one is
+  // under way; released, it goes on from there.
+  void Hold(bool Held);
+  bool Held() const { return FHeld; }
 
   void GetCell(int& X, int& Y) const;
   void SetCell(int X, int Y, int Height);
@@ -55,6 +59,9 @@ class TBot {
   // ends at once too (a light, a refused move), that end is raised right after the handler
   // returns, never inside it.
   std::function<void(TBot*)> OnCommandDone;
+  // Raised with the cell ahead when the board refuses a move or a jump there, as the
+  // command begins (a refused move ends at once, a refused jump hops in place).
+  std::function<void(int X, int Y)> OnRefused;
 
   TGLActor* Actor() const { return FActor; }
   TGLDummyCube* Carrier() const { return FdcActor; }
@@ -75,6 +82,7 @@ class TBot {
   bool ArrivedAtTarget() const;
   void Arrive();
   void ReadSpeeds(const TIniFile& Ini);
+  void PlayAnimation(const char* Name);
 
   TGLActor* FActor = nullptr;        // owned: freed by the destructor (held by the carrier)
   TGLDummyCube* FdcActor = nullptr;  // owned: freed by the destructor (held by the scene root)
@@ -87,6 +95,7 @@ class TBot {
   int32_t FSpeedJump = 0;
   int32_t FSpeedRotate = 0;
   bool FBusy = false;
+  bool FHeld = false;
   // Commands that end at once raise their end from the loop of the outermost
   // DoCommandDone, not from within the handler that gave them, so that a long chain of
   // them does not grow the stack.

@@ -6,6 +6,8 @@
 #include "bot/uBot.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "game/HintDisplay.h"
+#include "game/BoardMarks.h"
+#include "game/LampsLine.h"
 #include "interface/uGameInterface.h"
 #include "level/SolverWorker.h"
 #include "level/uLevel.h"
@@ -90,6 +92,9 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
       std::make_unique<TGameInterface>(FScene, FMaterialLibrary, DataPath("gui\\interface.ini"));
   FGameInterface->OnAction = [this](int Action) { DoAction(Action); };
   FGameInterface->SetVisible(false);
+  FMarks = std::make_unique<TBoardMarks>(FMaterialLibrary, *FBot, *FLevel);
+  FBot->OnRefused = [this](int X, int Y) { FMarks->ShowRefused(X, Y); };
+  FLampsLine = std::make_unique<TLampsLine>(*FGameInterface);
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
   FSolver = std::make_unique<TSolverWorker>();
   FHint = std::make_unique<THintDisplay>(FScene, FMaterialLibrary);
@@ -103,6 +108,8 @@ TGame::~TGame() {
   FSolver.reset();
   FHint.reset();
   FLevelSelect.reset();
+  FLampsLine.reset();
+  FMarks.reset();
   FRun.reset();
   FBot.reset();
   FLevel.reset();
@@ -122,17 +129,22 @@ void TGame::ShowMenu() {
 
 void TGame::StartPlay() {
   FGameInterface->SetVisible(true);
-  // Looking down at the board at 45 degrees; also undoes any zoom and orbit.
-  if (FViewer && FViewer->Camera) FViewer->Camera->Position = {3.0f, 3.0f, 0.0f};
+  ResetCamera();
   FGameMenu->Hide();
   FLevelSelect->Hide();
   FMode = gmPlay;
+}
+
+// Looking down at the board at 45 degrees; also undoes any zoom and orbit.
+void TGame::ResetCamera() {
+  if (FViewer && FViewer->Camera) FViewer->Camera->Position = {3.0f, 3.0f, 0.0f};
 }
 
 // --- Mouse routing ----------------------------------------------------------------------
 
 void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FMode == gmPlay) {
+    if (Button == TMouseButton::mbRight && (Shift & ssDouble)) ResetCamera();
     FGameInterface->MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -166,6 +178,17 @@ void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FMode == gmPlay) FGameInterface->MouseUp(Button, Shift, X, Y);
 }
 
+void TGame::KeyDown(TKey Key) {
+  if (FMode != gmPlay) return;
+  switch (Key) {
+    case TKey::Space: DoAction(gaPauseOrResume); break;
+    case TKey::S:
+    case TKey::Right: DoAction(gaStep); break;
+    case TKey::Home: ResetCamera(); break;
+    default: break;
+  }
+}
+
 // --- Actions ----------------------------------------------------------------------------
 
 void TGame::DoAction(int Action) {
@@ -188,12 +211,19 @@ void TGame::DoAction(int Action) {
       FBot->ResetToStart();
       FLevel->ResetLights();
       FRunning = false;
+      EndRunFeedback();
       break;
     case gaShowMenu:
       ShowMenu();
       break;
     case gaHint:
       ShowHint();
+      break;
+    case gaPauseOrResume:
+      PauseOrResume();
+      break;
+    case gaStep:
+      StepRun();
       break;
     default:
       break;
@@ -202,10 +232,11 @@ void TGame::DoAction(int Action) {
 
 // --- Running a program ------------------------------------------------------------------
 
-void TGame::RunProgram() {
+void TGame::RunProgram(bool Paused) {
   if (!FRunning) {
     FBot->ResetToStart();
     FLevel->ResetLights();
+    EndRunFeedback();
     ShowTrace();
     return;
   }
@@ -217,19 +248,81 @@ void TGame::RunProgram() {
   }
   FLevelCommands = 0;
   FBot->ResetToStart();
+  EndRunFeedback();
   TArrCommands program;
   TArrOrigins origins;
   FGameInterface->GetTracedProgram(program, origins);
   FLevelCommands = static_cast<int>(program.size());
   FLevelSlots = PlacedSlots();
-  FRun->Start(program, origins);
+  FRun->Start(program, origins, Paused);
+  ShowPauseState();
   ShowTrace();
+  ShowShortfall();
 }
 
 void TGame::CommandDone(void*) {
-  if (FRun->CommandDone()) NextLevel();
+  if (FRun->CommandDone())
+    NextLevel();
+  else
+    ShowShortfall();
+  ShowPauseState();
   ShowTrace();
 }
+
+// A step with no run going starts one, as the run button does, held at its first command.
+void TGame::StartRunPaused() {
+  if (TInterfaceButton* run = FGameInterface->RunButton(); run && !run->FState) run->Toggle();
+  if (TInterfaceArea* icons = FGameInterface->IconsArea()) icons->ShowOffImages();
+  FRunning = true;
+  RunProgram(true);
+}
+
+void TGame::PauseOrResume() {
+  if (FRunning) {
+    if (FRun->Paused())
+      FRun->Resume();
+    else
+      FRun->Pause();
+  }
+  ShowPauseState();
+  ShowTrace();
+}
+
+// A step during an unpaused run lets the command under way finish, then pauses.
+void TGame::StepRun() {
+  if (!FRunning) {
+    StartRunPaused();
+    return;
+  }
+  if (!FRun->Paused()) FRun->Pause();
+  FRun->Step();
+  ShowPauseState();
+  ShowTrace();
+}
+
+// The pause button shows its second picture while the run is paused, however it was
+// paused (the button or the key) and however the pause ended.
+void TGame::ShowPauseState() {
+  TInterfaceButton* button = FGameInterface->ActionButton(gaPauseOrResume);
+  if (button && button->FState != FRun->Paused()) button->Toggle();
+}
+
+// The program has run out without completing the level: say how far it got.
+void TGame::ShowShortfall() {
+  if (FRunning && FRun->Queue().empty())
+    FLampsLine->Show(FLevel->LitLampCount(), FLevel->LampCount());
+}
+
+// What a run shows beyond the robot and the lamps goes when the run stops, is reset or
+// the level changes.
+void TGame::EndRunFeedback() {
+  FRun->EndPause();
+  ShowPauseState();
+  FLampsLine->Hide();
+  FMarks->HideRefused();
+}
+
+bool TGame::Paused() const { return FRun->Paused(); }
 
 // The slots of the command under way, while a run goes; none once it has stopped or the
 // queue has run out.
@@ -415,6 +508,7 @@ void TGame::Progress(double DeltaTime, double) {
   CountDownHint(DeltaTime);
   PickUpFewestCommands();
   FBot->Progress(DeltaTime);
+  FMarks->Progress(DeltaTime);
   FHost->SetAltText(FLevelText + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
 }
 
@@ -444,10 +538,11 @@ void TGame::WaitForTargets() {
   PickUpFewestCommands();
 }
 
-// What belongs to the level on the board only: the banner, the hint, the search and the
-// targets.
+// What belongs to the level on the board only: the banner, what its last run showed, the
+// hint, the search and the targets.
 void TGame::ClearLevelAids() {
   ShowBanner("");
+  EndRunFeedback();
   HideHint();
   FSolver->Cancel();
   FTargets = {};
@@ -553,6 +648,7 @@ void TGame::FinishReplay() {
   GradeCompletion(FReplayLevel);
   FReplayLevel = 0;
   FRunning = false;
+  EndRunFeedback();
   ResetRobotAndPanel();
   if (FMode == gmPlay) ShowLevelSelect();
 }

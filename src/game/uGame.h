@@ -6,6 +6,7 @@
 #include "game/LevelResults.h"
 #include "interface/Commands.h"
 #include "platform/Mouse.h"
+#include "platform/WindowSystem.h"
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@ class TRunSequencer;
 class TSolverWorker;
 class THintDisplay;
 class TLevelSelect;
+class TBoardMarks;
+class TLampsLine;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
 
@@ -33,6 +36,8 @@ enum TGameAction : int {
   gaReset = 4,
   gaShowMenu = 5,
   gaHint = 8,
+  gaPauseOrResume = 6,
+  gaStep = 7,
 };
 
 // The menu items by their place in the menu, which is their Tag.
@@ -65,9 +70,16 @@ class TGame {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void MouseMove(TShiftState Shift, int X, int Y);
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Space pauses or resumes the run, S or Right steps it, Home puts the camera back; in
+  // play only.
+  void KeyDown(TKey Key);
+  // The play camera at its start position, looking down at the board; the game is left
+  // as it is.
+  void ResetCamera();
   void DoAction(int Action);
   void CommandDone(void* Sender);
-  void RunProgram();
+  // Paused, the run waits at its first command for a step or for the run to resume.
+  void RunProgram(bool Paused = false);
   TCommandType NextCommand();
   void LoadLevel();
   void NextLevel();
@@ -83,6 +95,7 @@ class TGame {
   int LevelCommands() const { return FLevelCommands; }
   bool GameStarted() const { return FGameStarted; }
   bool Running() const { return FRunning; }
+  bool Paused() const;
   const TArrCommands& Queue() const;
   const std::string& LevelText() const { return FLevelText; }
   // Beside the executable, or in the user's data folder where that is read-only.
@@ -103,6 +116,8 @@ class TGame {
   TLevel& Board() const { return *FLevel; }
   TGameInterface& Panel() const { return *FGameInterface; }
   TGameMenu& Menu() const { return *FGameMenu; }
+  TBoardMarks& Marks() const { return *FMarks; }
+  TLampsLine& Lamps() const { return *FLampsLine; }
 
   // --- How good a solution is.
   // The current level's targets; the fewest commands is 0 until the solver's answer has
@@ -156,6 +171,12 @@ class TGame {
   void FinishReplay();
   void HideHint();
   void CountDownHint(double DeltaTime);
+  void StartRunPaused();
+  void PauseOrResume();
+  void StepRun();
+  void ShowPauseState();
+  void ShowShortfall();
+  void EndRunFeedback();
 
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned
@@ -190,6 +211,8 @@ class TGame {
   int FLastStars = 0;
   TBestResults FBest;
   bool FBestChanged = false;  // a best result that the progress file does not hold yet
+  std::unique_ptr<TBoardMarks> FMarks;
+  std::unique_ptr<TLampsLine> FLampsLine;
 };
 
 // The one controller, set by the main window that owns it.

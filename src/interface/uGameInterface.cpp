@@ -561,6 +561,14 @@ void TGameInterface::MarkTrace(const TCommandOrigin* Origin) {
   }
 }
 
+TInterfaceButton* TGameInterface::ActionButton(int Action) const {
+  for (int i = 0; i < FRoot->Count(); ++i)
+    if (auto* button = dynamic_cast<TInterfaceButton*>(FRoot->Children(i));
+        button && button->FAction == Action)
+      return button;
+  return nullptr;
+}
+
 TInterfaceArea* TGameInterface::ProgramArea(TProgramArea Area) const {
   switch (Area) {
     case paMain: return FMainArea;

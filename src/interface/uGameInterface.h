@@ -171,6 +171,8 @@ class TGameInterface {
   // The slots marked by MarkTrace, from the main program down.
   const std::vector<TInterfaceButton*>& TraceMarks() const { return FTraceMarks; }
   TInterfaceButton* RunButton() const { return FRunButton; }
+  // The first interface button of this action number; nullptr when the layout has none.
+  TInterfaceButton* ActionButton(int Action) const;
   TInterfaceButton* InterfaceButton2() const { return FInterfaceButton2; }
   TInterfaceButton* InterfaceButton3() const { return FInterfaceButton3; }
   TInterfaceButton* InterfaceButton4() const { return FInterfaceButton4; }

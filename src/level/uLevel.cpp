@@ -254,6 +254,15 @@ bool TLevel::AllLightsOn() const {
   return true;
 }
 
+int TLevel::LampCount() const { return FdcLights->Count(); }
+
+int TLevel::LitLampCount() const {
+  int lit = 0;
+  for (int i = 0; i < FdcLights->Count(); ++i)
+    if (FdcLights->Children(i)->MaterialName != kLightOff) ++lit;
+  return lit;
+}
+
 // --- Queries -----------------------------------------------------------------------------
 
 bool TLevel::InBoard(int X, int Y) {

@@ -53,6 +53,8 @@ class TLevel {
 
   void ResetLights();
   bool AllLightsOn() const;  // the board has lamps and none is off
+  int LampCount() const;
+  int LitLampCount() const;
   void ToggleLight(int X, int Y);
 
   static bool InBoard(int X, int Y);

@@ -60,6 +60,34 @@ bool ToMouseButton(Uint8 sdlButton, TMouseButton& button) {
   }
 }
 
+// --- Keys: the game's keys by their place on the keyboard, whatever the layout.
+
+struct TKeyCode {
+  TKey Key;
+  SDL_Scancode Code;
+};
+
+constexpr TKeyCode kKeyCodes[] = {
+    {TKey::F1, SDL_SCANCODE_F1},       {TKey::F2, SDL_SCANCODE_F2},
+    {TKey::Space, SDL_SCANCODE_SPACE}, {TKey::S, SDL_SCANCODE_S},
+    {TKey::Right, SDL_SCANCODE_RIGHT}, {TKey::Home, SDL_SCANCODE_HOME},
+};
+
+SDL_Scancode ScancodeOf(TKey key) {
+  for (const TKeyCode& k : kKeyCodes)
+    if (k.Key == key) return k.Code;
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+bool ToKey(SDL_Scancode code, TKey& key) {
+  for (const TKeyCode& k : kKeyCodes)
+    if (k.Code == code) {
+      key = k.Key;
+      return true;
+    }
+  return false;
+}
+
 // --- Video drivers that show no window.
 
 bool ShowsNoWindow(const char* driver) {
@@ -230,6 +258,11 @@ void TApplication::Dispatch(const void* sdlEvent) {
       FButtons = e.motion.state;
       if (MouseMove) MouseMove(KeyShift() | ButtonShift(FButtons), e.motion.x, e.motion.y);
       break;
+    case SDL_KEYDOWN: {
+      TKey key;
+      if (e.key.repeat == 0 && KeyDown && ToKey(e.key.keysym.scancode, key)) KeyDown(key);
+      break;
+    }
     case SDL_MOUSEWHEEL: {
       int notches = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
@@ -267,8 +300,8 @@ void TApplication::CloseWindow() {
 bool TApplication::IsKeyDown(TKey key) const {
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
-  const SDL_Scancode code = key == TKey::F1 ? SDL_SCANCODE_F1 : SDL_SCANCODE_F2;
-  return keys && code < count && keys[code] != 0;
+  const SDL_Scancode code = ScancodeOf(key);
+  return keys && code != SDL_SCANCODE_UNKNOWN && code < count && keys[code] != 0;
 }
 
 void TApplication::SetSystemPointerVisible(bool visible) {

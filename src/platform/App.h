@@ -1,6 +1,7 @@
 // The SDL2 application: the main window with its OpenGL 3.3 core context, the event loop
-// that turns SDL events into the window's mouse, wheel, close and idle callbacks, message
-// boxes and key state; and TAsyncTimer, whose thread hands each tick to the main thread.
+// that turns SDL events into the window's mouse, wheel, key, close and idle callbacks,
+// message boxes and key state; and TAsyncTimer, whose thread hands each tick to the main
+// thread.
 // The only unit that includes SDL.
 #pragma once
 
@@ -55,6 +56,8 @@ class TApplication : public TWindowSystem {
   std::function<void(TMouseButton, TShiftState, int x, int y)> MouseDown;
   std::function<void(TShiftState, int x, int y)> MouseMove;
   std::function<void(TMouseButton, TShiftState, int x, int y)> MouseUp;
+  // A key the game knows was pressed (not repeated by holding it).
+  std::function<void(TKey)> KeyDown;
   // wheelDelta: +120 per notch turned away from the user.
   std::function<void(TShiftState, int wheelDelta, int x, int y)> MouseWheel;
   // The window is closing (CloseWindow, SIGTERM, or the close button when CloseButton is

@@ -1,12 +1,14 @@
 // The small face of the window system that the game sees: message boxes, closing the
-// main window, and polling held keys. The SDL application implements it; tests use
-// TRecordingWindowSystem. One instance is current at a time.
+// main window, and polling held keys (the application also reports key presses). The SDL
+// application implements it; tests use TRecordingWindowSystem. One instance is current at
+// a time.
 #pragma once
 
 #include <string>
 #include <vector>
 
-enum class TKey { F1, F2 };
+// The keys the game knows: F1 and F2 are polled while held; the others act when pressed.
+enum class TKey { F1, F2, Space, S, Right, Home };
 
 class TWindowSystem {
  public:
@@ -38,7 +40,7 @@ class TRecordingWindowSystem : public TWindowSystem {
   }
   void CloseWindow() override { ++CloseRequests; }
   bool IsKeyDown(TKey key) const override {
-    return key == TKey::F1 ? F1Down : F2Down;
+    return (key == TKey::F1 && F1Down) || (key == TKey::F2 && F2Down);
   }
   void SetSystemPointerVisible(bool visible) override { SystemPointerVisible = visible; }
 

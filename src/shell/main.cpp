@@ -46,6 +46,7 @@ void ConnectEvents(TApplication& app, TGLRenderer& renderer, TfmMain& form) {
   app.MouseWheel = [&form](TShiftState s, int delta, int x, int y) {
     form.FormMouseWheel(s, delta, x, y);
   };
+  app.KeyDown = [&form](TKey key) { form.FormKeyDown(key); };
   app.CloseRequest = [&form] { form.FormClose(); };
   app.CloseButton = [&form] { form.FormCloseQuery(); };
   app.Paint = [&app, &renderer, &form] { DrawFrame(app, renderer, form); };

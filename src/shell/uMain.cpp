@@ -1,5 +1,5 @@
 // Sections: construction (components, scene, overlay, built-in materials), FormCreate,
-// the game controller, the frame step, mouse and wheel, frame rate, closing and boxes.
+// the game controller, the frame step, mouse, wheel and keys, frame rate, closing and boxes.
 #include "shell/uMain.h"
 
 #include "engine/pictures/Picture.h"
@@ -177,7 +177,7 @@ void TfmMain::GLCadencerProgress(double DeltaTime, double NewTime) {
     GLCamera->MoveAroundTarget(0.0f, static_cast<float>(kMenuOrbitDegreesPerSecond * DeltaTime));
 }
 
-// --- Mouse and wheel --------------------------------------------------------------------
+// --- Mouse, wheel and keys --------------------------------------------------------------
 
 void TfmMain::GLSceneViewerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FMouseX = X;
@@ -207,6 +207,8 @@ void TfmMain::FormMouseWheel(TShiftState /*Shift*/, int WheelDelta, int /*X*/, i
   const long double ratio = std::pow(1.1L, static_cast<long double>(WheelDelta) / 120.0L);
   GLCamera->AdjustDistanceToTarget(static_cast<float>(ratio));
 }
+
+void TfmMain::FormKeyDown(TKey Key) { FGame->KeyDown(Key); }
 
 // --- Frame rate -------------------------------------------------------------------------
 

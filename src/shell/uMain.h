@@ -66,6 +66,7 @@ class TfmMain : public TGameHost {
   // leaves the window open when the progress can't be saved.
   void FormCloseQuery();
   void FormMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y);
+  void FormKeyDown(TKey Key);
   void GLCadencerProgress(double DeltaTime, double NewTime);
   void GLSceneViewerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void GLSceneViewerMouseMove(TShiftState Shift, int X, int Y);

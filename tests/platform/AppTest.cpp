@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,31 @@ TEST_F(AppEvents, InputWithoutABoxIsCarriedOut) {
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(moves, 1);
   EXPECT_EQ(closes, 1);
+}
+
+// Each game key pressed is reported once by what it is; a key held down (its repeats) and
+// a key the game does not know report nothing.
+TEST_F(AppEvents, KeyPressesReportTheGameKeysOnce) {
+  std::vector<TKey> pressed;
+  app.KeyDown = [&pressed](TKey key) { pressed.push_back(key); };
+  const struct {
+    SDL_Scancode Code;
+    Uint8 Repeat;
+  } events[] = {
+      {SDL_SCANCODE_SPACE, 0}, {SDL_SCANCODE_SPACE, 1}, {SDL_SCANCODE_S, 0},
+      {SDL_SCANCODE_RIGHT, 0}, {SDL_SCANCODE_RIGHT, 1}, {SDL_SCANCODE_HOME, 0},
+      {SDL_SCANCODE_LEFT, 0},  {SDL_SCANCODE_RETURN, 0}, {SDL_SCANCODE_F2, 0},
+  };
+  for (const auto& k : events) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = k.Code;
+    e.key.repeat = k.Repeat;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  app.ProcessMessages();
+  EXPECT_EQ(pressed,
+            (std::vector<TKey>{TKey::Space, TKey::S, TKey::Right, TKey::Home, TKey::F2}));
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "LoopWatchingWindowSystem.h"
 
 #include "bot/uBot.h"
+#include "engine/actor/GLActor.h"
+#include "game/BoardMarks.h"
+#include "game/LampsLine.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
 #include "menu/uGameMenu.h"
@@ -1064,5 +1067,158 @@ TEST_P(RunEnd, CompletesOnlyWhenTheQueueRunsOutWithEveryLampLit) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, RunEnd, ::testing::ValuesIn(kRunEndCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// --- Watching a run: pause and step, the lamps line, the cross, the camera --------------------
+
+// The robot on a one-block stack at (1, 1) facing +X, the ground beside it: a move there is
+// refused. The lamp stands far off.
+const char* const kLedgeLevel =
+    "[GENERAL]\nStartPosX=1\nStartPosY=1\nBotNumDirection=1\nCountBlocks=1\nCountLights=1\n"
+    "[BLOCK1]\nCount=1\nX=1\nY=1\n[LIGHT1]\nX=6\nY=6\n";
+
+// The keys pause and step the run; while paused the robot's animation stands still too.
+TEST_F(WholeGame, KeysPauseAndStepTheRunAndThePauseFreezesTheRobot) {
+  UseLevels({RowLevel(4, {2, 4}), RowLevel(2)});
+  TfmMain& w = Open();
+  ClickMenu(2);
+  Program("move light move move light");
+
+  w.FormKeyDown(TKey::S);  // a run waiting at its first command
+  Step(50);
+  EXPECT_TRUE(Game->Running());
+  EXPECT_TRUE(Game->Paused());
+  EXPECT_EQ(BotCell(), (TBoardCell{1, 1}));
+  EXPECT_EQ(Game->Queue().size(), 5u);
+
+  w.FormKeyDown(TKey::Right);  // the first move
+  ASSERT_TRUE(StepUntil([] { return !Game->Robot().Busy(); }));
+  Step(50);
+  EXPECT_EQ(BotCell(), (TBoardCell{2, 1}));
+  EXPECT_EQ(Game->Queue().size(), 4u);
+  w.FormKeyDown(TKey::S);  // the light, at once
+  EXPECT_EQ(LitLamps(), 1);
+  EXPECT_EQ(Game->Queue().size(), 3u);
+
+  w.FormKeyDown(TKey::Space);
+  Step(3);
+  ASSERT_TRUE(Game->Robot().Busy());
+  const TGLActor& model = *Game->Robot().Actor();
+  const double frameBefore = model.CurrentFrame();
+  Step();
+  ASSERT_NE(model.CurrentFrame(), frameBefore) << "the walk animates while the run goes";
+  w.FormKeyDown(TKey::Space);
+  const glm::vec3 held = Game->Robot().Carrier()->Position;
+  const double heldFrame = model.CurrentFrame();
+  Step(100);
+  EXPECT_EQ(Game->Robot().Carrier()->Position, held);
+  EXPECT_EQ(model.CurrentFrame(), heldFrame);
+  EXPECT_EQ(Game->Queue().size(), 3u);
+
+  w.FormKeyDown(TKey::Space);
+  ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
+  EXPECT_FALSE(Game->Paused());
+}
+
+// The shipped panel's pause and step buttons: a step starts the run waiting at its first
+// command, each further step carries out one command, and pause/resume lets it go on.
+TEST_F(WholeGame, ThePanelsPauseAndStepButtonsDriveTheRun) {
+  Open();
+  ClickMenu(2);
+  Program("move move move light");
+  TInterfaceButton* pause = ActionButton(gaPauseOrResume);
+  TInterfaceButton* step = ActionButton(gaStep);
+  ASSERT_TRUE(pause && step);
+  EXPECT_EQ(pause->MaterialName, "pause.png");
+
+  Click(*step);
+  EXPECT_TRUE(Game->Panel().RunButton()->FState);
+  EXPECT_EQ(pause->MaterialName, "resume.png");
+  Click(*step);
+  ASSERT_TRUE(StepUntil([] { return !Game->Robot().Busy(); }));
+  Step(50);
+  EXPECT_EQ(BotCell(), (TBoardCell{5, 3}));
+  EXPECT_EQ(Game->Queue().size(), 3u);
+  EXPECT_EQ(AltText(), "Уровень: 1\rctMove - ctMove - ctLight");
+
+  Click(*pause);
+  EXPECT_EQ(pause->MaterialName, "pause.png");
+  ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
+}
+
+// A run that falls short says how many lamps are lit, until it is stopped.
+TEST_F(WholeGame, AShortRunSaysHowManyLampsAreLit) {
+  UseLevels({RowLevel(5, {3, 5}), RowLevel(2)});
+  Open();
+  ClickMenu(2);
+  const TGLHUDText& line = *Game->Lamps().Text();
+  Program("move move light");
+  PressRun();
+  Step();
+  EXPECT_FALSE(line.Visible);
+  ASSERT_TRUE(StepUntil([] { return Game->Queue().empty(); }));
+  EXPECT_TRUE(line.AbsoluteVisible());
+  EXPECT_EQ(line.Text, "Горит 1 из 2 ламп");
+  Step(100);
+  EXPECT_TRUE(line.AbsoluteVisible());
+  PressRun();
+  EXPECT_FALSE(line.Visible);
+}
+
+// A refused move takes no time and leaves a red cross on the cell ahead for a moment.
+TEST_F(WholeGame, ARefusedMoveIsMarkedOnTheCellAhead) {
+  UseLevels({kLedgeLevel, RowLevel(2)});
+  Open();
+  ClickMenu(2);
+  Program("move light");
+  PressRun();
+  const TGLDummyCube& cross = *Game->Marks().Refused();
+  EXPECT_TRUE(cross.AbsoluteVisible());
+  EXPECT_TRUE(Game->Queue().empty());
+  EXPECT_EQ(BotCell(), (TBoardCell{1, 1}));
+  EXPECT_NEAR(cross.AbsolutePosition().x, 2.0f, 1e-5);
+  EXPECT_NEAR(cross.AbsolutePosition().z, 1.0f, 1e-5);
+  EXPECT_EQ(Game->Lamps().Text()->Text, "Горит 0 из 1 лампы");
+  Step(20);
+  EXPECT_TRUE(cross.Visible);
+  Step(10);
+  EXPECT_FALSE(cross.Visible);
+}
+
+// Home and a double right-click bring the play camera back, whatever the drags and the wheel
+// did, and leave the run as it goes.
+TEST_F(WholeGame, HomeAndADoubleRightClickBringTheBoardBackIntoView) {
+  TfmMain& w = Open();
+  ClickMenu(2);
+  const glm::vec3 start = w.GLCamera->Position;
+  Program("move move move light");
+  PressRun();
+  Step(5);
+  auto lookAway = [&] {
+    w.GLSceneViewerMouseDown(TMouseButton::mbRight, ssRight, 400, 300);
+    w.GLSceneViewerMouseMove(ssRight, 250, 380);
+    w.GLSceneViewerMouseUp(TMouseButton::mbRight, 0, 250, 380);
+    w.FormMouseWheel(0, 600, 250, 380);
+    ASSERT_GT(glm::length(w.GLCamera->Position - start), 1.0f);
+  };
+  for (const bool key : {true, false}) {
+    SCOPED_TRACE(key ? "Home" : "double right-click");
+    lookAway();
+    const glm::vec3 robot = Game->Robot().Carrier()->Position;
+    const size_t queue = Game->Queue().size();
+    if (key) {
+      w.FormKeyDown(TKey::Home);
+    } else {
+      w.GLSceneViewerMouseDown(TMouseButton::mbRight, ssRight, 250, 380);
+      w.GLSceneViewerMouseUp(TMouseButton::mbRight, 0, 250, 380);
+      w.GLSceneViewerMouseDown(TMouseButton::mbRight, ssRight | ssDouble, 250, 380);
+      w.GLSceneViewerMouseUp(TMouseButton::mbRight, 0, 250, 380);
+    }
+    EXPECT_EQ(w.GLCamera->Position, start);
+    EXPECT_EQ(Game->Robot().Carrier()->Position, robot);
+    EXPECT_EQ(Game->Queue().size(), queue);
+    EXPECT_TRUE(Game->Running());
+    Step(5);
+  }
+}
 
 }  // namespace

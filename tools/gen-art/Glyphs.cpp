@@ -63,6 +63,12 @@ TSdf PlayGlyph() { return Grow(Polygon({13, 8.5f, 30, 19, 13, 29.5f}), 1.5f); }
 
 TSdf StopGlyph() { return RoundBox(10.5f, 10.5f, 27.5f, 27.5f, 3); }
 
+TSdf PauseGlyph() { return Union(RoundBox(11, 9.5f, 17, 28.5f, 1.5f), RoundBox(21, 9.5f, 27, 28.5f, 1.5f)); }
+
+TSdf StepGlyph() {
+  return Union(Grow(Polygon({9, 10, 23, 19, 9, 28}), 1.5f), RoundBox(25, 9.5f, 30, 28.5f, 1.5f));
+}
+
 TSdf CircularArrowsGlyph(float turn) {
   TSdf result = ArcArrow(19, 19, 9.5f, turn + 0.35f, turn + Pi - 0.75f, 2.4f, 6, 5.5f);
   return Union(result, ArcArrow(19, 19, 9.5f, turn + Pi + 0.35f, turn + 2 * Pi - 0.75f, 2.4f, 6, 5.5f));

@@ -13,6 +13,8 @@ TSdf JumpGlyph();
 TSdf BulbGlyph();
 TSdf PlayGlyph();
 TSdf StopGlyph();
+TSdf PauseGlyph();
+TSdf StepGlyph();  // one command on: a play triangle against a bar
 TSdf CircularArrowsGlyph(float turn);  // turn in radians, so a second look can show it spun
 TSdf HouseGlyph();
 TSdf StarGlyph();

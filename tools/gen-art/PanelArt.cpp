@@ -55,8 +55,10 @@ const TInterfaceButtonSpec InterfaceButtons[] = {
     {{632, 449, 276, 62}, "run.png", "stop.png", 2},
     {{632, 517, 136, 104}, "reset_1.png", "reset_2.png", 4},
     {{772, 517, 136, 104}, "menu.png", "menu.png", 5},
-    // Right of the gap between the palette and the run button.
-    {{454, 449, 170, 62}, "hint_1.png", "hint_2.png", 8},
+    {{452, 449, 84, 62}, "pause.png", "resume.png", 6},
+    {{540, 449, 84, 62}, "step.png", "step.png", 7},
+    // Left of the pause and step buttons, in the gap beside the palette.
+    {{318, 449, 122, 62}, "hint_1.png", "hint_2.png", 8},
 };
 
 // The count text sits in the main area's caption row, right of its caption.
@@ -169,8 +171,13 @@ TCanvas DrawBigButton(const TRect& r, const TBigButton& b, const TFontFace& font
   float dy = DrawButtonBody(c, 1, 1, float(r.W - 1), float(r.H - 1), 12, b.Colour, b.Look);
   float faceMid = (r.H - 3) / 2.0f + dy;
   bool wide = r.W > 2 * r.H;  // glyph beside the label, else glyph above the label
-  float glyphSize = wide ? r.H * 0.95f : r.H * 0.62f;
-  if (wide) {
+  bool low = !wide && r.H < 80;  // glyph above the label, both drawn smaller and closer
+  float glyphSize = wide ? r.H * 0.95f : low ? r.H * 0.55f : r.H * 0.62f;
+  if (low) {
+    DrawGlyph(c, Place(b.Glyph(), r.W / 2.0f, faceMid - 8, glyphSize));
+    DrawCentredText(c, font, b.Label, r.W / 2.0f, faceMid + 17, Palette::White, {0.05f, 0.07f, 0.12f, 0.5f},
+                    1, 1);
+  } else if (wide) {
     float textW = float(font.TextWidth(b.Label)), gap = 6;
     float total = glyphSize * 0.75f + gap + textW;
     float gx = r.W / 2.0f - total / 2 + glyphSize * 0.375f;
@@ -187,13 +194,17 @@ TCanvas DrawBigButton(const TRect& r, const TBigButton& b, const TFontFace& font
 
 std::vector<std::pair<TRect, TBigButton>> BigButtons() {
   const TRect run = InterfaceButtons[0].Rect, reset = InterfaceButtons[1].Rect, menu = InterfaceButtons[2].Rect;
-  const TRect hint = InterfaceButtons[3].Rect;
+  const TRect pause = InterfaceButtons[3].Rect, step = InterfaceButtons[4].Rect;
+  const TRect hint = InterfaceButtons[5].Rect;
   return {
       {run, {"run.png", Palette::Green, PlayGlyph, "Пуск", TButtonLook::Rest}},
       {run, {"stop.png", Palette::Rose, StopGlyph, "Стоп", TButtonLook::Pressed}},
       {reset, {"reset_1.png", Palette::Teal, [] { return CircularArrowsGlyph(0); }, "Сброс", TButtonLook::Rest}},
       {reset, {"reset_2.png", Palette::Teal, [] { return CircularArrowsGlyph(1.2f); }, "Сброс", TButtonLook::Rest}},
       {menu, {"menu.png", Palette::Slate, HouseGlyph, "Меню", TButtonLook::Rest}},
+      {pause, {"pause.png", Palette::Slate, PauseGlyph, "Пауза", TButtonLook::Rest}},
+      {pause, {"resume.png", Palette::Green, PlayGlyph, "Далее", TButtonLook::Pressed}},
+      {step, {"step.png", Palette::Slate, StepGlyph, "Шаг", TButtonLook::Rest}},
       {hint, {"hint_1.png", Palette::Gold, PathGlyph, "Подсказка", TButtonLook::Rest}},
       {hint, {"hint_2.png", Palette::Gold, PathGlyph, "Подсказка", TButtonLook::Pressed}},
   };
@@ -290,7 +301,7 @@ void WriteMockUp(const std::string& path) {
   TFontFace label("DejaVu Sans:bold", 18);
   for (const auto& [rect, button] : BigButtons())
     if (std::string(button.File) != "stop.png" && std::string(button.File) != "reset_2.png" &&
-        std::string(button.File) != "hint_2.png")
+        std::string(button.File) != "hint_2.png" && std::string(button.File) != "resume.png")
       c.Draw(DrawBigButton(rect, button, label), rect.X, rect.Y);
   DrawText(c, caption, "Всего команд: 27", CountTextX, CountTextY);
   WritePng(c, path);
@@ -298,7 +309,7 @@ void WriteMockUp(const std::string& path) {
 
 TCanvas IconSheet(const TFontFace& iconFont, const TFontFace& label) {
   const int cell = ButtonSize * 4 + 8;
-  TCanvas sheet(cell * 7 + 8, cell * 3 + 8 + 440, Rgb(0x3A4450));
+  TCanvas sheet(cell * 7 + 8, cell * 3 + 8 + 660, Rgb(0x3A4450));
   int column = 0;
   for (const TCommandIcon& icon : CommandIcons()) {
     int row = 0;

@@ -1,0 +1,49 @@
+#include "game/LampsLine.h"
+
+#include "interface/uGameInterface.h"
+#include "platform/Text.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Below the completion banner and above the level text; a light red that reads on sky and
+// grass alike and tells it apart from the banner's yellow.
+const glm::vec3 kLinePosition{10.0f, 80.0f, 0.0f};
+const glm::vec4 kLineColor{1.0f, 0.55f, 0.45f, 1.0f};
+
+// "лампы" after a total ending in 1 (but not 11), "ламп" after any other.
+const char* LampsWord(int total) {
+  const int lastTwo = std::abs(total % 100);
+  return lastTwo % 10 == 1 && lastTwo != 11 ? "лампы" : "ламп";
+}
+
+}  // namespace
+
+TLampsLine::TLampsLine(TGameInterface& Panel) {
+  TGLHUDText* count = Panel.CountText();
+  if (!count) return;
+  FText = count->AddNewChild<TGLHUDText>();
+  FText->BitmapFont = Panel.Font();
+  FText->Position = kLinePosition;
+  FText->ModulateColor = kLineColor;
+  FText->Visible = false;
+}
+
+void TLampsLine::Show(int Lit, int Total) {
+  if (!FText) return;
+  FText->Text = LampsText(Lit, Total);
+  FText->Visible = true;
+}
+
+void TLampsLine::Hide() {
+  if (!FText) return;
+  FText->Text.clear();
+  FText->Visible = false;
+}
+
+bool TLampsLine::Shown() const { return FText && FText->Visible; }
+
+std::string TLampsLine::LampsText(int Lit, int Total) {
+  return Format("Горит %d из %d %s", Lit, Total, LampsWord(Total));
+}
