@@ -115,6 +115,50 @@ TEST_P(CheckerFinding, IsReportedWithTheRightOutcome) {
 INSTANTIATE_TEST_SUITE_P(Levels, CheckerFinding, ::testing::ValuesIn(kFindings),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The slot search against what a level declares. The lamp two cells ahead takes three
+// slots ("move move light"); with one main slot "f1" and a body of three.
+struct TSlotFindingCase {
+  const char* Name;
+  const char* Keys;
+  TFindingKind Kind;
+  bool Found;        // the finding is there
+  bool Completable;
+};
+
+const TSlotFindingCase kSlotFindings[] = {
+    {"TargetRight", "TargetSlots=3\n", TFindingKind::TargetDiffers, false, true},
+    {"TargetBelowTheFewest", "TargetSlots=2\n", TFindingKind::TargetDiffers, true, true},
+    {"TargetAboveTheFewest", "TargetSlots=4\n", TFindingKind::TargetDiffers, true, true},
+    {"TargetWithTheLimits", "MainSlots=1\nTargetSlots=4\n", TFindingKind::TargetDiffers, false,
+     true},
+    {"FunctionOneNotNeeded", "NeedsFunction=1\n", TFindingKind::FunctionNotNeeded, true, true},
+    {"FunctionOneNeeded", "MainSlots=2\nNeedsFunction=1\n", TFindingKind::FunctionNotNeeded,
+     false, true},
+    {"FunctionTwoNotNeeded", "MainSlots=1\nNeedsFunction=2\n", TFindingKind::FunctionNotNeeded,
+     true, true},
+    {"NoMainSlots", "MainSlots=0\n", TFindingKind::NoProgramFits, true, false},
+    // One slot in each area: three commands can't be called from one main slot.
+    {"TooFewSlotsEverywhere", "MainSlots=1\nFunc1Slots=1\nFunc2Slots=1\n",
+     TFindingKind::NoProgramFits, true, false},
+};
+
+void PrintTo(const TSlotFindingCase& c, std::ostream* out) { *out << c.Name; }
+
+class CheckerSlotFinding : public ::testing::TestWithParam<TSlotFindingCase> {};
+
+TEST_P(CheckerSlotFinding, ComparesTheSearchWithTheLevelsKeys) {
+  const boardtest::TTempFolder folder;
+  const TLevelReport report =
+      CheckLevel(folder.Write("Level01.level", WithOneLamp(GetParam().Keys, 0, "")));
+  EXPECT_EQ(Has(report, GetParam().Kind), GetParam().Found);
+  EXPECT_EQ(report.Completable, GetParam().Completable);
+  ASSERT_TRUE(report.Slots);
+  EXPECT_TRUE(report.Slots->Proven);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CheckerSlotFinding, ::testing::ValuesIn(kSlotFindings),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(Checker, ReportsAMissingFileAsUnreadable) {
   const boardtest::TTempFolder folder;
   const TLevelReport report = CheckLevel(folder.Path() + "Level99.level");
