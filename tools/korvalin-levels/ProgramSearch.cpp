@@ -253,10 +253,9 @@ class TSearch {
 
   // One function calls the other (or neither does: a caller may hold no call). Both ways
   // round are tried unless the two areas are alike, when the names are all that differ.
+  // Precondition: WithFunction1 ran. False when the deadline passed first.
   bool WithFunction2(TSlotSearch& result, TClock::time_point deadline) {
-    if (!FLeaves) return true;
-    const bool calleeFunction1 = Callers(paFunction1, paFunction2, result, deadline);
-    if (!calleeFunction1) return false;
+    if (!Callers(paFunction1, paFunction2, result, deadline)) return false;
     if (FLimits[paFunction1] == FLimits[paFunction2]) return true;
     return Callers(paFunction2, paFunction1, result, deadline);
   }
