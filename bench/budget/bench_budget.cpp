@@ -56,7 +56,7 @@ struct TOptions {
   double IdleSeconds = 10.0;
   bool FramesOnly = false;  // quick: no processes
   bool ProcessesOnly = false;  // no frames
-  std::string Screenshots;  // a folder: the menu and levels 1 and 16 drawn into PNGs, alone
+  std::string Screenshots;  // a folder: the menu and levels 1 and 19 drawn into PNGs, alone
 };
 
 // --- The table.
@@ -174,9 +174,9 @@ const TView kViews[] = {
        FillMainProgram(kWalkProgram);
        RunProgram();
      }},
-    {"level16", "play frame (level 16, 40 blocks)", 1.4, true,
+    {"level19", "play frame (level 19, 40 blocks)", 1.4, true,
      [] {
-       Game->Board().LoadFromFile(DataPath(TGame::LevelFileName(16)));
+       Game->Board().LoadFromFile(DataPath(TGame::LevelFileName(19)));
        Game->Robot().ResetToStart();
        Game->Panel().ResetRun();
        FillMainProgram(kTurnProgram);

@@ -369,10 +369,13 @@ bool TGame::LoadCurrentLevel() {
   return true;
 }
 
-// After the board: the robot goes to the new start, then the panel's run is reset.
+// After the board: the robot goes to the new start, then the panel opens the level's slots
+// and its run is reset.
 void TGame::ResetRobotAndPanel() {
   FBot->ResetToStart();
   if (OnReset) OnReset(TResetStep::Robot);
+  const TSlotLimits& limits = FLevel->SlotLimits();
+  FGameInterface->SetSlotLimits(limits.Main, limits.Function1, limits.Function2);
   FGameInterface->ResetRun();
   if (OnReset) OnReset(TResetStep::Panel);
 }

@@ -11,6 +11,7 @@
 #include "platform/WarningLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -87,14 +88,15 @@ void TInterfaceButton::MouseUp(TMouseButton Button, TShiftState, int, int) {
   if (Button != TMouseButton::mbLeft || !panel || !panel->FDraggedButton || !panel->FDragging)
     return;
   TInterfaceButton* source = panel->FDraggedButton;
-  if (InProgramArea()) {
+  if (InProgramArea() && !FLocked) {
     FImageOff = source->FImageOff;
     FImageDrag = source->FImageDrag;
     FImageSelect = source->FImageSelect;
     SetCommand(source->FCommand);
     if (this != source && source->InProgramArea()) source->SetCommand(ctNone);
   } else if (source->InProgramArea()) {
-    // Dropped on a palette icon: the slot still holds its command, so it shows it again.
+    // Dropped on a palette icon or a locked slot: the slot still holds its command, so it
+    // shows it again.
     source->SetCommand(source->FCommand);
   }
   panel->EndDrag();
@@ -129,7 +131,7 @@ void TInterfaceButton::SetCommand(TCommandType Command) {
       MaterialName = FImageState1;
       break;
     case ctNone:
-      MaterialName = kEmptySlotMaterial;
+      MaterialName = FLocked && Panel() ? Panel()->LockedSlotImage() : kEmptySlotMaterial;
       break;
     case ctFall:
       break;
@@ -342,6 +344,7 @@ void TGameInterface::LoadGeneral(const TIniFile& Ini) {
   FButtonWidth = Ini.ReadInteger("GENERAL", "AreaButtonWidth", 35);
   FButtonHeight = Ini.ReadInteger("GENERAL", "AreaButtonHeight", 35);
   FButtonSpace = Ini.ReadInteger("GENERAL", "AreaButtonSpace", 2);
+  FLockedSlotImage = ImageMaterialName(Ini.ReadString("GENERAL", "LockedSlotImage", ""));
 }
 
 TInterfaceArea* TGameInterface::LoadArea(const TIniFile& Ini, const std::string& Section,
@@ -576,6 +579,20 @@ TInterfaceArea* TGameInterface::ProgramArea(TProgramArea Area) const {
     case paFunction2: return FFunction2Area;
   }
   return nullptr;
+}
+
+void TGameInterface::SetSlotLimits(int Main, int Function1, int Function2) {
+  const std::array<std::pair<TProgramArea, int>, 3> limits = {
+      {{paMain, Main}, {paFunction1, Function1}, {paFunction2, Function2}}};
+  for (const auto& [place, open] : limits) {
+    const TInterfaceArea* area = ProgramArea(place);
+    if (!area) continue;
+    for (int k = 0; TInterfaceButton* slot = area->Buttons(k); ++k) {
+      slot->FLocked = open >= 0 && k >= open;
+      // A locked slot holds nothing; an open one keeps what it holds and shows it.
+      slot->SetCommand(slot->FLocked ? ctNone : slot->FCommand);
+    }
+  }
 }
 
 void TGameInterface::SetVisible(bool Visible) { FRoot->Visible = Visible; }

@@ -52,6 +52,7 @@ class TInterfaceButton : public TGLHUDSprite {
   std::string FImageState1;
   std::string FImageState2;
   bool FIsSlot = false;
+  bool FLocked = false;  // a slot the level keeps closed: it shows the locked picture, takes no drop
   int FAction = 0;
   bool FState = false;  // the second image is shown
 
@@ -125,6 +126,9 @@ class TGameInterface {
   // Marks the slots of Origin (each call slot on the way and the command's own slot) with
   // their highlight images, and unmarks the slots marked before; nullptr only unmarks.
   void MarkTrace(const TCommandOrigin* Origin);
+  // Opens the first Main, Function1 and Function2 slots of the program areas and locks the
+  // others, emptying them; a negative limit, or one past the area's slots, opens them all.
+  void SetSlotLimits(int Main, int Function1, int Function2);
   void SetVisible(bool Visible);
   void SetCommandCountText(const std::string& Text);
   // A line over the board, above the panel, until HideBanner; Text "" hides it too.
@@ -159,6 +163,8 @@ class TGameInterface {
   TGLHUDText* BannerLineText() const { return FBannerLineText; }
   TGLHUDText* TargetsText() const { return FTargetsText; }
   TGLMaterialLibrary* MaterialLibrary() const { return FMaterialLibrary; }
+  // The material of a locked slot ("LockedSlotImage"); empty when the layout names none.
+  const std::string& LockedSlotImage() const { return FLockedSlotImage; }
   int ButtonWidth() const { return FButtonWidth; }
   int ButtonHeight() const { return FButtonHeight; }
   int ButtonSpace() const { return FButtonSpace; }
@@ -221,6 +227,7 @@ class TGameInterface {
   int FButtonWidth = 0;
   int FButtonHeight = 0;
   int FButtonSpace = 0;
+  std::string FLockedSlotImage;
   TInterfaceArea* FMouseArea = nullptr;
   TInterfaceArea* FIconsArea = nullptr;
   TInterfaceArea* FMainArea = nullptr;

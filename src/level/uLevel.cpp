@@ -6,6 +6,7 @@
 #include "level/Heading.h"
 #include "platform/NumberedSections.h"
 #include "platform/IniFile.h"
+#include "platform/WarningLog.h"
 
 #include <cassert>
 #include <cstddef>
@@ -90,6 +91,7 @@ bool TLevel::LoadFromFile(const std::string& FileName) {
   ReadBlocks(ini);
   UpdateHeights();
   ReadLights(ini);
+  ReadSlotLimits(ini);
   if (!ini.ReadError().empty())
     FLoadError = "cannot read the level: " + ini.ReadError();
   else if (!ini.SectionExists("GENERAL"))
@@ -147,6 +149,23 @@ void TLevel::ReadLights(const TIniFile& Ini) {
     previous = n;
   }
   toggleAbsentRun(count - previous);
+}
+
+// A limit that is no whole number of 0 or more is reported and read as no limit, so that
+// a mistyped key never locks a player out of the panel.
+void TLevel::ReadSlotLimits(const TIniFile& Ini) {
+  auto read = [&Ini](const char* key) {
+    const std::string written = Ini.ReadString("GENERAL", key, "");
+    if (written.empty()) return TSlotLimits::kAllSlots;
+    const int value = Ini.ReadInteger("GENERAL", key, TSlotLimits::kAllSlots);
+    if (value >= 0) return value;
+    WarningLog::Warn(Ini.FileName(), std::string(key) + "=" + written +
+                                         " is no number of slots; every slot is open");
+    return TSlotLimits::kAllSlots;
+  };
+  FSlotLimits.Main = read("MainSlots");
+  FSlotLimits.Function1 = read("Func1Slots");
+  FSlotLimits.Function2 = read("Func2Slots");
 }
 
 // --- Blocks and heights -------------------------------------------------------------------

@@ -30,6 +30,17 @@ struct TBoardCell {
   bool operator==(const TBoardCell&) const = default;
 };
 
+// How many slots of each program area a level opens, from its "GENERAL" keys "MainSlots",
+// "Func1Slots" and "Func2Slots"; kAllSlots where it sets no limit. The panel opens at
+// most the slots its layout has.
+struct TSlotLimits {
+  static constexpr int kAllSlots = -1;
+  int Main = kAllSlots;
+  int Function1 = kAllSlots;
+  int Function2 = kAllSlots;
+  bool operator==(const TSlotLimits&) const = default;
+};
+
 class TLevel {
  public:
   static constexpr int kBoardSize = 8;
@@ -76,6 +87,7 @@ class TLevel {
 
   const std::string& BlockMaterialName() const { return FBlockMaterialName; }
   const std::string& SkyMaterialName() const { return FSkyMaterialName; }
+  const TSlotLimits& SlotLimits() const { return FSlotLimits; }
 
   TBoardCell StartPos{4, 2};
   glm::vec3 StartDirection{1.0f, 0.0f, 0.0f};
@@ -84,6 +96,7 @@ class TLevel {
   void ReadGeneral(const TIniFile& Ini);
   void ReadBlocks(const TIniFile& Ini);
   void ReadLights(const TIniFile& Ini);
+  void ReadSlotLimits(const TIniFile& Ini);
   int32_t& Height(int X, int Y);  // a board cell only
   int32_t Height(int X, int Y) const;
   size_t LampIndex(int X, int Y) const;  // FLamps.size() when the cell has no lamp
@@ -104,6 +117,7 @@ class TLevel {
   std::string FBlockMaterialName;
   std::string FSkyMaterialName;
   std::string FLoadError;
+  TSlotLimits FSlotLimits;
   std::vector<TLamp> FLamps;  // in the order of FdcLights' children
 };
 

@@ -115,5 +115,26 @@ TEST_F(TGameSequenceTest, ResetButtonPutsTheRobotOnItsStartEmptiesTheProgramAndS
   EXPECT_TRUE(FSteps.empty());  // the board did not change
 }
 
+// A level's slot limits reach the panel when it loads; the next level without limits opens
+// every slot again.
+TEST_F(TGameSequenceTest, EachLevelOpensItsOwnSlotsOfThePanel) {
+  WriteFile("levels\\Level01.level",
+            "[GENERAL]\nStartPosX=2\nStartPosY=2\nCountLights=1\nMainSlots=1\nFunc1Slots=0\n"
+            "[LIGHT1]\nX=2\nY=2\n");
+  WriteFile("levels\\Level02.level", kLevelTwo);
+  StartNewGame();
+  EXPECT_FALSE(Panel().MainArea()->Buttons(0)->FLocked);
+  EXPECT_TRUE(Panel().MainArea()->Buttons(1)->FLocked);
+  EXPECT_TRUE(Panel().Function1Area()->Buttons(0)->FLocked);
+  EXPECT_FALSE(Panel().Function2Area()->Buttons(3)->FLocked);
+
+  Panel().MainArea()->Buttons(0)->SetCommand(ctLight);
+  PressRun();
+  ASSERT_EQ(FGame->CurrentLevel(), 2);
+  for (const TInterfaceArea* area :
+       {Panel().MainArea(), Panel().Function1Area(), Panel().Function2Area()})
+    for (int k = 0; k < area->ButtonCount(); ++k) EXPECT_FALSE(area->Buttons(k)->FLocked);
+}
+
 }  // namespace
 }  // namespace paneltest

@@ -3,6 +3,7 @@
 #include "level/uLevel.h"
 
 #include "level/BoardFixture.h"
+#include "platform/WarningLog.h"
 
 #include <chrono>
 #include <climits>
@@ -440,5 +441,51 @@ TEST_F(LevelTest, PlaceBlockMovesABlockBetweenStacks) {
   EXPECT_EQ(FLevel.GetHeight(3, 3), 1);
   EXPECT_EQ(FLevel.BlockCount(0, 3), 1);
 }
+
+}  // namespace
+
+// --- Slot limits ------------------------------------------------------------------------------
+
+namespace {
+
+struct TLimitCase {
+  const char* Name;
+  const char* Keys;
+  TSlotLimits Limits;
+  int Warnings;  // lines the load adds to the warning log
+};
+
+constexpr int kAll = TSlotLimits::kAllSlots;
+
+const TLimitCase kLimitCases[] = {
+    {"NoKeys", "", {kAll, kAll, kAll}, 0},
+    {"AllThree", "MainSlots=5\nFunc1Slots=3\nFunc2Slots=2", {5, 3, 2}, 0},
+    {"OnlyFunction1", "Func1Slots=4", {kAll, 4, kAll}, 0},
+    {"ZeroClosesTheArea", "Func2Slots=0", {kAll, kAll, 0}, 0},
+    // The level cannot know the panel's slots; the panel opens at most what it has.
+    {"PastAnyPanel", "MainSlots=1000", {1000, kAll, kAll}, 0},
+    {"HexadecimalAsEverywhere", "MainSlots=$A", {10, kAll, kAll}, 0},
+    {"EmptyValueIsNoLimit", "MainSlots=", {kAll, kAll, kAll}, 0},
+    {"NegativeIsReportedAndOpensAll", "MainSlots=-3", {kAll, kAll, kAll}, 1},
+    {"NotANumberIsReportedAndOpensAll", "Func1Slots=six\nFunc2Slots=2", {kAll, kAll, 2}, 1},
+    {"BothBadReportedEach", "MainSlots=x\nFunc2Slots=-1", {kAll, kAll, kAll}, 2},
+};
+
+void PrintTo(const TLimitCase& c, std::ostream* out) { *out << c.Name; }
+
+class LevelSlotLimitsTest : public LevelTest, public ::testing::WithParamInterface<TLimitCase> {};
+
+TEST_P(LevelSlotLimitsTest, AreReadFromGeneralWithBadValuesReportedAsNoLimit) {
+  WarningLog::Clear();
+  Load(General(std::string("CountLights=1\n") + GetParam().Keys) + Light(1, 2, 2));
+  EXPECT_EQ(FLevel.SlotLimits(), GetParam().Limits);
+  EXPECT_EQ(static_cast<int>(WarningLog::Lines().size()), GetParam().Warnings);
+  // A level without the keys after it opens every slot again.
+  Load(General("CountLights=1") + Light(1, 2, 2));
+  EXPECT_EQ(FLevel.SlotLimits(), (TSlotLimits{kAll, kAll, kAll}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LevelSlotLimitsTest, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -64,6 +64,22 @@ const TFindingCase kFindings[] = {
                    Lamp(2, 4, 5)),
      TFindingKind::LampsExclusive, false},
     {"TooManyLamps", ManyLamps(kMaxSolverLamps + 1), TFindingKind::TooManyLamps, true},
+    // The game stacks 64 blocks on a cell; the rest of a section, or of the sections that
+    // share the cell, is left out.
+    {"StackCut", WithOneLamp("", 1, Block(1, 70, 2, 2)), TFindingKind::StackCut, true},
+    {"StackCutBySharedSections", WithOneLamp("", 2, Block(1, 40, 2, 2) + Block(2, 25, 2, 2)),
+     TFindingKind::StackCut, true},
+    {"MainSlotsAboveThePanel", WithOneLamp("MainSlots=13\n", 0, ""), TFindingKind::KeyOutOfRange,
+     true},
+    {"Func1SlotsNegative", WithOneLamp("Func1Slots=-1\n", 0, ""), TFindingKind::KeyOutOfRange,
+     true},
+    {"Func2SlotsNotANumber", WithOneLamp("Func2Slots=four\n", 0, ""),
+     TFindingKind::KeyOutOfRange, true},
+    {"TargetSlotsZero", WithOneLamp("TargetSlots=0\n", 0, ""), TFindingKind::KeyOutOfRange, true},
+    {"TargetSlotsPastEverySlot", WithOneLamp("TargetSlots=29\n", 0, ""),
+     TFindingKind::KeyOutOfRange, true},
+    {"NeedsFunctionThree", WithOneLamp("NeedsFunction=3\n", 0, ""), TFindingKind::KeyOutOfRange,
+     true},
 };
 
 void PrintTo(const TFindingCase& c, std::ostream* out) { *out << c.Name; }
@@ -99,6 +115,50 @@ TEST_P(CheckerFinding, IsReportedWithTheRightOutcome) {
 INSTANTIATE_TEST_SUITE_P(Levels, CheckerFinding, ::testing::ValuesIn(kFindings),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The slot search against what a level declares. The lamp two cells ahead takes three
+// slots ("move move light"); with one main slot "f1" and a body of three.
+struct TSlotFindingCase {
+  const char* Name;
+  const char* Keys;
+  TFindingKind Kind;
+  bool Found;        // the finding is there
+  bool Completable;
+};
+
+const TSlotFindingCase kSlotFindings[] = {
+    {"TargetRight", "TargetSlots=3\n", TFindingKind::TargetDiffers, false, true},
+    {"TargetBelowTheFewest", "TargetSlots=2\n", TFindingKind::TargetDiffers, true, true},
+    {"TargetAboveTheFewest", "TargetSlots=4\n", TFindingKind::TargetDiffers, true, true},
+    {"TargetWithTheLimits", "MainSlots=1\nTargetSlots=4\n", TFindingKind::TargetDiffers, false,
+     true},
+    {"FunctionOneNotNeeded", "NeedsFunction=1\n", TFindingKind::FunctionNotNeeded, true, true},
+    {"FunctionOneNeeded", "MainSlots=2\nNeedsFunction=1\n", TFindingKind::FunctionNotNeeded,
+     false, true},
+    {"FunctionTwoNotNeeded", "MainSlots=1\nNeedsFunction=2\n", TFindingKind::FunctionNotNeeded,
+     true, true},
+    {"NoMainSlots", "MainSlots=0\n", TFindingKind::NoProgramFits, true, false},
+    // One slot in each area: three commands can't be called from one main slot.
+    {"TooFewSlotsEverywhere", "MainSlots=1\nFunc1Slots=1\nFunc2Slots=1\n",
+     TFindingKind::NoProgramFits, true, false},
+};
+
+void PrintTo(const TSlotFindingCase& c, std::ostream* out) { *out << c.Name; }
+
+class CheckerSlotFinding : public ::testing::TestWithParam<TSlotFindingCase> {};
+
+TEST_P(CheckerSlotFinding, ComparesTheSearchWithTheLevelsKeys) {
+  const boardtest::TTempFolder folder;
+  const TLevelReport report =
+      CheckLevel(folder.Write("Level01.level", WithOneLamp(GetParam().Keys, 0, "")));
+  EXPECT_EQ(Has(report, GetParam().Kind), GetParam().Found);
+  EXPECT_EQ(report.Completable, GetParam().Completable);
+  ASSERT_TRUE(report.Slots);
+  EXPECT_TRUE(report.Slots->Proven);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CheckerSlotFinding, ::testing::ValuesIn(kSlotFindings),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(Checker, ReportsAMissingFileAsUnreadable) {
   const boardtest::TTempFolder folder;
   const TLevelReport report = CheckLevel(folder.Path() + "Level99.level");
@@ -106,12 +166,18 @@ TEST(Checker, ReportsAMissingFileAsUnreadable) {
   EXPECT_FALSE(report.Completable);
 }
 
+// Also a full stack and the keys at the ends of their ranges.
 TEST(Checker, FindsNothingOnACleanLevel) {
   const boardtest::TTempFolder folder;
-  const TLevelReport report =
-      CheckLevel(folder.Write("Level01.level", WithOneLamp("", 1, Block(1, 1, 2, 2))));
-  EXPECT_TRUE(report.Findings.empty());
-  EXPECT_TRUE(report.Completable);
+  for (const std::string& text :
+       {WithOneLamp("", 1, Block(1, 1, 2, 2)), WithOneLamp("", 1, Block(1, 64, 2, 2)),
+        WithOneLamp("", 2, Block(1, 60, 2, 2) + Block(2, -5, 3, 3)),
+        WithOneLamp("MainSlots=12\nFunc1Slots=0\nFunc2Slots=8\n", 0, ""),
+        WithOneLamp("Func2Slots=0\n", 0, "")}) {
+    const TLevelReport report = CheckLevel(folder.Write("Level01.level", text));
+    EXPECT_TRUE(report.Findings.empty()) << text << report.Findings.front().Text;
+    EXPECT_TRUE(report.Completable) << text;
+  }
 }
 
 struct TSolverCase {

@@ -4,6 +4,7 @@
 // the solver's shortest program also completes it, in exactly its own length.
 #include "LevelCheck.h"
 #include "LevelFixture.h"
+#include "ProgramLimits.h"
 #include "ProgramRun.h"
 #include "ReferenceSolutions.h"
 #include "platform/IniFile.h"
@@ -69,6 +70,36 @@ TEST_P(ShippedLevelSolution, SolversShortestProgramCompletesTheLevel) {
   EXPECT_EQ(run.CommandCount, report.Fewest->Commands.size());
 }
 
+// Within the level's own slot limits the reference fits, its slots are the level's
+// target, and the search proves the target the fewest; a level that says it needs a
+// function has no program without it.
+TEST_P(ShippedLevelSolution, ReferenceFitsTheLevelsLimitsAndReachesItsProvenTarget) {
+  const TReference& ref = GetParam();
+  const TLevelReport report = CheckLevel(ShippedLevel(ref.Level));
+  ASSERT_TRUE(report.Target) << "no TargetSlots";
+  ASSERT_TRUE(report.Slots && report.Slots->Best);
+  const TArrCommands main = Words(ref.Main);
+  const TArrCommands function1 = Words(ref.Function1);
+  const TArrCommands function2 = Words(ref.Function2);
+  EXPECT_TRUE(report.Limits.Fit(main, function1, function2));
+  EXPECT_EQ(static_cast<int>(main.size() + function1.size() + function2.size()), *report.Target);
+  EXPECT_TRUE(report.Slots->Proven);
+  EXPECT_EQ(report.Slots->Best->Slots(), *report.Target);
+  if (report.NeedsFunction >= 1) {
+    EXPECT_FALSE(report.Slots->MainOnly);
+  }
+  if (report.NeedsFunction == 2) {
+    EXPECT_FALSE(report.Slots->WithFunction1);
+    // The same search with function 2 left out finds nothing at all.
+    THeadlessBoard board;
+    board.Load(ShippedLevel(ref.Level));
+    const TMoveRules rules(board.Board(), board.LampCells());
+    const TSlotSearch withoutFunction2 = SearchFewestSlots(rules, report.Limits, -1.0);
+    EXPECT_TRUE(withoutFunction2.Proven);
+    EXPECT_FALSE(withoutFunction2.Best);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelSolution, ::testing::ValuesIn(ReferenceSolutions().begin(), ReferenceSolutions().end()),
                          [](const ::testing::TestParamInfo<TReference>& info) {
                            return "Level" + std::to_string(info.param.Level);
@@ -83,6 +114,21 @@ TEST(ShippedLevels, AreNumberedWithoutGapsAndEachHasAReference) {
   EXPECT_EQ(static_cast<size_t>(count), ReferenceSolutions().size());
   for (size_t i = 0; i < ReferenceSolutions().size(); ++i)
     EXPECT_EQ(ReferenceSolutions()[i].Level, static_cast<int>(i) + 1);
+}
+
+// The curriculum: basics, function 1, function 2, loops without loops, mirrors and turns,
+// two finales; the function chapters prove their functions needed.
+TEST(ShippedLevels, CurriculumHasThirtyTwoLevelsAndItsFunctionChaptersNeedTheirFunctions) {
+  int needsFunction1 = 0;
+  int needsFunction2 = 0;
+  for (const TReference& ref : ReferenceSolutions()) {
+    const std::optional<int> needs = NeedsFunction(TIniFile(ShippedLevel(ref.Level)));
+    needsFunction1 += needs == 1 ? 1 : 0;
+    needsFunction2 += needs == 2 ? 1 : 0;
+  }
+  EXPECT_GE(ReferenceSolutions().size(), 32u);
+  EXPECT_GE(needsFunction1, 6);
+  EXPECT_GE(needsFunction2, 4);
 }
 
 }  // namespace

@@ -156,6 +156,25 @@ TCanvas DrawIcon(const TCommandIcon& icon, TButtonLook look, const TFontFace& fo
   return c;
 }
 
+// A slot the level keeps closed: darker than the panel's translucent empty slots, hatched,
+// with a padlock, so that it reads as shut at a glance.
+constexpr const char* LockedSlotFile = "slot_locked.png";
+
+TCanvas DrawLockedSlot() {
+  TCanvas c(ButtonSize, ButtonSize, Palette::Ink);
+  const TSdf tile = RoundBox(2, 2, ButtonSize - 2, ButtonSize - 2, 6);
+  c.Fill(tile, Rgb(0x283041));
+  for (int x = -ButtonSize; x < ButtonSize; x += 7)
+    c.Fill(Intersect(Capsule(float(x), ButtonSize, float(x + ButtonSize), 0, 1.2f), tile), Rgb(0x323B50));
+  const float pi = 3.14159265f;
+  const TSdf shackle = Union(Arc(19, 16, 6, pi, 2 * pi, 1.7f),
+                             Union(Capsule(13, 16, 13, 19, 1.7f), Capsule(25, 16, 25, 19, 1.7f)));
+  const TSdf body = Subtract(RoundBox(10.5f, 18, 27.5f, 31, 2.5f),
+                             Union(Circle(19, 23, 2.2f), Capsule(19, 23, 19, 27.5f, 1.0f)));
+  DrawGlyph(c, Union(shackle, body), Rgb(0xA9B3C6));
+  return c;
+}
+
 // ---- interface buttons ----
 
 struct TBigButton {
@@ -223,6 +242,7 @@ std::string LayoutText() {
   add("[GENERAL]\nAreaButtonWidth=%d\nAreaButtonHeight=%d\nAreaButtonSpace=%d\n", ButtonSize, ButtonSize, ButtonSpace);
   add("CountInterfaceButtons=%d\nCountCommandsTextPosX=%d\nCountCommandsTextPosY=%d\n",
       int(std::size(InterfaceButtons)), CountTextX, CountTextY);
+  add("LockedSlotImage=%s\n", LockedSlotFile);
   for (const TAreaSpec& a : Areas)
     add("\n[%s]\nPosX=%d\nPosY=%d\nWidth=%d\nHeight=%d\nText=%s\nMaterial=%s\nCountAreaButtons=%d\n", a.Section,
         a.Rect.X, a.Rect.Y, a.Rect.W, a.Rect.H, a.Text, a.Material, a.Slots);
@@ -338,6 +358,7 @@ void MakePanelArt(const std::string& dataFolder, const std::string& previewFolde
     for (const TIconLook& look : IconLooks)
       WritePng(DrawIcon(icon, look.Look, iconFont), folder + "/" + icon.Stem + "_" + look.Suffix + ".png");
   for (const auto& [rect, button] : BigButtons()) WritePng(DrawBigButton(rect, button, label), folder + "/" + button.File);
+  WritePng(DrawLockedSlot(), folder + "/" + LockedSlotFile);
   WriteText(LayoutText(), dataFolder + "/gui/interface.ini");
   if (previewFolder.empty()) return;
   WriteMockUp(previewFolder + "/panel_mockup.png");

@@ -3,6 +3,7 @@
 #include "LevelCheck.h"
 
 #include "HeadlessBoard.h"
+#include "ProgramLimits.h"
 #include "platform/NumberedSections.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -22,6 +23,7 @@ bool OnBoard(TBoardCell cell) { return TLevel::InBoard(cell.X, cell.Y); }
 
 void CheckBlockSections(const TIniFile& ini, std::vector<TFinding>& findings) {
   std::map<std::pair<int, int>, std::string> named;
+  std::map<std::pair<int, int>, long long> blocks;
   const int count = ini.ReadInteger("GENERAL", "CountBlocks", 0);
   for (int n : PresentSectionNumbers(ini, "BLOCK", count)) {
     const std::string section = NumberedSection("BLOCK", n);
@@ -32,12 +34,20 @@ void CheckBlockSections(const TIniFile& ini, std::vector<TFinding>& findings) {
                               " is outside the board; its blocks are left out"});
       continue;
     }
+    blocks[std::pair(cell.X, cell.Y)] += std::max(ini.ReadInteger(section, "Count", 0), 0);
     auto [earlier, isNew] = named.emplace(std::pair(cell.X, cell.Y), section);
     if (!isNew)
       findings.push_back({TFindingKind::SharedCell, false,
                           section + ": cell " + CellText(cell) + " is already named by " +
                               earlier->second + "; the blocks of both stack up"});
   }
+  for (const auto& [cell, count] : blocks)
+    if (count > TLevel::kMaxStackHeight)
+      findings.push_back({TFindingKind::StackCut, false,
+                          "cell " + CellText({cell.first, cell.second}) + ": " +
+                              std::to_string(count) + " blocks; the game stacks only " +
+                              std::to_string(TLevel::kMaxStackHeight) +
+                              " and leaves the rest out"});
 }
 
 void CheckLampSections(const TIniFile& ini, std::vector<TFinding>& findings) {
@@ -69,6 +79,41 @@ void CheckStart(const TIniFile& ini, const TLevel& board, std::vector<TFinding>&
                         "heading code " + std::to_string(heading) +
                             " is not 1..4; the robot keeps the previous level's heading "
                             "(the search assumes 1)"});
+}
+
+// --- The level's slot limits, target and needed function ----------------------------------
+
+struct TKeyRange {
+  const char* Key;
+  int Lowest;
+  int Highest;
+  const char* Outcome;  // what a value out of range leads to
+};
+
+void CheckKeyRange(const TIniFile& ini, const TKeyRange& range, std::vector<TFinding>& findings) {
+  const std::string written = ini.ReadString("GENERAL", range.Key, "");
+  if (written.empty()) return;
+  // Two different defaults tell a value that does not parse from one that does.
+  const int value = ini.ReadInteger("GENERAL", range.Key, 0);
+  const bool parsed = value == ini.ReadInteger("GENERAL", range.Key, 1);
+  if (parsed && value >= range.Lowest && value <= range.Highest) return;
+  findings.push_back({TFindingKind::KeyOutOfRange, false,
+                      std::string(range.Key) + "=" + written + " is not a whole number from " +
+                          std::to_string(range.Lowest) + " to " +
+                          std::to_string(range.Highest) + "; " + range.Outcome});
+}
+
+void CheckLimitKeys(const TIniFile& ini, const TProgramLimits& panel, const TProgramLimits& limits,
+                    std::vector<TFinding>& findings) {
+  const char* const open = "the game opens every slot of the area";
+  const TKeyRange ranges[] = {
+      {"MainSlots", 0, panel[paMain], open},
+      {"Func1Slots", 0, panel[paFunction1], open},
+      {"Func2Slots", 0, panel[paFunction2], open},
+      {"TargetSlots", 1, limits.Total(), "the target is not checked"},
+      {"NeedsFunction", 1, 2, "no needed function is checked"},
+  };
+  for (const TKeyRange& range : ranges) CheckKeyRange(ini, range, findings);
 }
 
 // --- What the board can reach -------------------------------------------------------------
@@ -113,6 +158,34 @@ void CheckReach(const TMoveRules& rules, const std::vector<TBoardCell>& lamps,
   }
 }
 
+// --- The fewest slots -------------------------------------------------------------------------
+
+std::string SlotsText(int slots) { return std::to_string(slots) + (slots == 1 ? " slot" : " slots"); }
+
+void CheckSlots(const TLevelReport& report, std::vector<TFinding>& findings) {
+  const TSlotSearch& search = *report.Slots;
+  if (!search.Best) {
+    findings.push_back({TFindingKind::NoProgramFits, search.Proven,
+                        search.Proven ? "no program within the slot limits completes the level"
+                                      : "no program within the slot limits was found in time"});
+    return;
+  }
+  const int fewest = search.Best->Slots();
+  // Unproven, a smaller target may yet be right; a larger one is wrong all the same.
+  if (report.Target && (*report.Target > fewest || (search.Proven && *report.Target < fewest)))
+    findings.push_back({TFindingKind::TargetDiffers, false,
+                        "TargetSlots=" + std::to_string(*report.Target) + ", but the fewest are " +
+                            SlotsText(fewest) + (search.Proven ? "" : " found so far")});
+  if (report.NeedsFunction == 1 && search.MainOnly)
+    findings.push_back({TFindingKind::FunctionNotNeeded, false,
+                        "NeedsFunction=1, but the main program alone completes the level in " +
+                            SlotsText(search.MainOnly->Slots())});
+  if (report.NeedsFunction == 2 && search.WithFunction1)
+    findings.push_back({TFindingKind::FunctionNotNeeded, false,
+                        "NeedsFunction=2, but a program without function 2 completes the level "
+                        "in " + SlotsText(search.WithFunction1->Slots())});
+}
+
 bool AnyFatal(const std::vector<TFinding>& findings) {
   for (const TFinding& finding : findings)
     if (finding.Fatal) return true;
@@ -121,7 +194,7 @@ bool AnyFatal(const std::vector<TFinding>& findings) {
 
 }  // namespace
 
-TLevelReport CheckLevel(const std::string& FileName) {
+TLevelReport CheckLevel(const std::string& FileName, double Function2Seconds) {
   TLevelReport report;
   if (!FileReadable(FileName)) {
     report.Findings.push_back({TFindingKind::Unreadable, true, "cannot read " + FileName});
@@ -133,6 +206,11 @@ TLevelReport CheckLevel(const std::string& FileName) {
   CheckStart(ini, board.Board(), report.Findings);
   CheckBlockSections(ini, report.Findings);
   CheckLampSections(ini, report.Findings);
+  const TProgramLimits panel = PanelSlots();
+  report.Limits = LevelLimits(board.Board(), panel);
+  report.Target = TargetSlots(ini);
+  report.NeedsFunction = NeedsFunction(ini);
+  CheckLimitKeys(ini, panel, report.Limits, report.Findings);
   const std::vector<TBoardCell> lamps = board.LampCells();
   if (lamps.empty())
     report.Findings.push_back(
@@ -149,6 +227,9 @@ TLevelReport CheckLevel(const std::string& FileName) {
     return report;
   }
   report.Fewest = SolveLevel(rules);
+  report.Slots = SearchFewestSlots(rules, report.Limits, Function2Seconds);
+  CheckSlots(report, report.Findings);
+  report.Completable = !AnyFatal(report.Findings);
   return report;
 }
 

@@ -1,8 +1,10 @@
 // What a level author needs to know about a level file: the things in it that the game
-// leaves out or cannot use, whether any program can complete it, and the fewest commands
-// that do (the best "Всего команд" the level allows).
+// leaves out or cannot use, whether any program can complete it, the fewest commands that
+// do (the best "Всего команд" the level allows), and the fewest slots that do within the
+// level's slot limits, checked against the target and the function it says it needs.
 #pragma once
 
+#include "ProgramSearch.h"
 #include "level/LevelSolver.h"
 #include "level/uLevel.h"
 
@@ -22,6 +24,11 @@ enum class TFindingKind {
   LampUnreachable,  // no program takes the robot to this lamp
   LampsExclusive,   // once on either lamp, the robot never gets to the other
   TooManyLamps,     // too many lamps for the exact search of the fewest commands
+  StackCut,         // a cell's blocks add up past the game's stack height; the rest are left out
+  KeyOutOfRange,    // a slot limit, target or needed function the game or the checker can't use
+  NoProgramFits,    // no program within the level's slot limits completes it
+  TargetDiffers,    // the declared target is not the fewest slots the search finds
+  FunctionNotNeeded,  // a program without the function the level says it needs completes it
 };
 
 struct TFinding {
@@ -34,9 +41,14 @@ struct TLevelReport {
   std::vector<TFinding> Findings;
   bool Completable = false;
   std::optional<TSolution> Fewest;  // when the level is completable and was searched
+  TProgramLimits Limits;             // the slots the level opens on the shipped panel
+  std::optional<TSlotSearch> Slots;  // the fewest slots within them, searched with Fewest
+  std::optional<int> Target;         // "TargetSlots" as the level declares it
+  std::optional<int> NeedsFunction;  // "NeedsFunction" likewise
 };
 
-TLevelReport CheckLevel(const std::string& FileName);
+// Function2Seconds bounds the search with function 2 (see SearchFewestSlots).
+TLevelReport CheckLevel(const std::string& FileName, double Function2Seconds = 60.0);
 
 // A regular file that can be opened for reading.
 bool FileReadable(const std::string& FileName);

@@ -3,9 +3,9 @@
 //
 // Sections: usage text, check, run, argument handling.
 #include "LevelCheck.h"
+#include "ProgramLimits.h"
 #include "ProgramRun.h"
 #include "ProgramText.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -27,8 +27,11 @@ const char* const kUsage =
     "  korvalin-levels check FILE|FOLDER...\n"
     "      For each level file (a folder: every *.level in it, by name): what the game\n"
     "      leaves out or cannot use, whether the level can be completed, and the fewest\n"
-    "      commands that complete it with one such program. Exit status 1 when a level\n"
-    "      cannot be completed or read.\n"
+    "      commands that complete it with one such program; then the fewest slots that\n"
+    "      complete it within the level's slot limits (a call counting one), searched\n"
+    "      exactly with the main program and function 1 and for up to a minute with\n"
+    "      function 2, checked against the level's TargetSlots and NeedsFunction. Exit\n"
+    "      status 1 when a level cannot be completed (within its limits) or read.\n"
     "\n"
     "  korvalin-levels run FILE --main \"...\" [--f1 \"...\"] [--f2 \"...\"] [--model FILE]\n"
     "      Runs the program on the level as the game does and tells where the robot ends,\n"
@@ -53,6 +56,27 @@ std::vector<std::string> LevelFilesIn(const std::string& folder) {
   return files;
 }
 
+std::string FoundProgramWords(const TFoundProgram& program) {
+  std::string words = "main: " + ProgramWords(program.Main);
+  if (!program.Function1.empty()) words += "; f1: " + ProgramWords(program.Function1);
+  if (!program.Function2.empty()) words += "; f2: " + ProgramWords(program.Function2);
+  return words;
+}
+
+void PrintSlots(const TLevelReport& report) {
+  const TSlotSearch& search = *report.Slots;
+  std::cout << "  slots: main " << report.Limits[paMain] << ", f1 " << report.Limits[paFunction1]
+            << ", f2 " << report.Limits[paFunction2] << "; fewest ";
+  if (search.Best)
+    std::cout << search.Best->Slots() << " (" << FoundProgramWords(*search.Best) << ")";
+  else
+    std::cout << "none";
+  std::cout << (search.Proven ? ", proven" : ", unproven: the search with f2 ran out of time")
+            << " (" << search.Bodies << " function bodies, " << search.MainSearches
+            << " main searches, " << search.Seconds << " s)\n";
+  if (report.Target) std::cout << "  target: " << *report.Target << " slots\n";
+}
+
 void PrintReport(const std::string& file, const TLevelReport& report) {
   std::cout << file << '\n';
   for (const TFinding& finding : report.Findings)
@@ -64,6 +88,7 @@ void PrintReport(const std::string& file, const TLevelReport& report) {
   if (!report.Fewest) return;
   std::cout << "  fewest commands: " << report.Fewest->Commands.size() << " ("
             << ProgramWords(report.Fewest->Commands) << ")\n";
+  if (report.Slots) PrintSlots(report);
 }
 
 int Check(const std::vector<std::string>& paths) {
@@ -96,16 +121,10 @@ struct TRunArguments {
   std::string Model = DataPath("models\\Bot\\model.ini");
 };
 
-// The panel's slots per area, from the shipped layout; what the game ships when it is missing.
-int AreaSlots(const char* section, int shipped) {
-  return TIniFile(DataPath("gui\\interface.ini")).ReadInteger(section, "CountAreaButtons", shipped);
-}
-
-void WarnAboutSlots(const char* name, const TArrCommands& list, const char* section, int shipped) {
-  const int slots = AreaSlots(section, shipped);
+void WarnAboutSlots(const char* name, const TArrCommands& list, int slots) {
   if (static_cast<int>(list.size()) > slots)
     std::cout << "warning: " << name << " has " << list.size() << " commands; the panel has "
-              << slots << " slots for it\n";
+              << slots << " slots for it on this level\n";
 }
 
 bool ParseArea(const char* option, const std::string& text, TArrCommands& out) {
@@ -151,12 +170,13 @@ int Run(const TRunArguments& args) {
                  "refuses this program\n";
     return kExitUsage;
   }
-  WarnAboutSlots("the main program", main, "AREA_MAIN_METHOD", 12);
-  WarnAboutSlots("function 1", function1, "AREA_FUNCTION1", 8);
-  WarnAboutSlots("function 2", function2, "AREA_FUNCTION2", 8);
   const TArrCommands program = ExpandProgram(main, function1, function2);
   THeadlessBoard board(args.Model);
   board.Load(args.Level);
+  const TProgramLimits limits = LevelLimits(board.Board(), PanelSlots());
+  WarnAboutSlots("the main program", main, limits[paMain]);
+  WarnAboutSlots("function 1", function1, limits[paFunction1]);
+  WarnAboutSlots("function 2", function2, limits[paFunction2]);
   std::cout << "program: " << ProgramWords(program) << '\n';
   const TRunResult result = RunProgram(board, program);
   PrintRun(result);

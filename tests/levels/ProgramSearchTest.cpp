@@ -1,0 +1,163 @@
+// The fewest slots within a level's limits: boards whose answer is worked out by hand
+// (counting the commands a program of so many slots can carry out at most), and the search
+// against trying every program on small random boards.
+#include "HeadlessBoard.h"
+#include "LevelFixture.h"
+#include "ProgramSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+using namespace levelstest;
+
+namespace {
+
+struct TSlotCase {
+  const char* Name;
+  std::string Text;
+  TProgramLimits Limits;
+  int Fewest;             // -1: nothing within the limits
+  int MainOnly;           // the same with the main program alone
+  int WithFunction1;      // ... and function 1
+};
+
+const TProgramLimits kPanel{{12, 8, 8}};
+
+// Four lamps in a row ahead of the start: move light, four times.
+std::string RowOfFour() {
+  return LevelText(2, 2, 1, 0, 4, Lamp(1, 3, 2) + Lamp(2, 4, 2) + Lamp(3, 5, 2) + Lamp(4, 6, 2));
+}
+
+const TSlotCase kCases[] = {
+    {"LampOnTheStart", LevelText(4, 4, 1, 0, 1, Lamp(1, 4, 4)), kPanel, 1, 1, 1},
+    // A call and a body cost more than the four commands themselves.
+    {"WalkOfThree", LevelText(2, 2, 2, 0, 1, Lamp(1, 2, 5)), kPanel, 4, 4, 4},
+    // Three main slots: the walk goes into function 1 ("move move", "f1 move light").
+    {"ThreeMainSlotsForceAFunction", LevelText(2, 2, 2, 0, 1, Lamp(1, 2, 5)), {{3, 8, 8}}, 5, -1, 5},
+    {"NoMainSlots", LevelText(4, 4, 1, 0, 1, Lamp(1, 4, 4)), {{0, 8, 8}}, -1, -1, -1},
+    // Eight commands from six slots: two calls of two calls of "move light". Without
+    // function 2 at most four commands run.
+    {"TwoByTwoByTwo", RowOfFour(), {{2, 2, 2}}, 6, -1, -1},
+};
+
+void PrintTo(const TSlotCase& c, std::ostream* out) { *out << c.Name; }
+
+int SlotsOf(const std::optional<TFoundProgram>& program) {
+  return program ? program->Slots() : -1;
+}
+
+class SlotSearch : public ::testing::TestWithParam<TSlotCase> {};
+
+TEST_P(SlotSearch, FindsTheFewestSlotsWithinTheLimits) {
+  const boardtest::TTempFolder folder;
+  THeadlessBoard board;
+  board.Load(folder.Write("Level01.level", GetParam().Text));
+  const TMoveRules rules(board.Board(), board.LampCells());
+  const TSlotSearch search = SearchFewestSlots(rules, GetParam().Limits);
+  EXPECT_TRUE(search.Proven);
+  EXPECT_EQ(SlotsOf(search.Best), GetParam().Fewest);
+  EXPECT_EQ(SlotsOf(search.MainOnly), GetParam().MainOnly);
+  EXPECT_EQ(SlotsOf(search.WithFunction1), GetParam().WithFunction1);
+  for (const auto* found : {&search.Best, &search.MainOnly, &search.WithFunction1}) {
+    if (!*found) continue;
+    const TFoundProgram& p = **found;
+    EXPECT_TRUE(GetParam().Limits.Fit(p.Main, p.Function1, p.Function2));
+    ASSERT_FALSE(HasEndlessCall(p.Main, p.Function1, p.Function2));
+    EXPECT_TRUE(CompletesOnRules(rules, ExpandProgram(p.Main, p.Function1, p.Function2)))
+        << ProgramWords(p.Main) << " / " << ProgramWords(p.Function1) << " / "
+        << ProgramWords(p.Function2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SlotSearch, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class SlotSearchTime : public ::testing::Test {
+ protected:
+  static THeadlessBoard& Loaded(THeadlessBoard& board, const std::string& file) {
+    board.Load(file);
+    return board;
+  }
+  boardtest::TTempFolder FFolder;
+  THeadlessBoard FBoard;
+  TMoveRules FRules{Loaded(FBoard, FFolder.Write("Level01.level", RowOfFour())).Board(),
+                    FBoard.LampCells()};
+};
+
+// Out of time before the first program with function 2: nothing found, nothing proven.
+TEST_F(SlotSearchTime, SearchWithFunctionTwoOutOfTimeIsUnproven) {
+  const TSlotSearch search = SearchFewestSlots(FRules, {{2, 2, 2}}, 0.0);
+  EXPECT_FALSE(search.Proven);
+  EXPECT_FALSE(search.Best);
+}
+
+TEST_F(SlotSearchTime, NegativeTimeLeavesFunctionTwoOut) {
+  const TSlotSearch search = SearchFewestSlots(FRules, {{2, 2, 2}}, -1.0);
+  EXPECT_TRUE(search.Proven);
+  EXPECT_FALSE(search.Best);
+  EXPECT_EQ(SlotsOf(SearchFewestSlots(FRules, {{2, 2, 2}}).Best), 6);
+}
+
+// Every program of the small limits, each tried on the rules: the fewest slots that
+// complete the level.
+int FewestByTryingAll(const TMoveRules& rules, const TProgramLimits& limits) {
+  const TArrCommands alphabet = {ctMove, ctRotateCCW, ctRotateCW, ctJump, ctLight, ctF1, ctF2};
+  auto all = [&](int most) {
+    std::vector<TArrCommands> lists{{}};
+    for (size_t i = 0; i < lists.size(); ++i)
+      if (static_cast<int>(lists[i].size()) < most)
+        for (TCommandType c : alphabet) {
+          TArrCommands longer = lists[i];
+          longer.push_back(c);
+          lists.push_back(longer);
+        }
+    return lists;
+  };
+  const auto mains = all(limits[paMain]), ones = all(limits[paFunction1]),
+             twos = all(limits[paFunction2]);
+  int fewest = -1;
+  for (const TArrCommands& m : mains)
+    for (const TArrCommands& f1 : ones)
+      for (const TArrCommands& f2 : twos) {
+        const int slots = static_cast<int>(m.size() + f1.size() + f2.size());
+        if ((fewest >= 0 && slots >= fewest) || HasEndlessCall(m, f1, f2)) continue;
+        if (CompletesOnRules(rules, ExpandProgram(m, f1, f2))) fewest = slots;
+      }
+  return fewest;
+}
+
+// Random small boards of low stacks and a few lamps near the start, under limits so tight
+// that many need the functions, one calling the other either way round.
+TEST(SlotSearchAgainstTryingAll, AgreesOnRandomBoards) {
+  std::mt19937 random(15);
+  std::uniform_int_distribution<int> cell(2, 5), height(0, 2), lamps(1, 3), heading(1, 4);
+  const struct {
+    TProgramLimits Limits;
+    int Boards;
+  } kRounds[] = {{{{3, 2, 2}}, 3}, {{{2, 2, 1}}, 12}, {{{2, 1, 2}}, 12}};
+  int needingFunction2 = 0;
+  for (const auto& round : kRounds)
+    for (int trial = 0; trial < round.Boards; ++trial) {
+      std::string sections;
+      for (int n = 1; n <= 6; ++n) sections += Block(n, height(random), cell(random), cell(random));
+      const int count = lamps(random);
+      for (int n = 1; n <= count; ++n) sections += Lamp(n, cell(random), cell(random));
+      const std::string text =
+          LevelText(cell(random), cell(random), heading(random), 6, count, sections);
+      const boardtest::TTempFolder folder;
+      THeadlessBoard board;
+      board.Load(folder.Write("Level01.level", text));
+      const TMoveRules rules(board.Board(), board.LampCells());
+      if (rules.LampCount() == 0) continue;
+      const TSlotSearch search = SearchFewestSlots(rules, round.Limits);
+      ASSERT_TRUE(search.Proven);
+      EXPECT_EQ(SlotsOf(search.Best), FewestByTryingAll(rules, round.Limits)) << text;
+      if (search.Best && !search.Best->Function2.empty()) ++needingFunction2;
+    }
+  // The boards are not all too easy for function 2 to matter.
+  EXPECT_GE(needingFunction2, 2);
+}
+
+}  // namespace
