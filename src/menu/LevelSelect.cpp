@@ -2,6 +2,7 @@
 
 #include "menu/OverlayGroup.h"
 #include "platform/Text.h"
+#include "platform/WarningLog.h"
 
 #include <algorithm>
 
@@ -10,8 +11,8 @@ namespace {
 // Five tiles across, centred in the 916 x 625 view below the title, the back button under
 // the last row.
 constexpr int kViewWidth = 916;
-constexpr int kColumns = 5;
-constexpr float kTileWidth = 120.0f, kTileHeight = 58.0f, kGap = 10.0f;
+constexpr int kColumns = 8;
+constexpr float kTileWidth = 100.0f, kTileHeight = 58.0f, kGap = 8.0f;
 constexpr float kTop = 90.0f;
 constexpr float kBackWidth = 160.0f, kBackHeight = 40.0f;
 constexpr float kTextMargin = 6.0f;
@@ -49,6 +50,8 @@ std::string TLevelSelect::TileText(const TLevelTile& Tile) {
 void TLevelSelect::Show(const std::vector<TLevelTile>& Tiles) {
   Hide();
   FdcLevels = AddOverlayGroup(*FScene, "dcLevelSelect");
+  if (Tiles.size() > MaxTiles)
+    WarningLog::Warn("levels", Format("levels past %d are left off the level select", MaxTiles));
   FTiles.assign(Tiles.begin(), Tiles.begin() + std::min<size_t>(Tiles.size(), MaxTiles));
   FTileSprites.clear();
   const float rowWidth = kColumns * kTileWidth + (kColumns - 1) * kGap;

@@ -21,8 +21,9 @@ struct TLevelTile {
 
 class TLevelSelect {
  public:
-  // No screen fits more tiles than this; levels past it are left off the screen.
-  static constexpr int MaxTiles = 30;
+  // Six rows of eight fill the screen; levels past them are left off it (said once in the
+  // warning log).
+  static constexpr int MaxTiles = 48;
   // What PickAt gives for the back button; 0 is nothing to pick.
   static constexpr int Back = -1;
 

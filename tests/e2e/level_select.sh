@@ -12,12 +12,12 @@ source "$(dirname "$0")/lib.sh"
 prepare_game "$build"
 printf '[GAME]\nCurrentLevel=3\nCountCommands=12\n[BEST]\nLevel1Commands=9\nLevel1Stars=1\n' \
   >"$WORK/game/game.ini"
-# The level select's own layout: five tiles of 120 x 58 across, 10 apart, centred, from
-# y = 90; the back button under the fourth row of the twenty levels.
-tile_x() { echo $((138 + (($1 - 1) % 5) * 130 + 60)); }
-tile_y() { echo $((90 + (($1 - 1) / 5) * 68 + 29)); }
-TILES=640x272+138+90
-BACK_X=458 BACK_Y=382
+# The level select's own layout: eight tiles of 100 x 58 across, 8 apart, centred, from
+# y = 90; the back button under the fourth row of the 32 levels.
+tile_x() { echo $((30 + (($1 - 1) % 8) * 108 + 50)); }
+tile_y() { echo $((90 + (($1 - 1) / 8) * 66 + 29)); }
+TILES=856x256+30+90
+BACK_X=458 BACK_Y=374
 
 start_game "$WORK/game"
 wait_drawn first-frame
@@ -34,7 +34,7 @@ note "white text pixels over the tiles: $texts"
 click_at "$(tile_x 4)" "$(tile_y 4)"
 rest_pointer
 shot locked
-[ "$(white_pixels locked $LEVEL_LINE)" -lt 5 ] || fail "the locked level 4 was played"
+shows_picture locked "$BUTTON1_X" "$BUTTON1_Y" "$BUTTON1_IMAGE1" && fail "the locked level 4 was played"
 [ "$(white_pixels locked $TILES)" -gt 500 ] || fail "the tiles went after a click on a locked one"
 
 click_at "$(tile_x 1)" "$(tile_y 1)"

@@ -29,12 +29,17 @@ printf '; one lamp on the start cell\n[GENERAL]\nStartPosX=1\nStartPosY=1\nBotNu
 cp "$folder/levels/Level01.level" "$folder/levels/Level02.level"
 
 # The two states as whole files; the progress file also holds lines the game never writes.
+# Once level 1 has been completed both states also keep its best result, written after the
+# player's lines.
 progress() {
   printf '; progress of the player\n[GAME]\nCurrentLevel=%s\nCountCommands=%s\n\n[PLAYER]\nName=Tester\n' "$1" "$2"
 }
-progress 1 0 >"$folder/state-a"
-progress 2 1 >"$folder/state-b"
-cp "$folder/state-a" "$folder/game.ini"
+best() {
+  printf '\n[BEST]\nLevel1Commands=1\nLevel1Stars=0\n'
+}
+progress 1 0 >"$folder/game.ini"
+{ progress 1 0; best; } >"$folder/state-a"
+{ progress 2 1; best; } >"$folder/state-b"
 
 # One round run to its end leaves state B: the expected bytes are the game's own.
 "$save_loop" "$folder" 1 >"$folder/calibration.log" 2>&1 || fail "save_loop failed: $(cat "$folder/calibration.log")"

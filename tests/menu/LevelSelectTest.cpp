@@ -3,6 +3,7 @@
 #include "menu/LevelSelect.h"
 
 #include "engine/materials/GLMaterial.h"
+#include "platform/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST_F(LevelSelectTest, ReachedTilesAndTheBackButtonArePickedLockedOnesAreNot) {
   EXPECT_EQ(FSelect->PickAt(5, 5), 0);
   // Tiles do not overlap: the centres of neighbours are further apart than a tile is wide.
   EXPECT_GT(X(FSelect->Tile(2)) - X(FSelect->Tile(1)), static_cast<int>(FSelect->Tile(1)->Width));
-  EXPECT_GT(Y(FSelect->Tile(6)) - Y(FSelect->Tile(1)), static_cast<int>(FSelect->Tile(1)->Height));
+  EXPECT_GT(Y(FSelect->Tile(12)) - Y(FSelect->Tile(1)), static_cast<int>(FSelect->Tile(1)->Height));
   EXPECT_GT(Y(FSelect->BackButton()), Y(FSelect->Tile(12)));
 
   const int x = X(FSelect->Tile(1)), y = Y(FSelect->Tile(1));
@@ -104,11 +105,16 @@ TEST_F(LevelSelectTest, OnlyWhatCanBePickedLightsUnderTheMouse) {
   EXPECT_EQ(FSelect->BackButton()->MaterialName, hover);
 }
 
+// The levels left off are said once, however often the screen is shown.
 TEST_F(LevelSelectTest, NoMoreTilesThanTheScreenHolds) {
-  FSelect->Show(Tiles(TLevelSelect::MaxTiles + 5, 40));
+  WarningLog::Clear();
+  FSelect->Show(Tiles(TLevelSelect::MaxTiles, 40));
+  EXPECT_TRUE(WarningLog::Lines().empty());
+  for (int shown = 0; shown < 2; ++shown) FSelect->Show(Tiles(TLevelSelect::MaxTiles + 5, 40));
   EXPECT_NE(FSelect->Tile(TLevelSelect::MaxTiles), nullptr);
   EXPECT_EQ(FSelect->Tile(TLevelSelect::MaxTiles + 1), nullptr);
   EXPECT_LT(Y(FSelect->BackButton()) + FSelect->BackButton()->Height / 2, 625);
+  EXPECT_EQ(WarningLog::Lines().size(), 1u);
 }
 
 }  // namespace
