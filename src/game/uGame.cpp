@@ -179,6 +179,7 @@ void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TGame::KeyDown(TKey Key) {
+  if (Key == TKey::Escape && FLevelSelect->Visible()) PickLevel(TLevelSelect::Back);
   if (FMode != gmPlay) return;
   switch (Key) {
     case TKey::Space: DoAction(gaPauseOrResume); break;

@@ -71,6 +71,7 @@ constexpr TKeyCode kKeyCodes[] = {
     {TKey::F1, SDL_SCANCODE_F1},       {TKey::F2, SDL_SCANCODE_F2},
     {TKey::Space, SDL_SCANCODE_SPACE}, {TKey::S, SDL_SCANCODE_S},
     {TKey::Right, SDL_SCANCODE_RIGHT}, {TKey::Home, SDL_SCANCODE_HOME},
+    {TKey::Escape, SDL_SCANCODE_ESCAPE},
 };
 
 SDL_Scancode ScancodeOf(TKey key) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The keys the game knows: F1 and F2 are polled while held; the others act when pressed.
-enum class TKey { F1, F2, Space, S, Right, Home };
+enum class TKey { F1, F2, Space, S, Right, Home, Escape };
 
 class TWindowSystem {
  public:

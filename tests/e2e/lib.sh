@@ -333,6 +333,18 @@ LEVEL_LINE=66x13+8+100
 LEVEL_WORD=50x13+8+100
 LEVEL_NUMBER=16x13+58+100
 
+# Waits up to about 15 s for the level number to differ from the shot named in $1; the
+# shots taken meanwhile are wait-1, wait-2, ...
+wait_level_change() {
+  local i
+  for i in $(seq 30); do
+    shot "wait-$i"
+    [ "$(differing_pixels "$1" "wait-$i" $LEVEL_NUMBER)" -gt 10 ] && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
 # Value of a key of the progress file; empty when missing.
 ini_value() {
   timeout 10 python3 - "$1" "$2" "$3" <<'PY'

@@ -65,13 +65,7 @@ expect_marked step-1b 2
 
 # --- Space goes on: the rest of the program runs and level 2 loads.
 key space
-loaded=0
-for i in $(seq 30); do
-  shot wait-$i
-  [ "$(differing_pixels level-1 "wait-$i" $LEVEL_NUMBER)" -gt 10 ] && loaded=1 && break
-  sleep 0.3
-done
-[ "$loaded" = 1 ] || fail "level 2 did not load after Space resumed the run"
+wait_level_change level-1 || fail "level 2 did not load after Space resumed the run"
 sleep 2.5  # the completion line goes
 shot level-2
 expect_picture level-2 "$BUTTON4_X" "$BUTTON4_Y" "$BUTTON4_IMAGE1"

@@ -110,13 +110,7 @@ shot run-2
 walked=$(differing_pixels program-2 run-2 $BOARD 10%)
 note "robot walked: $walked pixels"
 [ "$walked" -gt 200 ] || fail "the robot did not walk ($walked pixels changed)"
-loaded=0
-for i in $(seq 30); do
-  shot wait-$i
-  [ "$(differing_pixels level-1 "wait-$i" $LEVEL_NUMBER)" -gt 10 ] && loaded=1 && break
-  sleep 0.3
-done
-[ "$loaded" = 1 ] || fail "level 2 did not load within the run"
+wait_level_change level-1 || fail "level 2 did not load within the run"
 sleep 0.5
 shot level-2
 word=$(differing_pixels level-1 level-2 $LEVEL_WORD)

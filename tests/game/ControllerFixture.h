@@ -34,6 +34,16 @@ class TControllerTest : public TPanelTest {
     return *FGame;
   }
 
+  // Drags the palette's icon of command onto a slot through the controller, as the player
+  // does.
+  void Put(TCommandType command, TPoint slot) {
+    const TPoint icon = Icon(command - ctMove);
+    FGame->MouseMove(0, icon.X, icon.Y);
+    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, icon.X, icon.Y);
+    FGame->MouseMove(ssLeft, slot.X, slot.Y);
+    FGame->MouseUp(TMouseButton::mbLeft, 0, slot.X, slot.Y);
+  }
+
   TGLSceneViewer FViewer;
   TRecordingHost FHost;
   std::unique_ptr<TGame> FGame;

@@ -143,13 +143,6 @@ class TLevelResultsGame : public TControllerTest {
     WriteFile("gui\\interface.ini", StandardLayout());
   }
 
-  void Put(TCommandType command, TPoint slot) {
-    const TPoint icon = Icon(command - ctMove);
-    FGame->MouseMove(0, icon.X, icon.Y);
-    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, icon.X, icon.Y);
-    FGame->MouseMove(ssLeft, slot.X, slot.Y);
-    FGame->MouseUp(TMouseButton::mbLeft, 0, slot.X, slot.Y);
-  }
   void Write(const TArrCommands& commands, TPoint (*slot)(int)) {
     for (size_t i = 0; i < commands.size(); ++i) Put(commands[i], slot(static_cast<int>(i)));
   }
@@ -431,6 +424,19 @@ TEST_F(TReplayGame, AtFirstOnlyLevelOneIsOpen) {
   }
   FGame->DoAction(gaSaveAndQuit);
   EXPECT_FALSE(std::filesystem::exists(FGame->ProgressFile()));
+}
+
+// Escape leaves the tiles for the menu, as the back button does; elsewhere in the menu it
+// does nothing.
+TEST_F(TReplayGame, EscapeGoesBackFromTheTilesToTheMenu) {
+  MakeGame().ShowLevelSelect();
+  ASSERT_TRUE(FGame->LevelSelect().Visible());
+  FGame->KeyDown(TKey::Escape);
+  EXPECT_FALSE(FGame->LevelSelect().Visible());
+  EXPECT_TRUE(FGame->Menu().Visible());
+  FGame->KeyDown(TKey::Escape);
+  EXPECT_TRUE(FGame->Menu().Visible());
+  EXPECT_EQ(FGame->Mode(), gmMenu);
 }
 
 // Continue after a replay in a started game plays the game's level again, not the replay.

@@ -60,13 +60,6 @@ class TGamePauseTest : public TControllerTest {
 
   void StartNewGame() { MakeGame().NewGame(); }
 
-  void Put(TCommandType command, TPoint slot) {
-    const TPoint icon = Icon(command - ctMove);
-    FGame->MouseMove(0, icon.X, icon.Y);
-    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, icon.X, icon.Y);
-    FGame->MouseMove(ssLeft, slot.X, slot.Y);
-    FGame->MouseUp(TMouseButton::mbLeft, 0, slot.X, slot.Y);
-  }
   void PutMain(std::initializer_list<TCommandType> commands) {
     int slot = 0;
     for (TCommandType c : commands) Put(c, Main(slot++));

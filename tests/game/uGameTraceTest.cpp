@@ -48,14 +48,6 @@ class TGameTraceTest : public TControllerTest {
     MakeGame().NewGame();
   }
 
-  // Drags the palette's icon of Command onto a slot, as the player does.
-  void Put(TCommandType command, TPoint slot) {
-    const TPoint icon = Icon(command - ctMove);
-    FGame->MouseMove(0, icon.X, icon.Y);
-    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, icon.X, icon.Y);
-    FGame->MouseMove(ssLeft, slot.X, slot.Y);
-    FGame->MouseUp(TMouseButton::mbLeft, 0, slot.X, slot.Y);
-  }
 
   void PressRun() { FGame->MouseDown(TMouseButton::mbLeft, ssLeft, RunButtonAt.X, RunButtonAt.Y); }
   void PressReset() {

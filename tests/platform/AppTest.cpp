@@ -83,6 +83,7 @@ TEST_F(AppEvents, KeyPressesReportTheGameKeysOnce) {
       {SDL_SCANCODE_SPACE, 0}, {SDL_SCANCODE_SPACE, 1}, {SDL_SCANCODE_S, 0},
       {SDL_SCANCODE_RIGHT, 0}, {SDL_SCANCODE_RIGHT, 1}, {SDL_SCANCODE_HOME, 0},
       {SDL_SCANCODE_LEFT, 0},  {SDL_SCANCODE_RETURN, 0}, {SDL_SCANCODE_F2, 0},
+      {SDL_SCANCODE_ESCAPE, 0},
   };
   for (const auto& k : events) {
     SDL_Event e{};
@@ -93,7 +94,8 @@ TEST_F(AppEvents, KeyPressesReportTheGameKeysOnce) {
   }
   app.ProcessMessages();
   EXPECT_EQ(pressed,
-            (std::vector<TKey>{TKey::Space, TKey::S, TKey::Right, TKey::Home, TKey::F2}));
+            (std::vector<TKey>{TKey::Space, TKey::S, TKey::Right, TKey::Home, TKey::F2,
+                               TKey::Escape}));
 }
 
 }  // namespace
