@@ -3,8 +3,6 @@
 #include "interface/uGameInterface.h"
 #include "platform/Text.h"
 
-#include <cstdlib>
-
 namespace {
 
 // Below the completion banner and above the level text; a light red that reads on sky and
@@ -12,11 +10,8 @@ namespace {
 const glm::vec3 kLinePosition{10.0f, 80.0f, 0.0f};
 const glm::vec4 kLineColor{1.0f, 0.55f, 0.45f, 1.0f};
 
-// "лампы" after a total ending in 1 (but not 11), "ламп" after any other.
-const char* LampsWord(int total) {
-  const int lastTwo = std::abs(total % 100);
-  return lastTwo % 10 == 1 && lastTwo != 11 ? "лампы" : "ламп";
-}
+// "из 1 лампы", "из 21 лампы", "из 3 ламп": the genitive after "из".
+const char* LampsWord(int total) { return WordForm(total, "лампы", "ламп", "ламп"); }
 
 }  // namespace
 

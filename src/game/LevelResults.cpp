@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -33,14 +32,6 @@ int StarsFor(const TLevelTargets& Targets, const TLevelPlay& Play) {
   else if (Targets.Commands > 0)
     stars = Grade(Play.Commands, Targets.Commands);
   return Play.HintUsed ? std::min(stars, kStarsAfterHint) : stars;
-}
-
-const char* WordForm(int n, const char* One, const char* Few, const char* Many) {
-  const int lastTwo = std::abs(n % 100), last = lastTwo % 10;
-  if (lastTwo >= 11 && lastTwo <= 14) return Many;
-  if (last == 1) return One;
-  if (last >= 2 && last <= 4) return Few;
-  return Many;
 }
 
 std::string TargetsText(const TLevelTargets& Targets) {

@@ -38,8 +38,6 @@ int StarsFor(const TLevelTargets& Targets, const TLevelPlay& Play);
 std::string TargetsText(const TLevelTargets& Targets);
 // "Звёзды: 2 из 3", with " (с подсказкой)" after a hint; "" for no grade.
 std::string StarsText(int Stars, bool HintUsed);
-// The form of a counted Russian noun after n: One (1, 21), Few (2-4, 22-24), Many.
-const char* WordForm(int n, const char* One, const char* Few, const char* Many);
 
 struct TBestResult {
   int Commands = 0;  // the fewest commands a completion took

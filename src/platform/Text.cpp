@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 
 namespace {
@@ -180,4 +181,12 @@ std::string Format(const char* fmt, ...) {
   }
   va_end(again);
   return out;
+}
+
+const char* WordForm(int n, const char* One, const char* Few, const char* Many) {
+  const int lastTwo = std::abs(n % 100), last = lastTwo % 10;
+  if (lastTwo >= 11 && lastTwo <= 14) return Many;
+  if (last == 1) return One;
+  if (last >= 2 && last <= 4) return Few;
+  return Many;
 }

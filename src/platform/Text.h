@@ -25,3 +25,6 @@ bool SameText(const std::string& a, const std::string& b);  // ASCII/Cyrillic ca
 
 // printf-style formatting into a std::string of any length.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// The form of a counted Russian noun after n: One (1, 21), Few (2-4, 22-24), Many (0, 5-20,
+// 11-14, 25, ...).
+const char* WordForm(int n, const char* One, const char* Few, const char* Many);

@@ -106,4 +106,15 @@ TEST(Format, FormatsTextOfAnyLength) {
   EXPECT_EQ(Format("<%s>", longText.c_str()), "<" + longText + ">");
 }
 
+// The teens take the many form whatever their last digit; so do 111-114, but not 101 or 122.
+TEST(WordForm, PicksTheFormRussianUsesAfterTheNumber) {
+  const struct {
+    int N;
+    const char* Form;
+  } cases[] = {{0, "m"},  {1, "o"},   {2, "f"},   {4, "f"},   {5, "m"},   {11, "m"},
+               {12, "m"}, {14, "m"},  {15, "m"},  {21, "o"},  {22, "f"},  {25, "m"},
+               {101, "o"}, {111, "m"}, {114, "m"}, {122, "f"}, {-1, "o"}, {-12, "m"}};
+  for (const auto& c : cases) EXPECT_STREQ(WordForm(c.N, "o", "f", "m"), c.Form) << c.N;
+}
+
 }  // namespace
