@@ -219,6 +219,7 @@ void TGame::DoAction(int Action) {
       break;
     case gaHint:
       ShowHint();
+      ShowHintState();
       break;
     case gaPauseOrResume:
       PauseOrResume();
@@ -587,6 +588,13 @@ void TGame::ShowHint() {
 void TGame::HideHint() {
   FHint->Hide();
   FHintTimeLeft = 0.0;
+  ShowHintState();
+}
+
+// The hint button shows its second picture while the way is shown, whatever a press found.
+void TGame::ShowHintState() {
+  TInterfaceButton* button = FGameInterface->ActionButton(gaHint);
+  if (button && button->FState != FHint->Visible()) button->Toggle();
 }
 
 // The numbers follow the camera while the hint shows.

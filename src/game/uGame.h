@@ -170,6 +170,7 @@ class TGame {
   void PickLevel(int Pick);
   void FinishReplay();
   void HideHint();
+  void ShowHintState();
   void CountDownHint(double DeltaTime);
   void StartRunPaused();
   void PauseOrResume();

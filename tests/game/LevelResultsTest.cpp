@@ -339,6 +339,42 @@ TEST_F(TLevelResultsGame, NoHintBeforeTheAnswerAndNoneCarriedToTheNextLevel) {
   EXPECT_EQ(FGame->LastStars(), kMostStars);
 }
 
+// The hint button is down while the way shows and only then: a press before the answer
+// leaves it up, and it comes up when the hint goes.
+TEST_F(TLevelResultsGame, TheHintButtonIsDownWhileTheWayShows) {
+  std::string ini = StandardLayout();
+  const std::string count = "CountInterfaceButtons=2";
+  ini.replace(ini.find(count), count.size(), "CountInterfaceButtons=3");
+  WriteFile("gui\\interface.ini", ini +
+                                       "[INTERFACE_BUTTON3]\nPosX=700\nPosY=110\nWidth=100\n"
+                                       "Height=40\nImageState1=hint.bmp\nImageState2=hint_down.bmp\n"
+                                       "Action=8\n");
+  for (const char* name : {"hint.bmp", "hint_down.bmp"}) WritePicture(name);
+  WriteFile("levels\\Level01.level", RowLevel());
+  MakeGame().NewGame();
+  const TInterfaceButton* button = FGame->Panel().ActionButton(gaHint);
+  ASSERT_NE(button, nullptr);
+  const auto press = [this] {
+    FGame->MouseMove(0, 750, 130);
+    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, 750, 130);
+    FGame->MouseUp(TMouseButton::mbLeft, 0, 750, 130);
+  };
+  press();  // the search has only just started
+  EXPECT_FALSE(FGame->Hint().Visible());
+  EXPECT_FALSE(button->FState);
+  FGame->WaitForTargets();
+  press();
+  ASSERT_TRUE(FGame->Hint().Visible());
+  EXPECT_TRUE(button->FState);
+  press();  // again while shown: the way shows on, from the start of its time
+  EXPECT_TRUE(FGame->Hint().Visible());
+  EXPECT_TRUE(button->FState);
+  const int frames = static_cast<int>(TGame::HintSeconds / kFrame);
+  for (int frame = 0; frame < frames + 2; ++frame) FGame->Progress(kFrame, 0);
+  EXPECT_FALSE(FGame->Hint().Visible());
+  EXPECT_FALSE(button->FState);
+}
+
 // --- The level select and replays ---------------------------------------------------------
 
 class TReplayGame : public TLevelResultsGame {
