@@ -42,7 +42,8 @@ TEST_P(ShippedLevelFewest, TheGameAndTheCheckerAgreeWithTheTable) {
   ASSERT_TRUE(game && game->Solved);
   EXPECT_EQ(static_cast<int>(game->Commands.size()), GetParam().Fewest);
 
-  const TLevelReport report = CheckLevel(ShippedLevel(GetParam().Level));
+  const TLevelReport report =
+      CheckLevel(ShippedLevel(GetParam().Level), TCheckDepth::FewestCommands);
   ASSERT_TRUE(report.Fewest && report.Fewest->Solved);
   EXPECT_EQ(static_cast<int>(report.Fewest->Commands.size()), GetParam().Fewest);
 }

@@ -131,7 +131,7 @@ int FewestByTryingAll(const TMoveRules& rules, const TProgramLimits& limits) {
 // Random small boards of low stacks and a few lamps near the start, under limits so tight
 // that many need the functions, one calling the other either way round.
 TEST(SlotSearchAgainstTryingAll, AgreesOnRandomBoards) {
-  std::mt19937 random(15);
+  std::mt19937 random(5);
   std::uniform_int_distribution<int> cell(2, 5), height(0, 2), lamps(1, 3), heading(1, 4);
   const struct {
     TProgramLimits Limits;
@@ -140,12 +140,21 @@ TEST(SlotSearchAgainstTryingAll, AgreesOnRandomBoards) {
   int needingFunction2 = 0;
   for (const auto& round : kRounds)
     for (int trial = 0; trial < round.Boards; ++trial) {
+      // One draw per statement: the order in which a call's arguments are worked out is
+      // the compiler's, and the boards must be the same under every compiler.
+      const auto draw = [&random](auto& distribution) { return distribution(random); };
       std::string sections;
-      for (int n = 1; n <= 6; ++n) sections += Block(n, height(random), cell(random), cell(random));
-      const int count = lamps(random);
-      for (int n = 1; n <= count; ++n) sections += Lamp(n, cell(random), cell(random));
-      const std::string text =
-          LevelText(cell(random), cell(random), heading(random), 6, count, sections);
+      for (int n = 1; n <= 6; ++n) {
+        const int h = draw(height), x = draw(cell), y = draw(cell);
+        sections += Block(n, h, x, y);
+      }
+      const int count = draw(lamps);
+      for (int n = 1; n <= count; ++n) {
+        const int x = draw(cell), y = draw(cell);
+        sections += Lamp(n, x, y);
+      }
+      const int startX = draw(cell), startY = draw(cell), startHeading = draw(heading);
+      const std::string text = LevelText(startX, startY, startHeading, 6, count, sections);
       const boardtest::TTempFolder folder;
       THeadlessBoard board;
       board.Load(folder.Write("Level01.level", text));

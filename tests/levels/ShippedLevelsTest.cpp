@@ -52,7 +52,7 @@ TEST_P(ShippedLevelSolution, ReferenceSolutionFitsThePanelAndCompletesTheLevel) 
   EXPECT_TRUE(run.Complete);
   EXPECT_EQ(run.CommandCount, program.size());
 
-  const TLevelReport report = CheckLevel(ShippedLevel(ref.Level));
+  const TLevelReport report = CheckLevel(ShippedLevel(ref.Level), TCheckDepth::FewestCommands);
   EXPECT_TRUE(report.Findings.empty()) << report.Findings.front().Text;
   ASSERT_TRUE(report.Completable);
   ASSERT_TRUE(report.Fewest && report.Fewest->Solved);
@@ -63,7 +63,7 @@ TEST_P(ShippedLevelSolution, ReferenceSolutionFitsThePanelAndCompletesTheLevel) 
 // game's.
 TEST_P(ShippedLevelSolution, SolversShortestProgramCompletesTheLevel) {
   const TReference& ref = GetParam();
-  const TLevelReport report = CheckLevel(ShippedLevel(ref.Level));
+  const TLevelReport report = CheckLevel(ShippedLevel(ref.Level), TCheckDepth::FewestCommands);
   ASSERT_TRUE(report.Fewest && report.Fewest->Solved);
   const TRunResult run = RunOnLevel(ref.Level, report.Fewest->Commands);
   EXPECT_TRUE(run.Complete);
@@ -76,6 +76,7 @@ TEST_P(ShippedLevelSolution, SolversShortestProgramCompletesTheLevel) {
 TEST_P(ShippedLevelSolution, ReferenceFitsTheLevelsLimitsAndReachesItsProvenTarget) {
   const TReference& ref = GetParam();
   const TLevelReport report = CheckLevel(ShippedLevel(ref.Level));
+  EXPECT_TRUE(report.Findings.empty()) << report.Findings.front().Text;
   ASSERT_TRUE(report.Target) << "no TargetSlots";
   ASSERT_TRUE(report.Slots && report.Slots->Best);
   const TArrCommands main = Words(ref.Main);

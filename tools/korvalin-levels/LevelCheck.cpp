@@ -194,7 +194,7 @@ bool AnyFatal(const std::vector<TFinding>& findings) {
 
 }  // namespace
 
-TLevelReport CheckLevel(const std::string& FileName, double Function2Seconds) {
+TLevelReport CheckLevel(const std::string& FileName, TCheckDepth Depth, double Function2Seconds) {
   TLevelReport report;
   if (!FileReadable(FileName)) {
     report.Findings.push_back({TFindingKind::Unreadable, true, "cannot read " + FileName});
@@ -227,6 +227,7 @@ TLevelReport CheckLevel(const std::string& FileName, double Function2Seconds) {
     return report;
   }
   report.Fewest = SolveLevel(rules);
+  if (Depth == TCheckDepth::FewestCommands) return report;
   report.Slots = SearchFewestSlots(rules, report.Limits, Function2Seconds);
   CheckSlots(report, report.Findings);
   report.Completable = !AnyFatal(report.Findings);

@@ -47,8 +47,16 @@ struct TLevelReport {
   std::optional<int> NeedsFunction;  // "NeedsFunction" likewise
 };
 
+// How far CheckLevel searches once the file's findings and the lamps' reach are known.
+enum class TCheckDepth {
+  FewestCommands,  // the fewest commands only; Slots stays empty and the keys unchecked
+  FewestSlots,     // also the fewest slots within the limits, against TargetSlots and
+                   // NeedsFunction
+};
+
 // Function2Seconds bounds the search with function 2 (see SearchFewestSlots).
-TLevelReport CheckLevel(const std::string& FileName, double Function2Seconds = 60.0);
+TLevelReport CheckLevel(const std::string& FileName, TCheckDepth Depth = TCheckDepth::FewestSlots,
+                        double Function2Seconds = 60.0);
 
 // A regular file that can be opened for reading.
 bool FileReadable(const std::string& FileName);
