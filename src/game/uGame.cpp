@@ -1,12 +1,13 @@
 // Sections: construction, mode switches, mouse routing, actions, running a program,
-// levels, new game / continue / saving, the frame step.
+// levels, new game / continue / saving, the frame step, targets and best results, the
+// hint, the level select and replays.
 #include "game/uGame.h"
 
 #include "bot/RunSequencer.h"
 #include "bot/uBot.h"
 #include "engine/scene/GLSceneViewer.h"
-#include "game/HintDisplay.h"
 #include "game/BoardMarks.h"
+#include "game/HintDisplay.h"
 #include "game/LampsLine.h"
 #include "interface/uGameInterface.h"
 #include "level/SolverWorker.h"
