@@ -29,6 +29,7 @@ void TSoakWatch::SampleMemory(int64_t Frame) { FSamples.push_back({Frame, Reside
 void TSoakWatch::RecordStart(int LevelNumber, const TSceneCounts& Counts) {
   ++FStarts;
   TLevelStarts& level = FLevels[LevelNumber];
+  if (LevelNumber == 0 && level.Starts == 0) FFirstGameEndSample = FSamples.size();
   if (level.Starts++ == 0) {
     level.First = Counts;
     return;
@@ -43,9 +44,12 @@ void TSoakWatch::RecordStart(int LevelNumber, const TSceneCounts& Counts) {
 // first's by the tolerance at most.
 TMemoryVerdict TSoakWatch::JudgeMemory() const {
   std::vector<uint64_t> judged;
-  for (const TSample& s : FSamples)
-    if (s.Frame >= FWarmUpFrames) judged.push_back(s.Bytes);
   TMemoryVerdict verdict;
+  for (size_t i = FFirstGameEndSample; i < FSamples.size(); ++i) {
+    if (FSamples[i].Frame < FWarmUpFrames) continue;
+    if (judged.empty()) verdict.FirstJudgedFrame = FSamples[i].Frame;
+    judged.push_back(FSamples[i].Bytes);
+  }
   if (judged.size() < 8) return verdict;
   const size_t quarter = judged.size() / 4;
   verdict.FirstQuarterMax = *std::max_element(judged.begin(), judged.begin() + quarter);

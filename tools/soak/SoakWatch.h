@@ -26,13 +26,16 @@ struct TSceneCounts {
 struct TMemoryVerdict {
   uint64_t FirstQuarterMax = 0;
   uint64_t LastQuarterMax = 0;
+  int64_t FirstJudgedFrame = 0;
   bool Judged = false;  // too few samples after the warm-up to judge
   bool Flat = true;
 };
 
 class TSoakWatch {
  public:
-  // Samples before WarmUpFrames are shown but not judged.
+  // Samples before WarmUpFrames are shown but not judged, and so are those before the end
+  // of the first game when a game ends: by then every level has been searched and drawn
+  // once, so that what memory the allocator keeps for the largest of them is reached.
   TSoakWatch(int64_t WarmUpFrames, uint64_t ToleranceBytes);
 
   void SampleMemory(int64_t Frame);
@@ -63,6 +66,7 @@ class TSoakWatch {
   int64_t FWarmUpFrames;
   uint64_t FToleranceBytes;
   std::vector<TSample> FSamples;
+  size_t FFirstGameEndSample = 0;  // samples taken before the first game ended
   std::map<int, TLevelStarts> FLevels;
   int FStarts = 0;
 };

@@ -6,7 +6,8 @@
 //                 [--data FOLDER]
 //
 // Defaults: 200000 frames of 20 ms, a memory sample every 500 frames, the first tenth of
-// the run as warm-up, 4 MB tolerance, the data beside the executable. Exits 0 when sound,
+// the run and at least the first whole game as warm-up, 4 MB tolerance, the data beside the
+// executable. Exits 0 when sound,
 // 1 on a leak or a failed level, 2 on bad arguments.
 #include "SoakPlayer.h"
 #include "SoakWatch.h"
@@ -80,14 +81,14 @@ TArguments ParseArguments(int argc, char** argv) {
 
 double Mb(uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
-void PrintMemory(const TSoakWatch& watch, const TMemoryVerdict& memory, int64_t warmUp) {
+void PrintMemory(const TSoakWatch& watch, const TMemoryVerdict& memory) {
   std::printf("memory: %d samples; start %.1f MB, end %.1f MB, peak %.1f MB\n",
               watch.SampleCount(), Mb(watch.FirstSample()), Mb(watch.LastSample()),
               Mb(watch.PeakSample()));
   if (memory.Judged)
-    std::printf("memory after %lld warm-up frames: first quarter max %.1f MB, last quarter max "
+    std::printf("memory from frame %lld on: first quarter max %.1f MB, last quarter max "
                 "%.1f MB (growth %+.1f MB)\n",
-                static_cast<long long>(warmUp), Mb(memory.FirstQuarterMax),
+                static_cast<long long>(memory.FirstJudgedFrame), Mb(memory.FirstQuarterMax),
                 Mb(memory.LastQuarterMax),
                 Mb(memory.LastQuarterMax) - Mb(memory.FirstQuarterMax));
   else
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   std::printf("played: %d levels completed, %d games completed, %d level starts checked\n",
               result.LevelsCompleted, result.GamesCompleted, watch.StartCount());
   const TMemoryVerdict memory = watch.JudgeMemory();
-  PrintMemory(watch, memory, args.WarmUp);
+  PrintMemory(watch, memory);
 
   bool sound = result.Failures.empty();
   for (const std::string& failure : result.Failures) std::printf("FAILED: %s\n", failure.c_str());
