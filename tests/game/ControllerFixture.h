@@ -12,6 +12,20 @@
 
 namespace paneltest {
 
+// One frame of the game's loop, and more frames than any test's run takes.
+constexpr double kFrame = 0.02;
+constexpr int kMostFrames = 5000;
+
+// The lamp on the start cell, the robot facing +X on an empty board: one light command
+// completes the level within the run button.
+inline const char* const kLampOnStartLevel =
+    "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=0\nCountLights=1\n"
+    "[LIGHT1]\nX=2\nY=2\n";
+// A level to follow it: another start, facing -X, and a lamp far from it.
+inline const char* const kFollowingLevel =
+    "[GENERAL]\nStartPosX=5\nStartPosY=6\nBotNumDirection=3\nCountBlocks=0\nCountLights=1\n"
+    "[LIGHT1]\nX=1\nY=1\n";
+
 class TControllerTest : public TPanelTest {
  protected:
   void SetUp() override {

@@ -129,13 +129,6 @@ std::string ManyLampsLevel(int count) {
   return text;
 }
 
-const char* const kOtherLevel =
-    "[GENERAL]\nStartPosX=5\nStartPosY=6\nBotNumDirection=3\nCountBlocks=0\nCountLights=1\n"
-    "[LIGHT1]\nX=1\nY=1\n";
-
-constexpr double kFrame = 0.02;
-constexpr int kMostFrames = 5000;
-
 class TLevelResultsGame : public TControllerTest {
  protected:
   void SetUp() override {
@@ -248,7 +241,7 @@ class CompletedLevelStars : public TLevelResultsGame,
 
 TEST_P(CompletedLevelStars, FollowTheTargets) {
   WriteFile("levels\\Level01.level", RowLevel(GetParam().General));
-  WriteFile("levels\\Level02.level", kOtherLevel);
+  WriteFile("levels\\Level02.level", kFollowingLevel);
   MakeGame().NewGame();
   FGame->WaitForTargets();
   ASSERT_TRUE(Complete(GetParam().Main, GetParam().Function1));
@@ -266,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, CompletedLevelStars, ::testing::ValuesIn(kSta
 // values; a new controller reads the best back.
 TEST_F(TLevelResultsGame, TheBestIsSavedBesideTheProgressAndReadBack) {
   WriteFile("levels\\Level01.level", RowLevel());
-  WriteFile("levels\\Level02.level", kOtherLevel);
+  WriteFile("levels\\Level02.level", kFollowingLevel);
   WriteFile("game.ini", "[GAME]\nCurrentLevel=1\nCountCommands=0\n[OTHER]\nKept=1\n");
   MakeGame().NewGame();
   FGame->WaitForTargets();
@@ -289,7 +282,7 @@ TEST_F(TLevelResultsGame, TheBestIsSavedBesideTheProgressAndReadBack) {
 
 TEST_F(TLevelResultsGame, AHintMarksTheWayForAWhileAndCapsTheStars) {
   WriteFile("levels\\Level01.level", RowLevel());
-  WriteFile("levels\\Level02.level", kOtherLevel);
+  WriteFile("levels\\Level02.level", kFollowingLevel);
   MakeGame().NewGame();
   FGame->WaitForTargets();
   FGame->DoAction(gaHint);
@@ -325,7 +318,7 @@ TEST_F(TLevelResultsGame, AHintMarksTheWayForAWhileAndCapsTheStars) {
 TEST_F(TLevelResultsGame, NoHintBeforeTheAnswerAndNoneCarriedToTheNextLevel) {
   WriteFile("levels\\Level01.level", RowLevel());
   WriteFile("levels\\Level02.level", RowLevel());
-  WriteFile("levels\\Level03.level", kOtherLevel);
+  WriteFile("levels\\Level03.level", kFollowingLevel);
   MakeGame().NewGame();
   FGame->DoAction(gaHint);  // the search has only just started: nothing picked up yet
   EXPECT_FALSE(FGame->Hint().Visible());
@@ -382,7 +375,7 @@ class TReplayGame : public TLevelResultsGame {
   void SetUp() override {
     TLevelResultsGame::SetUp();
     WriteFile("levels\\Level01.level", RowLevel());
-    WriteFile("levels\\Level02.level", kOtherLevel);
+    WriteFile("levels\\Level02.level", kFollowingLevel);
     WriteFile("levels\\Level03.level", RowLevel());
   }
   // A press of the left button on the centre of a sprite, after the mouse moved there.

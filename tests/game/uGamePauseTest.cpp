@@ -15,9 +15,6 @@
 namespace paneltest {
 namespace {
 
-constexpr double kFrame = 0.02;
-constexpr int kMostFrames = 5000;
-
 // The robot on (2, 2) facing +X; lamps ahead on (3, 2) and (4, 2).
 const char* const kTwoLamps =
     "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=0\nCountLights=2\n"
@@ -28,9 +25,6 @@ std::string WallLevel(int count) {
          "CountLights=1\n[BLOCK1]\nCount=" +
          std::to_string(count) + "\nX=3\nY=2\n[LIGHT1]\nX=5\nY=5\n";
 }
-const char* const kLevelTwo =
-    "[GENERAL]\nStartPosX=5\nStartPosY=6\nBotNumDirection=3\nCountBlocks=0\nCountLights=1\n"
-    "[LIGHT1]\nX=1\nY=1\n";
 
 // The standard layout with a pause button (its second picture while paused) and a step
 // button below the reset button.
@@ -55,7 +49,7 @@ class TGamePauseTest : public TControllerTest {
     for (const char* name : {"pause.bmp", "resume.bmp", "step.bmp"}) WritePicture(name);
     WriteFile("gui\\interface.ini", LayoutWithPauseAndStep());
     WriteFile("levels\\Level01.level", kTwoLamps);
-    WriteFile("levels\\Level02.level", kLevelTwo);
+    WriteFile("levels\\Level02.level", kFollowingLevel);
   }
 
   void StartNewGame() { MakeGame().NewGame(); }

@@ -9,10 +9,6 @@
 namespace paneltest {
 namespace {
 
-// Level 1: the lamp on the start cell, so one light completes it within the run button.
-const char* const kLevelOne =
-    "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=0\nCountLights=1\n"
-    "[LIGHT1]\nX=2\nY=2\n";
 // Level 2: the start on a stack of two blocks, facing -X; a robot put on the start before
 // the board is rebuilt would stand elsewhere.
 const char* const kLevelTwo =
@@ -24,7 +20,7 @@ class TGameSequenceTest : public TControllerTest {
   void SetUp() override {
     TControllerTest::SetUp();
     WriteFile("gui\\interface.ini", StandardLayout());
-    WriteFile("levels\\Level01.level", kLevelOne);
+    WriteFile("levels\\Level01.level", kLampOnStartLevel);
   }
 
   void StartNewGame() {

@@ -12,17 +12,6 @@
 namespace paneltest {
 namespace {
 
-// The lamp on the start cell, the robot facing +X on an empty board.
-const char* const kLevelOne =
-    "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=0\nCountLights=1\n"
-    "[LIGHT1]\nX=2\nY=2\n";
-const char* const kLevelTwo =
-    "[GENERAL]\nStartPosX=5\nStartPosY=6\nBotNumDirection=3\nCountBlocks=0\nCountLights=1\n"
-    "[LIGHT1]\nX=1\nY=1\n";
-
-constexpr double kFrame = 0.02;
-constexpr int kMostFrames = 5000;
-
 using TMarks = std::vector<TSlotPlace>;
 
 }  // namespace
@@ -41,13 +30,12 @@ class TGameTraceTest : public TControllerTest {
   void SetUp() override {
     TControllerTest::SetUp();
     WriteFile("gui\\interface.ini", StandardLayout());
-    WriteFile("levels\\Level01.level", kLevelOne);
+    WriteFile("levels\\Level01.level", kLampOnStartLevel);
   }
 
   void StartNewGame() {
     MakeGame().NewGame();
   }
-
 
   void PressRun() { FGame->MouseDown(TMouseButton::mbLeft, ssLeft, RunButtonAt.X, RunButtonAt.Y); }
   void PressReset() {
@@ -170,7 +158,7 @@ TEST_F(TGameTraceTest, MarksGoWhenTheRunStopsOrIsReset) {
 }
 
 TEST_F(TGameTraceTest, MarksGoWhenTheLevelChanges) {
-  WriteFile("levels\\Level02.level", kLevelTwo);
+  WriteFile("levels\\Level02.level", kFollowingLevel);
   StartNewGame();
   Put(ctRotateCW, Main(0));
   Put(ctLight, F1(0));
@@ -238,7 +226,7 @@ class TGameBannerTest : public TGameTraceTest {
 };
 
 TEST_F(TGameBannerTest, ShowsTheCompletedLevelOverTheNextForAboutTwoSeconds) {
-  WriteFile("levels\\Level02.level", kLevelTwo);
+  WriteFile("levels\\Level02.level", kFollowingLevel);
   StartNewGame();
   EXPECT_FALSE(BannerShown());
   CompleteLevelOne();
@@ -254,7 +242,7 @@ TEST_F(TGameBannerTest, ShowsTheCompletedLevelOverTheNextForAboutTwoSeconds) {
 // The banner takes no input and hides nothing: the panel stays in view and the next
 // program can be put together and run while it shows.
 TEST_F(TGameBannerTest, NeitherBlocksInputNorHidesThePanel) {
-  WriteFile("levels\\Level02.level", kLevelTwo);
+  WriteFile("levels\\Level02.level", kFollowingLevel);
   StartNewGame();
   CompleteLevelOne();
   ASSERT_TRUE(BannerShown());
@@ -279,7 +267,7 @@ TEST_F(TGameBannerTest, NoBannerWhenTheLastLevelIsCompleted) {
 
 // A new game started while the banner shows does not carry it onto level 1.
 TEST_F(TGameBannerTest, NewGameTakesTheBannerAway) {
-  WriteFile("levels\\Level02.level", kLevelTwo);
+  WriteFile("levels\\Level02.level", kFollowingLevel);
   StartNewGame();
   CompleteLevelOne();
   ASSERT_TRUE(BannerShown());
