@@ -365,7 +365,7 @@ bool TGame::LoadCurrentLevel() {
   }
   FLevelPlayed = true;
   FRunning = false;
-  StartTargets(file);
+  StartTargets();
   FGameInterface->SetCommandCountText(Format("Всего команд: %d", FTotalCommands));
   FLevelText = Format("Уровень: %d", FCurrentLevel);
   FHost->SetAltText(FLevelText);
@@ -523,8 +523,8 @@ void TGame::Progress(double DeltaTime, double) {
 // The slot target comes with the level file; the fewest commands from the solver, off the
 // frame path. Above kMaxSolverLamps lamps the search is not exact enough to trust, and the
 // level has no command target.
-void TGame::StartTargets(const std::string& file) {
-  FTargets.Slots = std::max(0, TIniFile(file).ReadInteger("GENERAL", "TargetSlots", 0));
+void TGame::StartTargets() {
+  FTargets.Slots = FLevel->TargetSlots();
   FHintUsed = false;
   const TMoveRules rules(*FLevel, FLevel->LampCells());
   if (rules.LampCount() <= kMaxSolverLamps) FSolver->Start(rules);
@@ -652,7 +652,7 @@ void TGame::StartReplay(int Level) {
   FRunning = false;
   FLevelText = Format("Уровень: %d", Level);
   FHost->SetAltText(FLevelText);
-  StartTargets(file);
+  StartTargets();
 }
 
 // The replayed level stays on the board behind the tiles, which show its new best. A

@@ -35,9 +35,9 @@ enum TGameAction : int {
   gaRunOrStop = 2,
   gaReset = 4,
   gaShowMenu = 5,
-  gaHint = 8,
   gaPauseOrResume = 6,
   gaStep = 7,
+  gaHint = 8,
 };
 
 // The menu items by their place in the menu, which is their Tag.
@@ -160,7 +160,7 @@ class TGame {
   void ShowTrace();
   void ShowBanner(const std::string& text);
   void CountDownBanner(double DeltaTime);
-  void StartTargets(const std::string& file);
+  void StartTargets();
   void PickUpFewestCommands();
   void ShowTargets();
   int PlacedSlots() const;

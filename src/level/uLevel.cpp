@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/WarningLog.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cmath>
@@ -152,7 +153,7 @@ void TLevel::ReadLights(const TIniFile& Ini) {
 }
 
 // A limit that is no whole number of 0 or more is reported and read as no limit, so that
-// a mistyped key never locks a player out of the panel.
+// a mistyped key never locks a player out of the panel. The target goes with the limits.
 void TLevel::ReadSlotLimits(const TIniFile& Ini) {
   auto read = [&Ini](const char* key) {
     const std::string written = Ini.ReadString("GENERAL", key, "");
@@ -166,6 +167,7 @@ void TLevel::ReadSlotLimits(const TIniFile& Ini) {
   FSlotLimits.Main = read("MainSlots");
   FSlotLimits.Function1 = read("Func1Slots");
   FSlotLimits.Function2 = read("Func2Slots");
+  FTargetSlots = std::max(0, Ini.ReadInteger("GENERAL", "TargetSlots", 0));
 }
 
 // --- Blocks and heights -------------------------------------------------------------------

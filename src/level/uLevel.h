@@ -88,6 +88,8 @@ class TLevel {
   const std::string& BlockMaterialName() const { return FBlockMaterialName; }
   const std::string& SkyMaterialName() const { return FSkyMaterialName; }
   const TSlotLimits& SlotLimits() const { return FSlotLimits; }
+  // "TargetSlots": the fewest slots that complete the level; 0 when it gives none.
+  int TargetSlots() const { return FTargetSlots; }
 
   TBoardCell StartPos{4, 2};
   glm::vec3 StartDirection{1.0f, 0.0f, 0.0f};
@@ -118,6 +120,7 @@ class TLevel {
   std::string FSkyMaterialName;
   std::string FLoadError;
   TSlotLimits FSlotLimits;
+  int FTargetSlots = 0;
   std::vector<TLamp> FLamps;  // in the order of FdcLights' children
 };
 
