@@ -14,8 +14,11 @@
 // Without a display the offscreen video driver is used.
 // The game's start is also measured with Mesa's cache warm but its own folder of program
 // binaries empty: what the binaries kept across starts save.
+// What an object costs: --hide leaves the named scene objects (with their subtrees) out of
+// the game's frames, "overlay" every HUD sprite and text; the floor and empty frames are the
+// same as without it.
 // Usage: bench_budget [--frames N] [--runs N] [--idle-seconds S] [--frames-only]
-//                     [--processes-only] [--screenshots FOLDER]
+//                     [--processes-only] [--screenshots FOLDER] [--hide NAME,NAME,...]
 #include "BenchSupport.h"
 
 #include "bot/uBot.h"
@@ -57,6 +60,7 @@ struct TOptions {
   bool FramesOnly = false;  // quick: no processes
   bool ProcessesOnly = false;  // no frames
   std::string Screenshots;  // a folder: the menu and levels 1 and 19 drawn into PNGs, alone
+  std::vector<std::string> Hide;  // objects left out of the game's frames
 };
 
 // --- The table.
@@ -141,9 +145,21 @@ void RunProgram() {
   Game->DoAction(2);
 }
 
+// Hidden again before every frame, since the game shows and hides objects of its own.
+void HideObjects(TGLBaseSceneObject& object, const std::vector<std::string>& names) {
+  const bool overlay = object.Class() == TGLObjectClass::HUDSprite ||
+                       object.Class() == TGLObjectClass::HUDText;
+  const auto named = [&names](const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  if (named(object.Name) || (overlay && named("overlay"))) object.Visible = false;
+  for (int i = 0; i < object.Count(); ++i) HideObjects(*object.Children(i), names);
+}
+
 // A frame of the view; in play the program starts again once the robot has done it.
-void ViewFrame(TGameWindow& w, bool playing) {
+void ViewFrame(TGameWindow& w, bool playing, const std::vector<std::string>& hide = {}) {
   if (playing && Game->Queue().empty() && !Game->Robot().Busy()) RunProgram();
+  if (!hide.empty()) HideObjects(w.Form().GLScene.Objects(), hide);
   w.SceneFrame();
 }
 
@@ -184,13 +200,25 @@ const TView kViews[] = {
      }},
 };
 
+// A name that matches nothing would measure the whole frame under another name.
+bool AllNamesKnown(const TGLBaseSceneObject& root, const std::vector<std::string>& names) {
+  bool known = true;
+  for (const std::string& name : names)
+    if (name != "overlay" && !root.FindChild(name)) {
+      std::fprintf(stderr, "--hide: no scene object is named %s\n", name.c_str());
+      known = false;
+    }
+  return known;
+}
+
 bool MeasureFrames(const TOptions& o, std::vector<TRow>& rows) {
   TGameWindow w;
-  if (!w.Open()) return false;
+  if (!w.Open() || !AllNamesKnown(w.Form().GLScene.Objects(), o.Hide)) return false;
   w.Form().GLCadencer.SetEnabled(true);
   for (const TView& view : kViews) {
     view.SetUp();
-    Compare(w, o, view.Figure, view.Target, [&w, &view] { ViewFrame(w, view.Playing); }, rows);
+    Compare(w, o, view.Figure, view.Target,
+            [&w, &view, &o] { ViewFrame(w, view.Playing, o.Hide); }, rows);
   }
   return true;
 }
@@ -322,6 +350,17 @@ bool MeasureProcesses(const TOptions& o, std::vector<TRow>& rows) {
   return true;
 }
 
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    if (comma > start) names.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return names;
+}
+
 TOptions ParseOptions(int argc, char** argv) {
   TOptions o;
   for (int i = 1; i < argc; ++i) {
@@ -342,6 +381,8 @@ TOptions ParseOptions(int argc, char** argv) {
       o.IdleSeconds = std::max(1.0, std::atof(argv[i + 1]));
     else if (std::strcmp(argv[i], "--screenshots") == 0)
       o.Screenshots = argv[i + 1];
+    else if (std::strcmp(argv[i], "--hide") == 0)
+      o.Hide = SplitNames(argv[i + 1]);
     else
       continue;
     ++i;
@@ -362,6 +403,8 @@ int main(int argc, char** argv) {
               "processes: median of %d runs, idle window %.0f s; load %.2f %.2f %.2f)\n",
               driver ? driver : "default", o.Frames, o.Runs, o.IdleSeconds, load[0], load[1],
               load[2]);
+  for (const std::string& name : o.Hide)
+    std::printf("left out of the game's frames: %s\n", name.c_str());
   std::fflush(stdout);
   std::vector<TRow> rows;
   if (!o.ProcessesOnly && !MeasureFrames(o, rows)) return 1;
