@@ -188,7 +188,8 @@ struct TGLRenderer::TImpl {
   void BeginScenePass();
   void DrawScenePasses(const TRenderList& list);
   void DrawSceneItem(const TDrawItem& item);
-  void AddToCubeBatch(const TDrawItem& item);
+  void BatchCubes(const TRenderList& list, const std::vector<size_t>& cubes);
+  void AddToCubeBatch(const TGLCube& cube, const glm::mat4& model, uint8_t hiddenFaces);
   void DrawCubeBatches();
   void DrawMesh(const TGLMesh& mesh, GLenum primitive, const glm::mat4& model,
                 const TDrawMaterial& material, glm::vec2 texScale = glm::vec2(1.0f),
@@ -337,9 +338,10 @@ void TGLRenderer::TImpl::DrawScenePasses(const TRenderList& list) {
       if (passes[i] == pass) DrawSceneItem(list.Scene[i]);
     }
   };
-  for (TCubeBatch& batch : FCubeBatches) batch.Vertices.clear();
+  std::vector<size_t> cubes;
   for (size_t i = 0; i < list.Scene.size(); ++i)
-    if (passes[i] == TPass::Cubes) AddToCubeBatch(list.Scene[i]);
+    if (passes[i] == TPass::Cubes) cubes.push_back(i);
+  BatchCubes(list, cubes);
   DrawCubeBatches();
   draw(TPass::Near, false);
   draw(TPass::Planes, true);
@@ -434,8 +436,24 @@ void TGLRenderer::TImpl::DrawSceneItem(const TDrawItem& item) {
   }
 }
 
-void TGLRenderer::TImpl::AddToCubeBatch(const TDrawItem& item) {
-  const auto& cube = static_cast<const TGLCube&>(*item.Object);
+// The faces between two touching blocks are left out: a board's stacks would otherwise
+// shade each of them before the block in front covers it.
+void TGLRenderer::TImpl::BatchCubes(const TRenderList& list, const std::vector<size_t>& cubes) {
+  for (TCubeBatch& batch : FCubeBatches) batch.Vertices.clear();
+  std::vector<glm::mat4> models;
+  models.reserve(cubes.size());
+  for (const size_t i : cubes)
+    models.push_back(CubeMatrix(static_cast<const TGLCube&>(*list.Scene[i].Object),
+                                list.Scene[i].World));
+  const std::vector<uint8_t> hidden = FacesBetweenCubes(models);
+  for (size_t k = 0; k < cubes.size(); ++k)
+    AddToCubeBatch(static_cast<const TGLCube&>(*list.Scene[cubes[k]].Object), models[k],
+                   hidden[k]);
+}
+
+void TGLRenderer::TImpl::AddToCubeBatch(const TGLCube& cube, const glm::mat4& model,
+                                        uint8_t hiddenFaces) {
+  if (hiddenFaces == (1u << kCubeFaces) - 1) return;  // closed in on every side
   const TDrawMaterial material = Resolve(cube);
   auto batch = std::find_if(FCubeBatches.begin(), FCubeBatches.end(),
                             [&](const TCubeBatch& b) { return b.Material == material; });
@@ -443,11 +461,14 @@ void TGLRenderer::TImpl::AddToCubeBatch(const TDrawItem& item) {
     FCubeBatches.push_back({material, {}, {}, NewMesh(false)});
     batch = std::prev(FCubeBatches.end());
   }
-  const glm::mat4 model = CubeMatrix(cube, item.World);
   const glm::mat3 normals = NormalMatrix(model);
-  for (const TMeshVertex& v : FCubeVertices)
-    batch->Vertices.push_back(
-        {glm::vec3(model * glm::vec4(v.Position, 1.0f)), normals * v.Normal, v.TexCoord});
+  for (size_t face = 0; face < kCubeFaces; ++face) {
+    if (hiddenFaces & (1u << face)) continue;
+    const auto first = FCubeVertices.begin() + static_cast<ptrdiff_t>(face * kCubeFaceVertices);
+    for (auto v = first; v != first + kCubeFaceVertices; ++v)
+      batch->Vertices.push_back(
+          {glm::vec3(model * glm::vec4(v->Position, 1.0f)), normals * v->Normal, v->TexCoord});
+  }
 }
 
 // Batches of materials no longer drawn go with their meshes.

@@ -3,7 +3,9 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -30,23 +32,55 @@ void AddQuad(std::vector<TMeshVertex>& out, const TMeshVertex& a, const TMeshVer
 
 }  // namespace
 
+const glm::vec3 kCubeFaceNormals[kCubeFaces] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0},
+                                                {-1, 0, 0}, {0, 1, 0},  {0, -1, 0}};
+
 std::vector<TMeshVertex> BuildCube() {
-  struct TFace {
-    glm::vec3 Normal, Right, Up;
-  };
-  const TFace faces[] = {
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-  };
+  // Each face's right and up, in the order of kCubeFaceNormals.
+  const glm::vec3 rights[kCubeFaces] = {{1, 0, 0},  {-1, 0, 0}, {0, 0, -1},
+                                        {0, 0, 1},  {1, 0, 0},  {1, 0, 0}};
+  const glm::vec3 ups[kCubeFaces] = {{0, 1, 0}, {0, 1, 0},  {0, 1, 0},
+                                     {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
   std::vector<TMeshVertex> v;
-  for (const TFace& f : faces) {
-    const glm::vec3 c = f.Normal * 0.5f;
-    const glm::vec3 r = f.Right * 0.5f, u = f.Up * 0.5f;
-    AddQuad(v, {c - r - u, f.Normal, {0, 1}}, {c + r - u, f.Normal, {1, 1}},
-            {c + r + u, f.Normal, {1, 0}}, {c - r + u, f.Normal, {0, 0}});
+  for (size_t i = 0; i < kCubeFaces; ++i) {
+    const glm::vec3 n = kCubeFaceNormals[i];
+    const glm::vec3 c = n * 0.5f;
+    const glm::vec3 r = rights[i] * 0.5f, u = ups[i] * 0.5f;
+    AddQuad(v, {c - r - u, n, {0, 1}}, {c + r - u, n, {1, 1}}, {c + r + u, n, {1, 0}},
+            {c - r + u, n, {0, 0}});
   }
   return v;
+}
+
+std::vector<uint8_t> FacesBetweenCubes(const std::vector<glm::mat4>& models) {
+  // A cube by its centre and size, in steps of 1/1024 (the board's places are exact in
+  // them; a cube off the steps only fails to match, which hides nothing).
+  using TKey = std::array<long long, 6>;
+  const auto key = [](glm::vec3 centre, glm::vec3 size) {
+    const auto step = [](float value) { return std::llround(double(value) * 1024.0); };
+    return TKey{step(centre.x), step(centre.y), step(centre.z),
+                step(size.x),   step(size.y),   step(size.z)};
+  };
+  const auto unturned = [](const glm::mat4& m) {
+    return m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 && m[2][0] == 0 &&
+           m[2][1] == 0 && m[0][3] == 0 && m[1][3] == 0 && m[2][3] == 0 && m[3][3] == 1;
+  };
+  const auto sizeOf = [](const glm::mat4& m) { return glm::vec3(m[0][0], m[1][1], m[2][2]); };
+  std::set<TKey> cubes;
+  for (const glm::mat4& m : models)
+    if (unturned(m)) cubes.insert(key(glm::vec3(m[3]), sizeOf(m)));
+  std::vector<uint8_t> hidden(models.size(), 0);
+  for (size_t c = 0; c < models.size(); ++c) {
+    const glm::mat4& m = models[c];
+    if (!unturned(m)) continue;
+    const TKey own = key(glm::vec3(m[3]), sizeOf(m));
+    for (size_t i = 0; i < kCubeFaces; ++i) {
+      // A cube flat along the face's axis would find itself.
+      const TKey next = key(glm::vec3(m * glm::vec4(kCubeFaceNormals[i], 1.0f)), sizeOf(m));
+      if (next != own && cubes.count(next)) hidden[c] |= static_cast<uint8_t>(1u << i);
+    }
+  }
+  return hidden;
 }
 
 std::vector<TMeshVertex> BuildPlane() {

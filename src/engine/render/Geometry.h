@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 struct TMeshVertex {
@@ -17,8 +19,17 @@ struct TMeshVertex {
 };
 
 // A unit cube centred on the origin (scaled to its width, height and depth when drawn);
-// each face carries the whole picture, upright on the side faces.
+// each face carries the whole picture, upright on the side faces. Its faces come one after
+// another, kCubeFaceVertices vertices each, facing kCubeFaceNormals in that order.
+constexpr size_t kCubeFaces = 6;
+constexpr size_t kCubeFaceVertices = 6;
+extern const glm::vec3 kCubeFaceNormals[kCubeFaces];
 std::vector<TMeshVertex> BuildCube();
+// For unit cubes placed by their model matrices, one bit per face (bit i: the face of
+// kCubeFaceNormals[i]) set where the face lies against a face of another cube of the same
+// size: both lie inside the pair, and no view from outside them sees either. Only cubes
+// that are scaled and moved, not turned, take part.
+std::vector<uint8_t> FacesBetweenCubes(const std::vector<glm::mat4>& models);
 // A unit square in the X-Y plane facing +Z; texture coordinates 0..1, scaled by the tiles.
 std::vector<TMeshVertex> BuildPlane();
 // A unit-radius band between two latitudes (degrees), seen from outside or from inside

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <cmath>
 
 namespace {
@@ -89,6 +91,47 @@ TEST(GeometryTest, GridLinesFollowTheSamples) {
     grid.XSamples = c.X;
     EXPECT_EQ(BuildGridLines(grid).size(), c.Points) << c.X.Min << " " << c.X.Max << " " << c.X.Step;
   }
+}
+
+// A board block: 1 x 0.5 x 1, its centre at (x, y, z).
+glm::mat4 Block(float x, float y, float z, glm::vec3 size = {1.0f, 0.5f, 1.0f}) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), {x, y, z}), size);
+}
+
+TEST(GeometryTest, CubeFaceNormalsListTheFacesInTheirOrder) {
+  const std::vector<TMeshVertex> cube = BuildCube();
+  ASSERT_EQ(cube.size(), kCubeFaces * kCubeFaceVertices);
+  for (size_t i = 0; i < cube.size(); ++i)
+    EXPECT_EQ(cube[i].Normal, kCubeFaceNormals[i / kCubeFaceVertices]) << "vertex " << i;
+}
+
+TEST(GeometryTest, OnlyFacesAgainstATouchingCubeOfTheSameSizeAreBetweenCubes) {
+  // Bits in the order of kCubeFaceNormals: +Z, -Z, +X, -X, +Y, -Y.
+  constexpr uint8_t kPlusZ = 1, kMinusZ = 2, kPlusX = 4, kMinusX = 8, kUp = 16, kDown = 32;
+  const glm::mat4 turned = glm::rotate(Block(1, 0.25f, 0), 0.3f, glm::vec3(0, 1, 0));
+  struct TCase {
+    const char* What;
+    std::vector<glm::mat4> Cubes;
+    std::vector<uint8_t> Hidden;
+  } cases[] = {
+      {"alone", {Block(0, 0.25f, 0)}, {0}},
+      {"side by side along X", {Block(0, 0.25f, 0), Block(1, 0.25f, 0)}, {kPlusX, kMinusX}},
+      {"side by side along Z", {Block(2, 0.25f, 3), Block(2, 0.25f, 4)}, {kPlusZ, kMinusZ}},
+      {"a stack of three",
+       {Block(0, 0.25f, 0), Block(0, 0.75f, 0), Block(0, 1.25f, 0)},
+       {kUp, kUp | kDown, kDown}},
+      {"a gap between them", {Block(0, 0.25f, 0), Block(1.5f, 0.25f, 0)}, {0, 0}},
+      {"diagonal neighbours", {Block(0, 0.25f, 0), Block(1, 0.25f, 1)}, {0, 0}},
+      {"a neighbour of another size",
+       {Block(0, 0.25f, 0), Block(1, 0.25f, 0, {1.0f, 1.0f, 1.0f})}, {0, 0}},
+      {"a higher neighbour", {Block(0, 0.25f, 0), Block(1, 0.5f, 0)}, {0, 0}},
+      {"a turned neighbour", {Block(0, 0.25f, 0), turned}, {0, 0}},
+      {"two in one place", {Block(0, 0.25f, 0), Block(0, 0.25f, 0)}, {0, 0}},
+      {"flat cubes side by side", {Block(0, 0, 0, {1, 0, 1}), Block(1, 0, 0, {1, 0, 1})},
+       {kPlusX, kMinusX}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(FacesBetweenCubes(c.Cubes), c.Hidden) << c.What;
 }
 
 TEST(LensFlareTest, SeededLookIsRepeatableAndFollowsItsSwitches) {
