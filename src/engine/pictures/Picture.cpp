@@ -1,5 +1,5 @@
 // Picture kinds by extension, dispatch to the decoders, file loading, the top-left rule,
-// and the helpers the decoders share.
+// the halving of mipmap levels, and the helpers the decoders share.
 #include "engine/pictures/Picture.h"
 
 #include "engine/pictures/PictureDecoders.h"
@@ -8,6 +8,7 @@
 #include "platform/WarningLog.h"
 #include "platform/WholeFile.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace pictures {
@@ -121,4 +122,25 @@ void ApplyTopLeftTransparency(TImage& image) {
         image.Pixels[i] == r && image.Pixels[i + 1] == g && image.Pixels[i + 2] == b;
     image.Pixels[i + 3] = sameColour ? 0 : 255;
   }
+}
+
+TImage HalfSizeImage(const uint8_t* rgba, int width, int height) {
+  TImage half;
+  if (width <= 0 || height <= 0) return half;
+  half.Width = std::max(1, width / 2);
+  half.Height = std::max(1, height / 2);
+  half.Pixels.resize(static_cast<size_t>(half.Width) * half.Height * 4);
+  const auto at = [rgba, width](int x, int y, int channel) {
+    return static_cast<unsigned>(rgba[(static_cast<size_t>(y) * width + x) * 4 + channel]);
+  };
+  for (int y = 0; y < half.Height; ++y)
+    for (int x = 0; x < half.Width; ++x) {
+      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+      const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+      uint8_t* out = &half.Pixels[(static_cast<size_t>(y) * half.Width + x) * 4];
+      for (int c = 0; c < 4; ++c)
+        out[c] = static_cast<uint8_t>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) +
+                                       at(x1, y1, c) + 2) / 4);
+    }
+  return half;
 }

@@ -23,6 +23,19 @@ GLint MinFilter(TTextureFilter f) {
   }
 }
 
+// The mipmap levels under the bound texture's level 0, made here rather than by the driver:
+// software GL compiles a shader of its own for each kind of picture it is asked to mipmap,
+// which made most of the code it compiled before the first frame.
+void UploadSmallerLevels(int width, int height, const uint8_t* rgba) {
+  TImage level = HalfSizeImage(rgba, width, height);
+  for (GLint index = 1;; ++index) {
+    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.Width, level.Height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.Pixels.data());
+    if (level.Width == 1 && level.Height == 1) return;
+    level = HalfSizeImage(level.Pixels.data(), level.Width, level.Height);
+  }
+}
+
 TGLTexture Upload(int width, int height, const uint8_t* rgba, GLint wrap, TTextureFilter mag,
                   TTextureFilter min) {
   TGLTexture t = NewTexture();
@@ -33,7 +46,7 @@ TGLTexture Upload(int width, int height, const uint8_t* rgba, GLint wrap, TTextu
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(mag));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(min));
-  if (min == TTextureFilter::LinearMipmap) glGenerateMipmap(GL_TEXTURE_2D);
+  if (min == TTextureFilter::LinearMipmap) UploadSmallerLevels(width, height, rgba);
   return t;
 }
 

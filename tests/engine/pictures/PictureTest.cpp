@@ -492,6 +492,40 @@ TEST(TopLeftTransparency, ColourOfTheFirstPixelBecomesClear) {
   EXPECT_TRUE(empty.Pixels.empty());
 }
 
+TEST(HalfSizeImage, EachPixelIsTheRoundedMeanOfTheBlockItCovers) {
+  // One channel's values per pixel, rows from the top; the other channels follow suit.
+  struct TCase {
+    const char* What;
+    int Width, Height;
+    std::vector<int> Values;
+    int HalfWidth, HalfHeight;
+    std::vector<int> Half;
+  } cases[] = {
+      {"2 x 2", 2, 2, {0, 1, 1, 1}, 1, 1, {1}},           // 3/4 rounds up
+      {"2 x 2, a quarter", 2, 2, {0, 0, 0, 2}, 1, 1, {1}},  // 2/4 rounds up
+      {"2 x 2, under a half", 2, 2, {0, 0, 0, 1}, 1, 1, {0}},
+      {"4 x 2", 4, 2, {0, 4, 8, 8, 4, 0, 8, 8}, 2, 1, {2, 8}},
+      {"a last odd column left out", 3, 2, {10, 10, 255, 10, 10, 255}, 1, 1, {10}},
+      {"a row: only its pixels", 4, 1, {0, 100, 200, 250}, 2, 1, {50, 225}},
+      {"a column: only its pixels", 1, 4, {0, 100, 200, 250}, 1, 2, {50, 225}},
+      {"one pixel stays", 1, 1, {77}, 1, 1, {77}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<uint8_t> rgba;
+    for (const int v : c.Values)
+      rgba.insert(rgba.end(), {uint8_t(v), uint8_t(255 - v), uint8_t(v), uint8_t(v)});
+    const TImage half = HalfSizeImage(rgba.data(), c.Width, c.Height);
+    ASSERT_EQ(half.Width, c.HalfWidth) << c.What;
+    ASSERT_EQ(half.Height, c.HalfHeight) << c.What;
+    ASSERT_EQ(half.Pixels.size(), c.Half.size() * 4) << c.What;
+    for (size_t i = 0; i < c.Half.size(); ++i) {
+      EXPECT_EQ(half.Pixels[i * 4], c.Half[i]) << c.What << " pixel " << i;
+      EXPECT_EQ(half.Pixels[i * 4 + 3], c.Half[i]) << c.What << " alpha " << i;
+    }
+  }
+  EXPECT_TRUE(HalfSizeImage(nullptr, 0, 0).Pixels.empty());
+}
+
 TEST(LoadPicture, ByExtensionFromAFile) {
   TTempFolder folder;
   WriteFile(folder.Path() + "pic.BMP", MakeBmp(SixColours(), {24, false, false}));
