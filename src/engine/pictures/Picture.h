@@ -33,7 +33,7 @@ TPictureResult LoadPicture(const std::string& fileName);
 void ApplyTopLeftTransparency(TImage& image);
 
 // The next smaller mipmap level of RGBA8 pixels: each side halved (rounded down, at least
-// 1), each pixel the rounded mean of the 2 x 2 pixels it covers (of the two, or the one,
-// there are where a side is 1). A last odd row or column is left out, as the halved size
-// leaves it no pixel of its own.
+// 1), each pixel the rounded mean of the 2 x 2 pixels it covers, or of the 2 where a side
+// is 1 pixel. A last odd row or column is left out, as the halved size leaves it no pixel
+// of its own.
 TImage HalfSizeImage(const uint8_t* rgba, int width, int height);
