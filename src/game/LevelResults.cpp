@@ -86,6 +86,10 @@ bool TBestResults::Record(int Level, int Commands, int Stars) {
   return best.Commands != before.Commands || best.Stars != before.Stars;
 }
 
+void TBestResults::Merge(const TBestResults& Other) {
+  for (const auto& [level, best] : Other.FBest) Record(level, best.Commands, best.Stars);
+}
+
 const TBestResult* TBestResults::Find(int Level) const {
   const auto found = FBest.find(Level);
   return found == FBest.end() ? nullptr : &found->second;

@@ -56,6 +56,8 @@ class TBestResults {
   // Keeps the fewer commands and the more stars of the best and this completion; true
   // when the best changed.
   bool Record(int Level, int Commands, int Stars);
+  // Records every best of Other, so that each level keeps the better of the two.
+  void Merge(const TBestResults& Other);
   const TBestResult* Find(int Level) const;
   // The highest level with a best; 0 when none has.
   int LastCompleted() const;

@@ -29,7 +29,6 @@ TGame* Game = nullptr;
 
 namespace {
 const char* const ProgressFileName = "game.ini";
-const char* const ProgressSection = "GAME";
 const char* const ErrorCaption = "Ошибка";
 
 // The number of a file named like a level file ("Level07.level", any letter case), or 0.
@@ -81,8 +80,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
     : FViewer(Viewer),
       FScene(Scene),
       FMaterialLibrary(MaterialLibrary),
-      FHost(Host),
-      FProgressFile(ProgressFolder() + ProgressFileName) {
+      FHost(Host) {
   // The board comes first: the robot is built standing on it.
   FLevel = std::make_unique<TLevel>(FScene, FMaterialLibrary);
   FBot = std::make_unique<TBot>(FScene, FMaterialLibrary, DataPath("models\\Bot\\model.ini"),
@@ -100,7 +98,8 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FSolver = std::make_unique<TSolverWorker>();
   FHint = std::make_unique<THintDisplay>(FScene, FMaterialLibrary);
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
-  FBest.Read(TIniFile(FProgressFile), LastConsecutiveLevel(ExistingLevels()));
+  FProgress = std::make_unique<TProgressFile>(ProgressFolder() + ProgressFileName,
+                                              LastConsecutiveLevel(ExistingLevels()));
   FGameStarted = false;
   ShowMenu();
 }
@@ -196,9 +195,7 @@ void TGame::KeyDown(TKey Key) {
 void TGame::DoAction(int Action) {
   switch (Action) {
     case gaSaveAndQuit:
-      // Exiting before any game leaves the stored progress as it is. A progress file that
-      // can't be written keeps the window open (the player can retry).
-      if (!(FLevelPlayed || FBestChanged) || SaveProgress()) FHost->CloseMainWindow();
+      if (SaveBeforeQuit()) FHost->CloseMainWindow();
       break;
     case gaAbout:
       FHost->ShowAbout();
@@ -479,23 +476,89 @@ void TGame::ContinueGame() {
 }
 
 void TGame::ReadProgress() {
-  const TIniFile ini(FProgressFile);
+  const TProgress stored = FProgress->Read();
   // A level below 1 counts as the first.
-  FCurrentLevel = std::max(1, ini.ReadInteger(ProgressSection, "CurrentLevel", 1));
-  FTotalCommands = ini.ReadInteger(ProgressSection, "CountCommands", 0);
+  FCurrentLevel = std::max(1, stored.Level);
+  FTotalCommands = stored.Total;
 }
 
 bool TGame::SaveProgress() {
-  TIniFile ini(FProgressFile);
-  if (ini.WriteSections(
-          {{ProgressSection, {{"CurrentLevel", FCurrentLevel}, {"CountCommands", FTotalCommands}}},
-           {TBestResults::Section, FBest.Values()}})) {
-    FBestChanged = false;
-    return true;
-  }
-  ShowBox(ErrorCaption, Format("Не удалось сохранить игру в файл %s: %s", FProgressFile.c_str(),
-                               ini.LastError().c_str()));
+  if (WriteProgress()) return true;
+  ShowError(FProgress->FileName(), SaveFailureText());
   return false;
+}
+
+// Exiting before any game leaves the stored progress as it is.
+bool TGame::HasProgressToSave() const { return FLevelPlayed || FBestChanged; }
+
+bool TGame::WriteProgress() {
+  if (!FProgress->Save({FCurrentLevel, FTotalCommands})) return false;
+  FBestChanged = false;
+  return true;
+}
+
+// The lines are short: a message box does not wrap them.
+std::string TGame::SaveFailureText() const {
+  return Format("Не удалось сохранить игру в файл %s:\n%s", FProgress->FileName().c_str(),
+                FProgress->LastError().c_str());
+}
+
+// A progress file that can't be written never keeps the player in: the box lets them try
+// again (after freeing the disk or mending the file), quit without saving, or stay.
+bool TGame::SaveBeforeQuit() {
+  enum { Retry, QuitWithoutSaving, Stay };
+  if (!HasProgressToSave()) return true;
+  while (!WriteProgress()) {
+    WarningLog::Warn(FProgress->FileName(), "progress not saved: " + FProgress->LastError());
+    FHost->SetFrameLoopEnabled(false);
+    const int choice = FHost->ShowChoice(
+        ErrorCaption,
+        SaveFailureText() +
+            "\n\nПовторить: попробовать ещё раз (например, освободив место на диске)."
+            "\nВыйти без сохранения: пройденное в этот раз не сохранится."
+            "\nОтмена: вернуться в игру.",
+        {"Повторить", "Выйти без сохранения", "Отмена"});
+    FHost->SetFrameLoopEnabled(true);
+    if (choice == QuitWithoutSaving) return true;
+    if (choice != Retry) return false;
+  }
+  return true;
+}
+
+void TGame::EndSession() {
+  if (!HasProgressToSave() || WriteProgress()) return;
+  WarningLog::Warn(FProgress->FileName(),
+                   "progress not saved at the end of the session: " + FProgress->LastError());
+}
+
+// Said once, at the first frame step: a progress file that could not be read (the game
+// starts afresh, and only the player's word lets a save replace the file), and another
+// copy of the game keeping its progress in the same place.
+void TGame::SayProgressFileProblems() {
+  FProgressFileChecked = true;
+  const std::string& file = FProgress->FileName();
+  if (!FProgress->ReadProblem().empty()) {
+    WarningLog::Warn(file, "cannot read the progress: " + FProgress->ReadProblem());
+    FHost->SetFrameLoopEnabled(false);
+    const int choice = FHost->ShowChoice(
+        ErrorCaption,
+        Format("Не удалось прочитать файл прогресса\n%s:\n%s\n\nИгра начнётся с первого уровня.\n"
+               "Сохранять новый прогресс поверх этого файла?\n"
+               "Сам файл тогда останется рядом под именем\n%s",
+               file.c_str(), FProgress->ReadProblem().c_str(),
+               FProgress->UnreadableCopyName().c_str()),
+        {"Сохранять поверх", "Не сохранять"});
+    FHost->SetFrameLoopEnabled(true);
+    if (choice == 0) FProgress->AllowOverwrite();
+  }
+  if (FProgress->SharedWithAnotherCopy()) {
+    WarningLog::Warn(file, "another copy of the game keeps its progress here too");
+    ShowBox("Внимание",
+            Format("Игра уже запущена с этим же файлом прогресса\n%s.\n\n"
+                   "Можно играть дальше: при выходе лучшие результаты\n"
+                   "обеих копий объединятся, и пройденные уровни не потеряются.",
+                   file.c_str()));
+  }
 }
 
 // Every box of the controller holds the frame loop, so that no game time passes behind it.
@@ -505,11 +568,18 @@ void TGame::ShowBox(const std::string& caption, const std::string& text) {
   FHost->SetFrameLoopEnabled(true);
 }
 
+// A problem is said in a box and kept in the warning log, where it outlasts the box.
+void TGame::ShowError(const std::string& what, const std::string& text) {
+  WarningLog::Warn(what, text);
+  ShowBox(ErrorCaption, text);
+}
+
 // --- Frame step -------------------------------------------------------------------------
 
 // The banner counts the time before this frame's commands, so a banner raised by a level
 // completed in this frame stays its full time.
 void TGame::Progress(double DeltaTime, double) {
+  if (!FProgressFileChecked) SayProgressFileProblems();
   CountDownBanner(DeltaTime);
   CountDownHint(DeltaTime);
   PickUpFewestCommands();
@@ -571,7 +641,7 @@ int TGame::PlacedSlots() const {
 // better; the line that says them.
 std::string TGame::GradeCompletion(int Level) {
   FLastStars = StarsFor(FTargets, {FLevelSlots, FLevelCommands, FHintUsed});
-  if (FBest.Record(Level, FLevelCommands, FLastStars)) FBestChanged = true;
+  if (FProgress->Best().Record(Level, FLevelCommands, FLastStars)) FBestChanged = true;
   return StarsText(FLastStars, FHintUsed);
 }
 
@@ -616,10 +686,10 @@ void TGame::CountDownHint(double DeltaTime) {
 void TGame::ShowLevelSelect() {
   if (!FGameStarted) ReadProgress();
   const int levels = LastConsecutiveLevel(ExistingLevels());
-  const int reached = std::max(FCurrentLevel, FBest.LastCompleted() + 1);
+  const int reached = std::max(FCurrentLevel, FProgress->Best().LastCompleted() + 1);
   std::vector<TLevelTile> tiles;
   for (int level = 1; level <= levels; ++level) {
-    const TBestResult* best = FBest.Find(level);
+    const TBestResult* best = FProgress->Best().Find(level);
     tiles.push_back({level, level > reached, best ? best->Commands : 0, best ? best->Stars : 0});
   }
   HideHint();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/LevelResults.h"
+#include "game/ProgressFile.h"
 #include "interface/Commands.h"
 #include "platform/Mouse.h"
 #include "platform/WindowSystem.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TGLSceneViewer;
 class TGLScene;
@@ -53,6 +55,10 @@ class TGameHost {
   virtual ~TGameHost() = default;
   virtual void SetFrameLoopEnabled(bool enabled) = 0;
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+  // A box with a choice of buttons, the frame loop held; the index of the one pressed
+  // (Return gives the first, Escape the last).
+  virtual int ShowChoice(const std::string& caption, const std::string& text,
+                         const std::vector<std::string>& buttons) = 0;
   virtual void ShowAbout() = 0;
   virtual void SetAltText(const std::string& text) = 0;
   virtual void CloseMainWindow() = 0;
@@ -86,6 +92,9 @@ class TGame {
   void NewGame();
   void ContinueGame();
   bool SaveProgress();  // false (and said in a box) when the progress file could not be written
+  // A signal ends the session (a logout, a shutdown): the progress is saved as the exit
+  // saves it, and with nobody to answer a box a failure is said in the warning log only.
+  void EndSession();
   void ShowMenu();
   void StartPlay();
 
@@ -99,7 +108,7 @@ class TGame {
   const TArrCommands& Queue() const;
   const std::string& LevelText() const { return FLevelText; }
   // Beside the executable, or in the user's data folder where that is read-only.
-  const std::string& ProgressFile() const { return FProgressFile; }
+  const std::string& ProgressFile() const { return FProgress->FileName(); }
 
   // "Уровень 1 пройден: 4 команды": the banner shown over the next level.
   static std::string CompletionText(int Level, int Commands);
@@ -129,7 +138,7 @@ class TGame {
   void WaitForTargets();
   // The stars of the last completed level: 0 when it had no target to be graded by.
   int LastStars() const { return FLastStars; }
-  const TBestResults& BestResults() const { return FBest; }
+  const TBestResults& BestResults() const { return FProgress->Best(); }
   // The way of one shortest solution on the board, for HintSeconds of game time; the
   // level then earns at most kStarsAfterHint stars.
   void ShowHint();
@@ -152,6 +161,12 @@ class TGame {
 
  private:
   void ShowBox(const std::string& caption, const std::string& text);
+  void ShowError(const std::string& what, const std::string& text);
+  bool HasProgressToSave() const;
+  bool WriteProgress();
+  std::string SaveFailureText() const;
+  bool SaveBeforeQuit();
+  void SayProgressFileProblems();
   bool LoadCurrentLevel();
   void ResetRobotAndPanel();
   void StepBackToExistingLevel();
@@ -192,7 +207,9 @@ class TGame {
   // A level has been loaded in this run: only then has the exit anything of its own to save.
   bool FLevelPlayed = false;
   double FBannerTimeLeft = 0.0;  // 0 when no banner is shown
-  std::string FProgressFile;
+  // What the progress file's start found wrong (unreadable, shared) is said at the first
+  // frame step, once the window shows.
+  bool FProgressFileChecked = false;
   std::string FLevelText;
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
@@ -210,7 +227,7 @@ class TGame {
   int FReplayLevel = 0;
   bool FBoardIsReplay = false;  // the board shows a replayed level, not the game's
   int FLastStars = 0;
-  TBestResults FBest;
+  std::unique_ptr<TProgressFile> FProgress;
   bool FBestChanged = false;  // a best result that the progress file does not hold yet
   std::unique_ptr<TBoardMarks> FMarks;
   std::unique_ptr<TLampsLine> FLampsLine;

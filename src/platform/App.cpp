@@ -1,10 +1,12 @@
-// Sections: event type of timer ticks, shift state, TApplication, TAsyncTimer.
+// Sections: event type of timer ticks, shift state, keys, video drivers, signals,
+// TApplication, TAsyncTimer.
 #include "platform/App.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <cassert>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -115,6 +117,22 @@ std::string NoDisplayReason() {
          "); set SDL_VIDEODRIVER=offscreen to run without a window";
 }
 
+// --- Signals that end a session. SDL's own handlers would turn them into SDL_QUIT, which
+// the window takes for its own close request (no save); ours only note the signal, and the
+// loop hands it to EndSignal on the main thread.
+
+volatile std::sig_atomic_t gEndSignal = 0;
+
+extern "C" void NoteEndSignal(int) { gEndSignal = 1; }
+
+void CatchEndSignals() {
+  struct sigaction action {};
+  action.sa_handler = NoteEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
 constexpr int kWheelNotch = 120;
 constexpr int kIdleWaitMs = 100;  // bounds the wait so a missed wake-up costs little
 
@@ -128,6 +146,8 @@ constexpr int kIdleWaitMs = 100;  // bounds the wait so a missed wake-up costs l
 TApplication::TApplication() {
   // The close button is the window's own event; quitting is for CloseWindow and signals.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchEndSignals();
   FInitialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!FInitialised) {
     FLastError = SDL_GetError();
@@ -191,6 +211,10 @@ void TApplication::ClientSize(int& width, int& height) const {
 
 void TApplication::Run() {
   while (!FTerminated) {
+    if (gEndSignal) {
+      HandleEndSignal();
+      continue;
+    }
     SDL_Event e;
     if (SDL_PollEvent(&e)) {
       Dispatch(&e);
@@ -202,6 +226,7 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
+  if (gEndSignal) HandleEndSignal();
   SDL_Event e;
   while (!FTerminated && SDL_PollEvent(&e)) Dispatch(&e);
 }
@@ -219,6 +244,13 @@ void TApplication::HandleClose() {
   if (FTerminated) return;
   if (CloseRequest) CloseRequest();
   FTerminated = true;
+}
+
+void TApplication::HandleEndSignal() {
+  gEndSignal = 0;
+  if (FTerminated) return;
+  if (EndSignal) EndSignal();
+  HandleClose();
 }
 
 void TApplication::Dispatch(const void* sdlEvent) {
@@ -282,6 +314,26 @@ void TApplication::ShowMessage(const std::string& caption, const std::string& te
   // Flags 0: one OK button and no icon on every back end.
   SDL_ShowSimpleMessageBox(0, caption.c_str(), text.c_str(), FWindow);
   DropPendingInput();
+}
+
+int TApplication::ShowChoice(const std::string& caption, const std::string& text,
+                             const std::vector<std::string>& buttons) {
+  assert(!buttons.empty());
+  const int last = static_cast<int>(buttons.size()) - 1;
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (int i = 0; i <= last; ++i) {
+    Uint32 flags = 0;
+    if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (i == last) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    data.push_back({flags, i, buttons[static_cast<size_t>(i)].c_str()});
+  }
+  // No icon; the buttons in the order given, as the player reads them.
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, FWindow, caption.c_str(), text.c_str(),
+                               static_cast<int>(data.size()), data.data(), nullptr};
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0 || pressed > last) pressed = last;
+  DropPendingInput();
+  return pressed;
 }
 
 // Clicks and keys given to the main window while a box was open were meant for nobody:

@@ -1,6 +1,6 @@
 // The SDL2 application: the main window with its OpenGL 3.3 core context, the event loop
 // that turns SDL events into the window's mouse, wheel, key, close and idle callbacks,
-// message boxes and key state; and TAsyncTimer, whose thread hands each tick to the main
+// the signals that end a session (SIGTERM, SIGHUP, SIGINT), message boxes and key state; and TAsyncTimer, whose thread hands each tick to the main
 // thread.
 // The only unit that includes SDL.
 #pragma once
@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct SDL_Window;
 
@@ -48,6 +49,8 @@ class TApplication : public TWindowSystem {
 
   // TWindowSystem
   void ShowMessage(const std::string& caption, const std::string& text) override;
+  int ShowChoice(const std::string& caption, const std::string& text,
+                 const std::vector<std::string>& buttons) override;
   void CloseWindow() override;
   bool IsKeyDown(TKey key) const override;
   void SetSystemPointerVisible(bool visible) override;
@@ -60,9 +63,14 @@ class TApplication : public TWindowSystem {
   std::function<void(TKey)> KeyDown;
   // wheelDelta: +120 per notch turned away from the user.
   std::function<void(TShiftState, int wheelDelta, int x, int y)> MouseWheel;
-  // The window is closing (CloseWindow, SIGTERM, or the close button when CloseButton is
+  // The window is closing (CloseWindow, a signal, or the close button when CloseButton is
   // empty); the loop ends after it.
   std::function<void()> CloseRequest;
+  // SIGTERM, SIGHUP or SIGINT arrived (a logout, a shutdown, Ctrl+C): the session ends
+  // without anyone to answer a box. Runs on the main thread within one turn of the loop
+  // (at most ~100 ms, or when a box open at the time is closed); the window closes right
+  // after it.
+  std::function<void()> EndSignal;
   // The window's close button was pressed; whoever handles it closes the window with
   // CloseWindow() or leaves it open.
   std::function<void()> CloseButton;
@@ -75,6 +83,7 @@ class TApplication : public TWindowSystem {
  private:
   void Dispatch(const void* sdlEvent);
   void HandleClose();
+  void HandleEndSignal();
   void DropPendingInput();
   void WaitForEvent(int timeoutMs);
 

@@ -1,4 +1,5 @@
-// The small face of the window system that the game sees: message boxes, closing the
+// The small face of the window system that the game sees: message boxes (with one OK
+// button, or a choice of buttons), closing the
 // main window, and polling held keys (the application also reports key presses). The SDL
 // application implements it; tests use TRecordingWindowSystem. One instance is current at
 // a time.
@@ -15,6 +16,11 @@ class TWindowSystem {
   virtual ~TWindowSystem() = default;
   // A modal box with one OK button and no icon; returns when it is dismissed.
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+  // A modal box with a button for each of buttons (at least one), in that order, and no
+  // icon; returns the index of the button pressed. Return presses the first, Escape the
+  // last; a box that can't be shown answers with the last.
+  virtual int ShowChoice(const std::string& caption, const std::string& text,
+                         const std::vector<std::string>& buttons) = 0;
   // Asks the main window to close; the application loop ends after the close handler.
   virtual void CloseWindow() = 0;
   virtual bool IsKeyDown(TKey key) const = 0;
@@ -28,15 +34,26 @@ void SetCurrentWindowSystem(TWindowSystem* ws);
 // Whether a key is held now; false without a window system.
 bool IsKeyDown(TKey key);
 
-// Records what the game asked of the window system, for headless runs and tests.
+// Records what the game asked of the window system, for headless runs and tests. A choice
+// is answered from Answers, first to last; with none left it gets the last button, as
+// Escape would give it.
 class TRecordingWindowSystem : public TWindowSystem {
  public:
   struct TMessage {
     std::string Caption;
     std::string Text;
+    std::vector<std::string> Buttons;  // empty for a box with one OK button
   };
   void ShowMessage(const std::string& caption, const std::string& text) override {
-    Messages.push_back({caption, text});
+    Messages.push_back({caption, text, {}});
+  }
+  int ShowChoice(const std::string& caption, const std::string& text,
+                 const std::vector<std::string>& buttons) override {
+    Messages.push_back({caption, text, buttons});
+    if (Answers.empty()) return static_cast<int>(buttons.size()) - 1;
+    const int answer = Answers.front();
+    Answers.erase(Answers.begin());
+    return answer;
   }
   void CloseWindow() override { ++CloseRequests; }
   bool IsKeyDown(TKey key) const override {
@@ -45,6 +62,7 @@ class TRecordingWindowSystem : public TWindowSystem {
   void SetSystemPointerVisible(bool visible) override { SystemPointerVisible = visible; }
 
   std::vector<TMessage> Messages;
+  std::vector<int> Answers;
   int CloseRequests = 0;
   bool F1Down = false;
   bool F2Down = false;

@@ -49,6 +49,7 @@ void ConnectEvents(TApplication& app, TGLRenderer& renderer, TfmMain& form) {
   app.KeyDown = [&form](TKey key) { form.FormKeyDown(key); };
   app.CloseRequest = [&form] { form.FormClose(); };
   app.CloseButton = [&form] { form.FormCloseQuery(); };
+  app.EndSignal = [&form] { form.FormEndSession(); };
   app.Paint = [&app, &renderer, &form] { DrawFrame(app, renderer, form); };
   app.Idle = [&app, &renderer, &form] { return StepFrameLoop(app, renderer, form); };
 }

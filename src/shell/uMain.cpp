@@ -228,12 +228,22 @@ void TfmMain::FormClose() {
 
 void TfmMain::FormCloseQuery() { FGame->DoAction(gaSaveAndQuit); }
 
+void TfmMain::FormEndSession() { FGame->EndSession(); }
+
 void TfmMain::SetFrameLoopEnabled(bool enabled) { GLCadencer.SetEnabled(enabled); }
 
 void TfmMain::ShowMessage(const std::string& caption, const std::string& text) {
   GLCadencer.SetEnabled(false);
   FWindowSystem.ShowMessage(caption, text);
   GLCadencer.SetEnabled(true);
+}
+
+int TfmMain::ShowChoice(const std::string& caption, const std::string& text,
+                        const std::vector<std::string>& buttons) {
+  GLCadencer.SetEnabled(false);
+  const int choice = FWindowSystem.ShowChoice(caption, text, buttons);
+  GLCadencer.SetEnabled(true);
+  return choice;
 }
 
 void TfmMain::ShowAbout() { ShowMessage("Об игре", "Пока ничего нету.... Но скоро буит."); }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TfmMain : public TGameHost {
  public:
@@ -65,6 +66,9 @@ class TfmMain : public TGameHost {
   // The close button of the window's frame: the exit action, which saves and closes, or
   // leaves the window open when the progress can't be saved.
   void FormCloseQuery();
+  // A signal ends the session (a logout, a shutdown, Ctrl+C): the controller saves as the
+  // exit does; the window closes right after.
+  void FormEndSession();
   void FormMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y);
   void FormKeyDown(TKey Key);
   void GLCadencerProgress(double DeltaTime, double NewTime);
@@ -77,6 +81,8 @@ class TfmMain : public TGameHost {
   void SetFrameLoopEnabled(bool enabled) override;
   // A modal box with the frame loop held while it is open.
   void ShowMessage(const std::string& caption, const std::string& text) override;
+  int ShowChoice(const std::string& caption, const std::string& text,
+                 const std::vector<std::string>& buttons) override;
   void ShowAbout() override;
   void SetAltText(const std::string& text) override;
   void CloseMainWindow() override;

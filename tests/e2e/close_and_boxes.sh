@@ -4,8 +4,10 @@
 #    open are dropped: after the box the menu is still there and no level is shown.
 # 2. The close button (WM_DELETE_WINDOW, as a window manager sends it) after level 1 saves
 #    the progress (level 2, 4 commands) and ends the game.
-# 3. With a progress file that can't be written, the close button shows a box naming the
-#    file and the window stays open; SIGTERM then ends the game.
+# 3. A progress file that can't be read is said in a box at start and, left as it is,
+#    makes the close button's box offer retry, quit without saving or stay; Escape stays.
+# 4. SIGTERM then ends the game with status 0, the failed save in the warning log.
+# 5. SIGTERM or SIGHUP after a completed level saves the progress (level 2, 4 commands).
 # Usage: close_and_boxes.sh BUILD_DIR SHOTS_DIR
 build=$1
 SHOTS=$2
@@ -28,6 +30,15 @@ close_box() {
     sleep 0.1
   done
   fail "the box did not close on Return"
+}
+# Answers a box with Escape (its last button) and waits for it to close.
+escape_box() {
+  timeout 5 xdotool key --window "$1" Escape >/dev/null 2>&1
+  for _ in $(seq 30); do
+    window_gone "$1" && return 0
+    sleep 0.1
+  done
+  fail "the box did not close on Escape"
 }
 
 # --- 1. Input during a box.
@@ -63,21 +74,52 @@ wait_game_end 10 || fail "the game did not end within 10 s of the close button"
 [ "$GAME_STATUS" -eq 0 ] || fail "the game ended with status $GAME_STATUS"
 expect_progress "$WORK/game/game.ini" 2 4
 
-# --- 3. A failed save keeps the window open and says why.
+# --- 3. A progress file that can't be read is said at start; Escape keeps it from being
+#    written over. The close button's box then offers a way out; Escape stays.
 rm -f "$WORK/game/game.ini"
 mkdir "$WORK/game/game.ini"
+before=$(top_windows)
 start_game "$WORK/game"
+box=$(wait_new_window "$before" 15) || fail "no box about the unreadable progress file"
+shot unreadable-progress
+escape_box "$box"
 wait_drawn first-frame-2
-sleep 1
 choose_menu_item 2
 sleep 0.5
 box=$(box_after send_close) || fail "no box after a close button whose save failed"
 shot failed-save
 game_alive || fail "the game ended though its progress could not be saved"
-close_box "$box"
+escape_box "$box"
 sleep 0.5
-game_alive || fail "the game ended after the failed-save box"
+game_alive || fail "the game ended after the failed-save box was cancelled"
+
+# --- 4. A signal ends the game even when the save fails: the failure goes to the log.
 kill -TERM "$GAME_PID"
 wait_game_end 10 || fail "the game did not end within 10 s of SIGTERM"
+[ "$GAME_STATUS" -eq 0 ] || fail "the game ended with status $GAME_STATUS after SIGTERM"
+[ -d "$WORK/game/game.ini" ] || fail "the unreadable progress file was written over"
+grep -q "progress not saved" "$WORK/game/korvalin3d.log" ||
+  fail "the failed save at SIGTERM is not in the log: $(cat "$WORK/game/korvalin3d.log")"
+
+# --- 5. A signal (a logout, a shutdown) saves what was played, as the close button does.
+rmdir "$WORK/game/game.ini"
+for signal in TERM HUP; do
+  rm -f "$WORK/game/game.ini"
+  start_game "$WORK/game"
+  wait_drawn "signal-$signal-menu"
+  sleep 1
+  choose_menu_item 2
+  sleep 0.5
+  put_commands MAIN 1 move move move light
+  shot "signal-$signal-level-1"
+  press_button 1
+  wait_level_change "signal-$signal-level-1" || fail "level 1 was not completed before SIG$signal"
+  sent=$(date +%s%N)
+  kill -"$signal" "$GAME_PID"
+  wait_game_end 10 || fail "the game did not end within 10 s of SIG$signal"
+  note "SIG$signal to the end of the game: $(( ($(date +%s%N) - sent) / 1000000 )) ms"
+  [ "$GAME_STATUS" -eq 0 ] || fail "the game ended with status $GAME_STATUS after SIG$signal"
+  expect_progress "$WORK/game/game.ini" 2 4
+done
 
 pass "close button and boxes: passed"

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,6 +98,32 @@ TEST_F(AppEvents, KeyPressesReportTheGameKeysOnce) {
   EXPECT_EQ(pressed,
             (std::vector<TKey>{TKey::Space, TKey::S, TKey::Right, TKey::Home, TKey::F2,
                                TKey::Escape}));
+}
+
+// A logout, a shutdown or Ctrl+C ends the session through EndSignal, then the close; the
+// process is not ended by the signal itself (this test would not be here to tell).
+class EndSignals : public AppEvents, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndSignals, AreHandedToTheGameThenTheWindowCloses) {
+  std::vector<std::string> calls;
+  app.EndSignal = [&calls] { calls.push_back("end"); };
+  app.CloseRequest = [&calls] { calls.push_back("close"); };
+  ASSERT_EQ(std::raise(GetParam()), 0);
+  app.Run();  // returns once the signal has been handled
+  EXPECT_EQ(calls, (std::vector<std::string>{"end", "close"}));
+  EXPECT_TRUE(app.Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignals, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) {
+                           return info.param == SIGTERM ? "Term"
+                                  : info.param == SIGHUP ? "Hup"
+                                                         : "Int";
+                         });
+
+// A choice that can't be shown (no display here) answers with its last button, as Escape.
+TEST_F(AppEvents, AChoiceThatCannotBeShownAnswersWithTheLastButton) {
+  EXPECT_EQ(app.ShowChoice("Ошибка", "text", {"Повторить", "Выйти без сохранения", "Отмена"}), 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
 #include "menu/uGameMenu.h"
+#include "platform/Locks.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/WarningLog.h"
@@ -753,32 +754,214 @@ TEST_F(WholeGame, CloseButtonSavesThenCloses) {
 }
 
 // A save that fails says so, naming the file and the reason, with the frame loop held,
-// and the window stays open, whether the exit came from the menu or the close button.
-class FailedSave : public WholeGame, public ::testing::WithParamInterface<bool> {};
+// and never keeps the player in: they may try again (here after mending the file while the
+// box is open), quit without saving, or stay; the same from the menu and the close button.
+// Each failure is also kept in the warning log.
+enum TSaveAnswer { kRetry, kQuitWithoutSaving, kStay };
 
-TEST_P(FailedSave, IsSaidInABoxAndTheWindowStaysOpen) {
-  fs::create_directory(folder / "game.ini");
+struct TFailedSaveCase {
+  const char* Name;
+  std::vector<int> Answers;
+  bool MendWhileBoxIsOpen;  // the file is made writable before the first answer
+  size_t Boxes;
+  bool Closes;
+};
+
+const TFailedSaveCase kFailedSaveCases[] = {
+    {"Stay", {kStay}, false, 1, false},
+    {"QuitWithoutSaving", {kQuitWithoutSaving}, false, 1, true},
+    {"RetryFailsAgainThenStay", {kRetry, kStay}, false, 2, false},
+    {"RetryAfterMending", {kRetry}, true, 1, true},
+};
+
+void PrintTo(const TFailedSaveCase& c, std::ostream* out) { *out << c.Name; }
+
+class FailedSave : public WholeGame,
+                   public ::testing::WithParamInterface<std::tuple<TFailedSaveCase, bool>> {};
+
+TEST_P(FailedSave, IsSaidWithAWayOut) {
+  const auto& [c, byCloseButton] = GetParam();
+  const fs::path file = folder / "game.ini";
+  WriteFile("game.ini", "[GAME]\nCurrentLevel=1\nCountCommands=0\n");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (c.MendWhileBoxIsOpen)
+    ws.WhileChoiceIsOpen = [&] { fs::permissions(file, fs::perms::owner_all); };
+  ws.Answers = c.Answers;
+  WarningLog::Clear();
   TfmMain& w = Open();
   ClickMenu(2);
-  if (GetParam()) {
+  PlayLevel("move move move light");
+  if (byCloseButton) {
     w.FormCloseQuery();
   } else {
     PressMenu();
     ClickMenu(4);
   }
-  EXPECT_EQ(ws.CloseRequests, 0);
-  ASSERT_EQ(ws.Messages.size(), 1u);
-  EXPECT_EQ(ws.Messages[0].Caption, "Ошибка");
-  const std::string prefix =
-      "Не удалось сохранить игру в файл " + (folder / "game.ini").string() + ": ";
-  EXPECT_EQ(ws.Messages[0].Text.substr(0, prefix.size()), prefix) << ws.Messages[0].Text;
-  EXPECT_GT(ws.Messages[0].Text.size(), prefix.size()) << "no reason given";
-  EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
+  EXPECT_EQ(ws.CloseRequests, c.Closes ? 1 : 0);
+  ASSERT_EQ(ws.Messages.size(), c.Boxes);
+  const std::string prefix = "Не удалось сохранить игру в файл " + file.string() + ":\n";
+  for (const auto& box : ws.Messages) {
+    EXPECT_EQ(box.Caption, "Ошибка");
+    EXPECT_EQ(box.Text.substr(0, prefix.size()), prefix) << box.Text;
+    EXPECT_GT(box.Text.size(), prefix.size()) << "no reason given";
+    EXPECT_EQ(box.Buttons,
+              (std::vector<std::string>{"Повторить", "Выйти без сохранения", "Отмена"}));
+  }
+  EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>(c.Boxes, false));
   EXPECT_TRUE(w.GLCadencer.Enabled());
+  EXPECT_EQ(Stored("CurrentLevel"), c.MendWhileBoxIsOpen ? 2 : 1);
+  const std::vector<std::string> log = WarningLog::Lines();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [&](const std::string& l) {
+                            return l.rfind(file.string() + ": progress not saved", 0) == 0;
+                          }),
+            1)
+      << "a failure is logged (a repeated one once)";
+  fs::permissions(file, fs::perms::owner_all);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exits, FailedSave, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "CloseButton" : "Menu"; });
+INSTANTIATE_TEST_SUITE_P(Exits, FailedSave,
+                         ::testing::Combine(::testing::ValuesIn(kFailedSaveCases),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) +
+                                  (std::get<1>(info.param) ? "ByCloseButton" : "ByMenu");
+                         });
+
+// A progress file that can't be read at start is said once, at the first frame, in a box
+// and in the warning log. It is written over only when the player says so in that box,
+// and is then kept beside under another name; otherwise the exit's save fails and says so.
+struct TUnreadableCase {
+  const char* Name;
+  std::function<void(const fs::path&)> Make;
+};
+
+const TUnreadableCase kUnreadableCases[] = {
+    {"Folder", [](const fs::path& file) { fs::create_directory(file); }},
+    {"TooLarge",
+     [](const fs::path& file) {
+       std::ofstream(file, std::ios::binary) << "[GAME]\nCurrentLevel=7\nCountCommands=9\n";
+       fs::resize_file(file, 20u << 20);
+     }},
+};
+
+void PrintTo(const TUnreadableCase& c, std::ostream* out) { *out << c.Name; }
+
+class UnreadableProgress
+    : public WholeGame,
+      public ::testing::WithParamInterface<std::tuple<TUnreadableCase, bool>> {};
+
+TEST_P(UnreadableProgress, IsSaidOnceAndWrittenOverOnlyWhenThePlayerSaysSo) {
+  const auto& [c, overwrite] = GetParam();
+  const fs::path file = folder / "game.ini";
+  c.Make(file);
+  const bool wasFolder = fs::is_directory(file);
+  const auto size = wasFolder ? 0 : fs::file_size(file);
+  ws.Answers = {overwrite ? 0 : 1};
+  WarningLog::Clear();
+  TfmMain& w = Open();
+  Step(3);
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Caption, "Ошибка");
+  EXPECT_NE(ws.Messages[0].Text.find(file.string()), std::string::npos) << ws.Messages[0].Text;
+  EXPECT_EQ(ws.Messages[0].Buttons, (std::vector<std::string>{"Сохранять поверх", "Не сохранять"}));
+  const std::vector<std::string> log = WarningLog::Lines();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [&](const std::string& l) {
+                            return l.rfind(file.string() + ": cannot read the progress", 0) == 0;
+                          }),
+            1);
+
+  ClickMenu(1);  // Continue starts afresh
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+  PlayLevel("move move move light");
+  w.FormCloseQuery();
+  if (overwrite) {
+    EXPECT_EQ(ws.Messages.size(), 1u);
+    EXPECT_EQ(ws.CloseRequests, 1);
+    EXPECT_EQ(Stored("CurrentLevel"), 2);
+    const fs::path aside = folder / "game.ini.unreadable";
+    EXPECT_EQ(fs::is_directory(aside), wasFolder);
+    if (!wasFolder) {
+      EXPECT_EQ(fs::file_size(aside), size);
+    }
+  } else {
+    ASSERT_EQ(ws.Messages.size(), 2u);
+    EXPECT_EQ(ws.Messages[1].Buttons.size(), 3u) << "the failed-save box";
+    EXPECT_EQ(ws.CloseRequests, 0);
+    EXPECT_EQ(fs::is_directory(file), wasFolder);
+    if (!wasFolder) {
+      EXPECT_EQ(fs::file_size(file), size);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableProgress,
+                         ::testing::Combine(::testing::ValuesIn(kUnreadableCases),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) +
+                                  (std::get<1>(info.param) ? "WrittenOver" : "Kept");
+                         });
+
+// A signal (a logout, a shutdown) ends the session as the exit does, with nobody to answer
+// a box: what was played is saved; before any game nothing is written; a failed save is
+// said in the warning log only.
+struct TEndOfSessionCase {
+  const char* Name;
+  bool Played;
+  bool ReadOnlyFile;
+  int StoredLevel;  // -12345: no file
+};
+
+const TEndOfSessionCase kEndOfSessionCases[] = {
+    {"AfterALevel", true, false, 2},
+    {"BeforeAnyGame", false, false, -12345},
+    {"WithAFailedSave", true, true, 1},
+};
+
+void PrintTo(const TEndOfSessionCase& c, std::ostream* out) { *out << c.Name; }
+
+class EndOfSession : public WholeGame, public ::testing::WithParamInterface<TEndOfSessionCase> {};
+
+TEST_P(EndOfSession, SavesAsTheExitDoesWithoutABox) {
+  const TEndOfSessionCase& c = GetParam();
+  const fs::path file = folder / "game.ini";
+  if (c.ReadOnlyFile) {
+    WriteFile("game.ini", "[GAME]\nCurrentLevel=1\nCountCommands=0\n");
+    fs::permissions(file, fs::perms::owner_read);
+  }
+  WarningLog::Clear();
+  TfmMain& w = Open();
+  if (c.Played) {
+    ClickMenu(2);
+    PlayLevel("move move move light");
+  }
+  w.FormEndSession();
+  EXPECT_TRUE(ws.Messages.empty());
+  EXPECT_EQ(Stored("CurrentLevel"), c.StoredLevel);
+  const std::vector<std::string> log = WarningLog::Lines();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [&](const std::string& l) { return l.find("progress not saved") != std::string::npos; }),
+            c.ReadOnlyFile ? 1 : 0);
+  if (c.ReadOnlyFile) fs::permissions(file, fs::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndOfSession, ::testing::ValuesIn(kEndOfSessionCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A second copy of the game keeping its progress in the same folder is said once.
+TEST_F(WholeGame, SecondCopyOnTheSameProgressIsSaidOnce) {
+  const TFolderLock firstCopy(folder.string());
+  Open();
+  Step(3);
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Caption, "Внимание");
+  EXPECT_NE(ws.Messages[0].Text.find((folder / "game.ini").string()), std::string::npos);
+  ClickMenu(2);
+  Step(3);
+  EXPECT_EQ(ws.Messages.size(), 1u);
+}
 
 // A level file that can't be played is said in a box naming it and in the warning log;
 // the game goes back to the menu and the progress file is not touched.

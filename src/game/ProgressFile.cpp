@@ -1,0 +1,104 @@
+#include "game/ProgressFile.h"
+
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+TProgress ProgressIn(const TIniFile& Ini) {
+  return {Ini.ReadInteger(TProgressFile::Section, "CurrentLevel", 1),
+          Ini.ReadInteger(TProgressFile::Section, "CountCommands", 0)};
+}
+
+std::string NewCopyId() {
+  std::random_device random;
+  return Format("%08x%08x", random(), random());
+}
+
+std::string LastWriter(const std::string& WriterFile) {
+  std::error_code ec;
+  if (!std::filesystem::exists(WriterFile, ec)) return "";
+  return TFileLock(WriterFile).Text();
+}
+
+}  // namespace
+
+// "game.ini.unreadable", or with a number after it where that name is taken: an older
+// unreadable copy is kept too.
+std::string TProgressFile::UnreadableCopyName() const {
+  std::error_code ec;
+  std::string name = FFileName + ".unreadable";
+  for (int n = 2; std::filesystem::exists(name, ec) && n < 100; ++n)
+    name = FFileName + ".unreadable" + std::to_string(n);
+  return name;
+}
+
+TProgressFile::TProgressFile(std::string FileName, int Levels)
+    : FFileName(std::move(FileName)),
+      FLevels(Levels),
+      FId(NewCopyId()),
+      FLock(ExtractFilePath(FFileName)) {
+  FSeenWriter = LastWriter(WriterFileName());
+  const TIniFile ini(FFileName);
+  FReadProblem = ini.ReadError();
+  FKnown = FReadProblem.empty();
+  if (FKnown) FBest.Read(ini, FLevels);
+}
+
+TProgress TProgressFile::Read() {
+  FSeenWriter = LastWriter(WriterFileName());
+  const TIniFile ini(FFileName);
+  FKnown = ini.ReadError().empty();
+  return ProgressIn(ini);
+}
+
+bool TProgressFile::Further(const TProgress& A, const TProgress& B) {
+  return A.Level != B.Level ? A.Level > B.Level : A.Total > B.Total;
+}
+
+bool TProgressFile::Save(TProgress Progress) {
+  TFileLock writer(WriterFileName());
+  TIniFile ini(FFileName);
+  if (!ini.ReadError().empty()) {
+    if (!FOverwrite) {
+      FLastError = "the file could not be read: " + ini.ReadError();
+      return false;
+    }
+    if (!MoveUnreadableAside()) return false;
+    ini = TIniFile(FFileName);
+  }
+  const std::string lastWriter = writer.Text();
+  const bool otherSaved = !lastWriter.empty() && lastWriter != FSeenWriter && lastWriter != FId;
+  const TProgress onDisk = ProgressIn(ini);
+  if ((otherSaved || !FKnown) && Further(onDisk, Progress)) Progress = onDisk;
+  TBestResults stored;
+  stored.Read(ini, FLevels);
+  FBest.Merge(stored);
+  if (!ini.WriteSections({{Section, {{"CurrentLevel", Progress.Level},
+                                     {"CountCommands", Progress.Total}}},
+                          {TBestResults::Section, FBest.Values()}})) {
+    FLastError = ini.LastError();
+    return false;
+  }
+  FLastError.clear();
+  writer.SetText(FId);
+  FSeenWriter = FId;
+  FKnown = true;
+  FReadProblem.clear();
+  return true;
+}
+
+// The file that could not be read is kept under another name, in case it can be mended.
+bool TProgressFile::MoveUnreadableAside() {
+  std::error_code ec;
+  const std::string aside = UnreadableCopyName();
+  std::filesystem::rename(FindFileNoCase(FFileName), aside, ec);
+  if (ec) FLastError = "cannot move the unreadable file aside to " + aside + ": " + ec.message();
+  return !ec;
+}

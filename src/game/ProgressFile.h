@@ -1,0 +1,77 @@
+// The player's progress file "game.ini": the stored level and total of commands (section
+// "GAME") and the best result of each level (section "BEST"). Several copies of the game
+// may share the file, one after another or at once, and the file may be damaged: a save
+// never makes what is stored worse than what the file holds, and a file that could not be
+// read is never written over unless the player has said so.
+#pragma once
+
+#include "game/LevelResults.h"
+#include "platform/Locks.h"
+
+#include <string>
+
+// The progress the "GAME" section holds.
+struct TProgress {
+  int Level = 1;
+  int Total = 0;
+  bool operator==(const TProgress&) const = default;
+};
+
+class TProgressFile {
+ public:
+  static constexpr const char* Section = "GAME";
+
+  // Reads the best results of levels 1 .. Levels and notes what the file holds now, and
+  // takes the lock of the file's folder.
+  TProgressFile(std::string FileName, int Levels);
+
+  const std::string& FileName() const { return FFileName; }
+  // Why the file could not be read at start (a folder, unreadable, too large); "" when it
+  // was read or does not exist.
+  const std::string& ReadProblem() const { return FReadProblem; }
+  // Another copy of the game keeps its progress in the same folder now.
+  bool SharedWithAnotherCopy() const { return FLock.HeldElsewhere(); }
+  // The player lets a save replace the file that could not be read; it is kept beside
+  // under another name (UnreadableCopyName).
+  void AllowOverwrite() { FOverwrite = true; }
+  std::string UnreadableCopyName() const;
+
+  // The stored level and total as the file holds them now.
+  TProgress Read();
+  TBestResults& Best() { return FBest; }
+  const TBestResults& Best() const { return FBest; }
+
+  // Writes Progress and the best results in one replace of the file. What another copy
+  // stored since this one last read or wrote the file is not undone: the best of each
+  // level is the better of the file's and this copy's, and a level and total stored by
+  // another copy in the meantime (or found in a file that could not be read before) stay
+  // when they are further on (Further). Otherwise the level and total are written as
+  // given, even when lower (a new game). False when the file could not be written,
+  // LastError saying why; the file is then as it was.
+  //
+  // The copies tell each other's saves apart from changes made by hand through the lock
+  // file beside (WriterFileName): a save holds its lock, so that two saves never cross,
+  // and leaves in it the id of the copy that saved.
+  bool Save(TProgress Progress);
+  std::string WriterFileName() const { return FFileName + ".lock"; }
+  const std::string& LastError() const { return FLastError; }
+
+  // The further of two stored progresses: the higher level, then the higher total.
+  static bool Further(const TProgress& A, const TProgress& B);
+
+ private:
+  bool MoveUnreadableAside();
+
+  std::string FFileName;
+  int FLevels;
+  TBestResults FBest;
+  const std::string FId;  // this copy's, as it marks its saves
+  // The copy that had saved last when this one last read or wrote the file.
+  std::string FSeenWriter;
+  // This copy could read the file the last time it tried: what it holds is known.
+  bool FKnown = false;
+  std::string FReadProblem;
+  bool FOverwrite = false;
+  std::string FLastError;
+  TFolderLock FLock;
+};

@@ -1,0 +1,138 @@
+// The progress file shared by copies of the game: a save never lowers what another copy
+// stored since this one read the file, a lone copy still writes what it plays (a new game
+// goes back to level 1), and a file that could not be read is only written over when
+// allowed, and is then kept beside.
+#include "game/ProgressFile.h"
+
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLevels = 10;
+
+class ProgressFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("korvalin-progress-" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    file = (folder / "game.ini").string();
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  void Write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+  int Stored(const char* section, const std::string& key) const {
+    return TIniFile(file).ReadInteger(section, key, -1);
+  }
+  TProgress StoredProgress() const {
+    return {Stored("GAME", "CurrentLevel"), Stored("GAME", "CountCommands")};
+  }
+
+  fs::path folder;
+  std::string file;
+};
+
+// Copy A completes level 1 in 4 commands with 3 stars; copy B, started from the same file,
+// did worse (6 commands, 1 star) and is still on level 1. Whichever exits last, the file
+// keeps level 2 and A's best.
+TEST_F(ProgressFileTest, TwoCopiesExitingInEitherOrderKeepTheFurtherProgressAndTheBetterBest) {
+  for (const bool aFirst : {true, false}) {
+    SCOPED_TRACE(aFirst ? "A exits first" : "B exits first");
+    Write("[GAME]\nCurrentLevel=1\nCountCommands=0\n");
+    std::optional<TProgressFile> a(std::in_place, file, kLevels);
+    TProgressFile b(file, kLevels);
+    EXPECT_FALSE(a->SharedWithAnotherCopy());
+    EXPECT_TRUE(b.SharedWithAnotherCopy());
+    a->Read();
+    b.Read();
+    a->Best().Record(1, 4, 3);
+    b.Best().Record(1, 6, 1);
+    b.Best().Record(2, 9, 2);  // a level only B completed
+    if (aFirst) {
+      ASSERT_TRUE(a->Save({2, 4})) << a->LastError();
+      ASSERT_TRUE(b.Save({1, 0})) << b.LastError();
+    } else {
+      ASSERT_TRUE(b.Save({1, 0})) << b.LastError();
+      ASSERT_TRUE(a->Save({2, 4})) << a->LastError();
+    }
+    EXPECT_EQ(StoredProgress(), (TProgress{2, 4}));
+    EXPECT_EQ(Stored("BEST", "Level1Commands"), 4);
+    EXPECT_EQ(Stored("BEST", "Level1Stars"), 3);
+    EXPECT_EQ(Stored("BEST", "Level2Commands"), 9);
+    a.reset();
+    EXPECT_FALSE(TProgressFile(file, kLevels).SharedWithAnotherCopy()) << "A's lock went with it";
+  }
+}
+
+// The same level stored by both: the higher total is not moved back below.
+TEST_F(ProgressFileTest, AtTheSameLevelTheHigherTotalStays) {
+  Write("[GAME]\nCurrentLevel=3\nCountCommands=10\n");
+  TProgressFile a(file, kLevels), b(file, kLevels);
+  a.Read();
+  b.Read();
+  ASSERT_TRUE(a.Save({4, 30}));
+  ASSERT_TRUE(b.Save({4, 20}));
+  EXPECT_EQ(StoredProgress(), (TProgress{4, 30}));
+}
+
+// With no other copy writing, a save writes what this copy played, even when it is less
+// than what the file held: a new game after a finished one goes back to level 1.
+TEST_F(ProgressFileTest, ALoneCopyWritesItsOwnProgressEvenBackwards) {
+  Write("[GAME]\nCurrentLevel=5\nCountCommands=20\n");
+  TProgressFile a(file, kLevels);
+  ASSERT_TRUE(a.Save({1, 0}));
+  EXPECT_EQ(StoredProgress(), (TProgress{1, 0}));
+  ASSERT_TRUE(a.Save({2, 4}));
+  ASSERT_TRUE(a.Save({1, 0}));
+  EXPECT_EQ(StoredProgress(), (TProgress{1, 0}));
+  // A change made by hand is no other copy's save.
+  Write("[GAME]\nCurrentLevel=9\nCountCommands=90\n");
+  ASSERT_TRUE(a.Save({1, 0}));
+  EXPECT_EQ(StoredProgress(), (TProgress{1, 0}));
+  // Nor is a save of an earlier run, read at this copy's start.
+  TProgressFile later(file, kLevels);
+  ASSERT_TRUE(later.Save({1, 0}));
+  EXPECT_EQ(StoredProgress(), (TProgress{1, 0}));
+}
+
+// A file that could not be read is not written over, unless allowed; then it is kept
+// beside under a name of its own, an older kept copy included.
+TEST_F(ProgressFileTest, AnUnreadableFileIsWrittenOverOnlyWhenAllowed) {
+  fs::create_directory(file);
+  std::ofstream(folder / "game.ini.unreadable") << "an older copy";
+  TProgressFile a(file, kLevels);
+  EXPECT_FALSE(a.ReadProblem().empty());
+  EXPECT_FALSE(a.Save({2, 4}));
+  EXPECT_FALSE(a.LastError().empty());
+  EXPECT_TRUE(fs::is_directory(file));
+  a.AllowOverwrite();
+  ASSERT_TRUE(a.Save({2, 4})) << a.LastError();
+  EXPECT_EQ(StoredProgress(), (TProgress{2, 4}));
+  EXPECT_TRUE(fs::is_directory(folder / "game.ini.unreadable2"));
+  EXPECT_TRUE(fs::is_regular_file(folder / "game.ini.unreadable"));
+}
+
+// A file that became readable since the start (the player mended it) is merged with, as
+// another copy's would be.
+TEST_F(ProgressFileTest, AFileMendedSinceTheStartIsMergedWith) {
+  fs::create_directory(file);
+  TProgressFile a(file, kLevels);
+  fs::remove(file);
+  Write("[GAME]\nCurrentLevel=7\nCountCommands=50\n[BEST]\nLevel1Commands=3\nLevel1Stars=3\n");
+  a.Best().Record(1, 5, 2);
+  ASSERT_TRUE(a.Save({2, 4})) << a.LastError();
+  EXPECT_EQ(StoredProgress(), (TProgress{7, 50}));
+  EXPECT_EQ(Stored("BEST", "Level1Commands"), 3);
+}
+
+}  // namespace
