@@ -44,7 +44,7 @@ struct TSearchBounds {
 // The bounds of one check. The largest shipped level needs under a tenth of each (a test
 // keeps it so); at these bounds a search ends within about a minute here, and the whole
 // checker stays under 512 MB (the counted bytes leave room for the program itself).
-constexpr TSearchBounds kCheckBounds{uint64_t{1} << 28, uint64_t{1} << 24, uint64_t{448} << 20};
+constexpr TSearchBounds kCheckBounds{uint64_t{1} << 28, uint64_t{1} << 23, uint64_t{448} << 20};
 
 // The phases in the order they run; each later one only adds programs.
 enum class TSlotPhase : uint8_t { MainAlone, WithFunction1, WithFunction2, Done };
