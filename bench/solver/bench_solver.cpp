@@ -39,10 +39,9 @@ TMoveRules RulesOf(const std::string& file) {
 TCandidate Hardest(const std::vector<std::string>& files) {
   TCandidate hardest;
   for (const std::string& file : files) {
-    const TMoveRules rules = RulesOf(file);
-    if (rules.LampCount() > kMaxSolverLamps) continue;
-    const uint64_t states = SolveLevel(rules).StatesVisited;
-    if (states > hardest.States) hardest = {file, states};
+    const TSolution solution = SolveLevel(RulesOf(file));
+    if (solution.Solved() && solution.StatesVisited > hardest.States)
+      hardest = {file, solution.StatesVisited};
   }
   return hardest;
 }

@@ -591,19 +591,18 @@ void TGame::Progress(double DeltaTime, double) {
 // --- Targets, stars and best results --------------------------------------------------------
 
 // The slot target comes with the level file; the fewest commands from the solver, off the
-// frame path. Above kMaxSolverLamps lamps the search is not exact enough to trust, and the
-// level has no command target.
+// frame path. A level past the solver's own limits (lamps, states) has no command target.
 void TGame::StartTargets() {
   FTargets.Slots = FLevel->TargetSlots();
   FHintUsed = false;
   const TMoveRules rules(*FLevel, FLevel->LampCells());
-  if (rules.LampCount() <= kMaxSolverLamps) FSolver->Start(rules);
+  FSolver->Start(rules);
   ShowTargets();
 }
 
 void TGame::PickUpFewestCommands() {
   const std::optional<TSolution> found = FSolver->TakeResult();
-  if (!found || !found->Solved) return;
+  if (!found || !found->Solved()) return;
   FShortest = found->Commands;
   FTargets.Commands = static_cast<int>(FShortest.size());
   ShowTargets();

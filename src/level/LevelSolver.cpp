@@ -4,23 +4,49 @@
 
 #include <algorithm>
 #include <cassert>
-#include <limits>
 
 namespace {
 
 constexpr int kMoveIndex = 0;
 constexpr int kJumpIndex = 1;
-constexpr uint32_t kUnvisited = std::numeric_limits<uint32_t>::max();
+// The search's table holds for each state the command that first reached it.
+constexpr uint8_t kUnvisited = 0xFF;
 // States taken from the queue between two looks at the cancel flag.
 constexpr size_t kCancelCheckStates = 4096;
 
 int CellIndex(TBoardCell cell) { return (cell.X - 1) * TLevel::kBoardSize + (cell.Y - 1); }
 
-// The shortest command list to a state, read back along the search's links.
-TArrCommands PathTo(uint32_t state, uint32_t start, const std::vector<uint32_t>& from,
+// Where the robot stood before Command took it to Position. A move or a jump that went
+// somewhere went one cell ahead and kept the heading; turns are undone by the other turn.
+int PositionBefore(int position, TCommandType command) {
+  const int heading = TMoveRules::HeadingAt(position);
+  const TBoardCell cell = TMoveRules::CellAt(position);
+  switch (command) {
+    case ctMove:
+    case ctJump: {
+      const THeadingStep ahead = HeadingStep(heading);
+      return TMoveRules::PositionOf({cell.X - ahead.DX, cell.Y - ahead.DY}, heading);
+    }
+    case ctRotateCCW:
+    case ctRotateCW:
+      return TMoveRules::PositionOf(cell, TurnedHeading(heading, command == ctRotateCCW));
+    default: return position;
+  }
+}
+
+// The shortest command list to a state, read back through the command that reached each
+// state: every command that changes a state can be undone from its result alone.
+TArrCommands PathTo(uint32_t state, uint32_t start, int lamps, const TMoveRules& rules,
                     const std::vector<uint8_t>& how) {
   TArrCommands path;
-  for (; state != start; state = from[state]) path.push_back(kRobotCommands[how[state]]);
+  while (state != start) {
+    const TCommandType command = kRobotCommands[how[state]];
+    path.push_back(command);
+    const int position = static_cast<int>(state >> lamps);
+    uint32_t lit = state & ((1u << lamps) - 1);
+    if (command == ctLight) lit ^= 1u << rules.LampAt(position);
+    state = static_cast<uint32_t>(PositionBefore(position, command)) << lamps | lit;
+  }
   std::reverse(path.begin(), path.end());
   return path;
 }
@@ -97,19 +123,27 @@ TSolution SolveLevel(const TMoveRules& Rules) {
 }
 
 TSolution SolveLevel(const TMoveRules& Rules, const std::atomic<bool>& Cancel) {
-  assert(Rules.LampCount() <= kMaxSolverLamps);
   TSolution solution;
   const int lamps = Rules.LampCount();
   if (lamps == 0) return solution;
+  if (lamps > kMaxSolverLamps) {
+    solution.Outcome = TSolveOutcome::NotAttempted;
+    return solution;
+  }
+  if (Cancel.load(std::memory_order_relaxed)) {
+    solution.Outcome = TSolveOutcome::Cancelled;
+    return solution;
+  }
   const uint32_t allLit = (1u << lamps) - 1;
-  const size_t states = static_cast<size_t>(TMoveRules::kPositions) << lamps;
-  std::vector<uint32_t> from(states, kUnvisited);
-  std::vector<uint8_t> how(states, 0);
+  std::vector<uint8_t> how(static_cast<size_t>(TMoveRules::kPositions) << lamps, kUnvisited);
   const uint32_t start = static_cast<uint32_t>(Rules.Start()) << lamps;
   std::vector<uint32_t> queue{start};
-  from[start] = start;
+  how[start] = 0;  // never read: the way back stops at the start
   for (size_t head = 0; head < queue.size(); ++head) {
-    if (head % kCancelCheckStates == 0 && Cancel.load(std::memory_order_relaxed)) break;
+    if (head % kCancelCheckStates == 0 && Cancel.load(std::memory_order_relaxed)) {
+      solution.Outcome = TSolveOutcome::Cancelled;
+      break;
+    }
     const uint32_t state = queue[head];
     const int position = static_cast<int>(state >> lamps);
     const uint32_t lit = state & allLit;
@@ -122,19 +156,40 @@ TSolution SolveLevel(const TMoveRules& Rules, const std::atomic<bool>& Cancel) {
       }
       const uint32_t next =
           static_cast<uint32_t>(Rules.Next(position, kRobotCommands[c])) << lamps | nextLit;
-      if (from[next] != kUnvisited) continue;
-      from[next] = state;
+      if (how[next] != kUnvisited) continue;
       how[next] = static_cast<uint8_t>(c);
       queue.push_back(next);
-      if (nextLit != allLit) continue;
-      solution.Solved = true;
-      solution.Commands = PathTo(next, start, from, how);
-      solution.StatesVisited = queue.size();
-      return solution;
+      if (nextLit == allLit) {
+        solution.Outcome = TSolveOutcome::Solved;
+        solution.Commands = PathTo(next, start, lamps, Rules, how);
+        solution.StatesVisited = queue.size();
+        return solution;
+      }
+      if (queue.size() >= kSolverStateBudget) {
+        solution.Outcome = TSolveOutcome::GaveUp;
+        solution.StatesVisited = queue.size();
+        return solution;
+      }
     }
   }
   solution.StatesVisited = queue.size();
   return solution;
+}
+
+std::string SolveOutcomeText(const TSolution& Solution, int Lamps) {
+  switch (Solution.Outcome) {
+    case TSolveOutcome::Solved: return "solved";
+    case TSolveOutcome::NoProgram: return "no program completes the level";
+    case TSolveOutcome::NotAttempted:
+      return std::to_string(Lamps) + " lamps: more than " + std::to_string(kMaxSolverLamps) +
+             ", the fewest commands are not searched for";
+    case TSolveOutcome::GaveUp:
+      return "the search for the fewest commands stopped at its bound of " +
+             std::to_string(kSolverStateBudget) + " states";
+    case TSolveOutcome::Cancelled: return "the search was given up";
+    case TSolveOutcome::Failed: return "the search failed";
+  }
+  return "";
 }
 
 std::vector<TPathStep> ProgramPath(const TMoveRules& Rules, const TArrCommands& Program) {

@@ -2,6 +2,10 @@
 // heading and the on/off state of every lamp, each command applied by the board's own move
 // and jump rules (a refused move or jump leaves the state as it was). Also the plain search
 // over cell and heading alone, which finds where the robot can get to at all.
+//
+// The search owns its limits: past kMaxSolverLamps lamps it is not attempted, and it gives
+// up after kSolverStateBudget states. Both are counts, so its answer is the same on any
+// machine at any load; the game and the level checker meet the same limits.
 #pragma once
 
 #include "interface/Commands.h"
@@ -11,10 +15,15 @@
 #include <atomic>
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <vector>
 
-// Lamp states double the search for each lamp; past this many it is not attempted.
+// Lamp states double the search for each lamp; past this many it is not attempted (the
+// table of 16 lamps takes 16 MiB).
 constexpr int kMaxSolverLamps = 16;
+// States the search may reach before it gives up: every shipped level needs less than a
+// tenth of it; the largest search takes about a second here and 4 bytes a state of queue.
+constexpr uint64_t kSolverStateBudget = uint64_t{1} << 23;
 
 // The commands the robot carries out, in the order the search tries them.
 constexpr std::array<TCommandType, 5> kRobotCommands = {ctMove, ctRotateCCW, ctRotateCW, ctJump,
@@ -52,16 +61,28 @@ using TPositionSet = std::bitset<TMoveRules::kPositions>;
 // Every position the robot can get to from From by any commands.
 TPositionSet ReachablePositions(const TMoveRules& Rules, int From);
 
-struct TSolution {
-  bool Solved = false;
-  TArrCommands Commands;        // one shortest program that completes the level
-  uint64_t StatesVisited = 0;   // (position, lamp states) pairs the search reached
+enum class TSolveOutcome : uint8_t {
+  Solved,        // Commands is one shortest program
+  NoProgram,     // searched to the end: no program completes the level (or it has no lamps)
+  NotAttempted,  // more lamps than kMaxSolverLamps
+  GaveUp,        // the state budget ran out before an answer
+  Cancelled,     // given up on request
+  Failed,        // the search could not run (out of memory); said by whoever caught it
 };
 
-// Precondition: Rules.LampCount() <= kMaxSolverLamps. Not solved when the level has no
-// lamps or no program completes it.
+struct TSolution {
+  TSolveOutcome Outcome = TSolveOutcome::NoProgram;
+  TArrCommands Commands;        // one shortest program that completes the level
+  uint64_t StatesVisited = 0;   // (position, lamp states) pairs the search reached
+  bool Solved() const { return Outcome == TSolveOutcome::Solved; }
+};
+
+// What an outcome other than Solved means, for reports ("17 lamps: more than 16 ...").
+std::string SolveOutcomeText(const TSolution& Solution, int Lamps);
+
 TSolution SolveLevel(const TMoveRules& Rules);
-// The same search, given up (not solved) soon after Cancel is set from another thread.
+// The same search, given up soon after Cancel is set from another thread: Cancel is read
+// before the search's table is allocated and every few thousand states after.
 TSolution SolveLevel(const TMoveRules& Rules, const std::atomic<bool>& Cancel);
 
 // A cell on the way of a program, and where the robot switches a lamp on there, that

@@ -86,4 +86,15 @@ class TBoardScene {
   TTempFolder Folder;
 };
 
+// A flat board with the robot on (1, 1) facing +X and lamps on the first count cells, eight
+// to a row: the solver's search doubles with each lamp.
+inline std::string RowsOfLampsLevel(int count) {
+  std::string text = "[GENERAL]\nStartPosX=1\nStartPosY=1\nBotNumDirection=1\nCountBlocks=0\n"
+                     "CountLights=" + std::to_string(count) + "\n";
+  for (int i = 0; i < count; ++i)
+    text += "[LIGHT" + std::to_string(i + 1) + "]\nX=" + std::to_string(i % 8 + 1) + "\nY=" +
+            std::to_string(i / 8 + 1) + "\n";
+  return text;
+}
+
 }  // namespace boardtest

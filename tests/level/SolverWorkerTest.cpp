@@ -1,34 +1,43 @@
-// The solver on its worker thread: the answer is the plain search's, handed over once; a
-// new start drops the search under way, whose answer never shows; a worker destroyed in
-// the middle of a long search gives it up and joins.
+// The solver's own limits, met as values: past the lamp cap it is not attempted, past its
+// state budget it gives up, and a set cancel flag stops it before it takes its table.
+// The solver on its worker thread: the answer is handed over once; a new start or a cancel
+// abandons the search under way without waiting for it, and its answer never shows; the
+// destructor gives up what runs and joins it; a search that throws gives an empty answer
+// and one warning line. Searches that a test holds on purpose stand in for long ones, so
+// that nothing here depends on how fast the machine is.
 #include "level/BoardFixture.h"
 
 #include "level/SolverWorker.h"
 #include "level/uLevel.h"
+#include "platform/WarningLog.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace boardtest {
 namespace {
 
-// The robot on (1, 1) facing +X on flat ground, lamps on the first Count cells, row by row.
-std::string LampsLevel(int count) {
-  std::string text = "[GENERAL]\nStartPosX=1\nStartPosY=1\nBotNumDirection=1\nCountBlocks=0\n"
-                     "CountLights=" + std::to_string(count) + "\n";
-  for (int i = 0; i < count; ++i)
-    text += "[LIGHT" + std::to_string(i + 1) + "]\nX=" + std::to_string(i % 8 + 1) + "\nY=" +
-            std::to_string(i / 8 + 1) + "\n";
-  return text;
+// Yields until Flag is set, at most this many times: far more than any scheduler needs to
+// let the other thread set it, so running out means the flag was never going to be set.
+constexpr long kMostYields = 20'000'000;
+
+bool WaitFor(const std::atomic<bool>& flag) {
+  for (long i = 0; i < kMostYields; ++i) {
+    if (flag.load()) return true;
+    std::this_thread::yield();
+  }
+  return false;
 }
 
 class SolverWorker : public ::testing::Test {
  protected:
   TMoveRules Rules(int lamps) {
-    FLevel.LoadFromFile(FBoard.Folder.Write("Level.level", LampsLevel(lamps)));
+    FLevel.LoadFromFile(FBoard.Folder.Write("Level.level", RowsOfLampsLevel(lamps)));
     return TMoveRules(FLevel, FLevel.LampCells());
   }
 
@@ -36,20 +45,61 @@ class SolverWorker : public ::testing::Test {
   TLevel FLevel{&FBoard.Scene, &FBoard.Materials};
 };
 
-TEST_F(SolverWorker, HandsOverThePlainSearchsAnswerOnce) {
-  const TMoveRules rules = Rules(3);
+using SolverLimits = SolverWorker;
+
+TEST_F(SolverLimits, PastTheLampCapTheSearchIsNotAttempted) {
+  const TSolution solution = SolveLevel(Rules(kMaxSolverLamps + 1));
+  EXPECT_EQ(solution.Outcome, TSolveOutcome::NotAttempted);
+  EXPECT_EQ(solution.StatesVisited, 0u);
+  EXPECT_NE(SolveOutcomeText(solution, kMaxSolverLamps + 1).find("17 lamps"), std::string::npos);
+}
+
+// Sixteen lamps over two rows of a flat board: more states than the budget allows before
+// every lamp is lit. The search stops at the budget exactly, whatever the machine.
+TEST_F(SolverLimits, AtTheStateBudgetTheSearchGivesUp) {
+  const TSolution solution = SolveLevel(Rules(kMaxSolverLamps));
+  EXPECT_EQ(solution.Outcome, TSolveOutcome::GaveUp);
+  EXPECT_EQ(solution.StatesVisited, kSolverStateBudget);
+  EXPECT_TRUE(solution.Commands.empty());
+}
+
+TEST_F(SolverLimits, ACancelledSearchStopsBeforeItsTable) {
+  const std::atomic<bool> cancelled{true};
+  const TSolution solution = SolveLevel(Rules(4), cancelled);
+  EXPECT_EQ(solution.Outcome, TSolveOutcome::Cancelled);
+  EXPECT_EQ(solution.StatesVisited, 0u);
+  EXPECT_TRUE(SolveLevel(Rules(4)).Solved());
+}
+
+// No lamps: nothing to light, and nothing searched.
+TEST_F(SolverLimits, ALevelWithoutLampsHasNoProgram) {
+  const TSolution solution = SolveLevel(Rules(0));
+  EXPECT_EQ(solution.Outcome, TSolveOutcome::NoProgram);
+}
+
+TEST_F(SolverWorker, HandsOverTheAnswerOnce) {
   TSolverWorker worker;
   EXPECT_FALSE(worker.TakeResult());
-  worker.Start(rules);
-  EXPECT_TRUE(worker.Searching());
+  worker.Start(Rules(3));
+  worker.Wait();
+  EXPECT_FALSE(worker.Searching());
+  const std::optional<TSolution> answer = worker.TakeResult();
+  ASSERT_TRUE(answer);
+  ASSERT_TRUE(answer->Solved());
+  // The lamps on (1, 1), (2, 1) and (3, 1), the robot on the first facing the others.
+  EXPECT_EQ(answer->Commands, (TArrCommands{ctLight, ctMove, ctLight, ctMove, ctLight}));
+  EXPECT_FALSE(worker.TakeResult());
+}
+
+// Past the lamp cap the answer is a value, like any other.
+TEST_F(SolverWorker, ALevelPastTheLampCapIsAnsweredNotAttempted) {
+  TSolverWorker worker;
+  worker.Start(Rules(kMaxSolverLamps + 1));
   worker.Wait();
   const std::optional<TSolution> answer = worker.TakeResult();
   ASSERT_TRUE(answer);
-  ASSERT_TRUE(answer->Solved);
-  EXPECT_EQ(answer->Commands, SolveLevel(rules).Commands);
-  EXPECT_EQ(answer->Commands.size(), 5u);  // light move light move light
-  EXPECT_FALSE(worker.Searching());
-  EXPECT_FALSE(worker.TakeResult());
+  EXPECT_EQ(answer->Outcome, TSolveOutcome::NotAttempted);
+  EXPECT_TRUE(answer->Commands.empty());
 }
 
 // Sixteen lamps over two rows: a search of millions of states, given up at once.
@@ -61,7 +111,7 @@ TEST_F(SolverWorker, ANewStartDropsTheSearchUnderWay) {
   worker.Start(quick);
   worker.Wait();
   const std::optional<TSolution> answer = worker.TakeResult();
-  ASSERT_TRUE(answer && answer->Solved);
+  ASSERT_TRUE(answer && answer->Solved());
   EXPECT_EQ(answer->Commands, TArrCommands{ctLight});
 }
 
@@ -74,24 +124,87 @@ TEST_F(SolverWorker, CancelForgetsTheAnswer) {
   EXPECT_FALSE(worker.Searching());
 }
 
-TEST_F(SolverWorker, DestroyedInTheMiddleOfALongSearchGivesItUp) {
-  const TMoveRules slow = Rules(kMaxSolverLamps);
-  const auto before = std::chrono::steady_clock::now();
-  {
-    TSolverWorker worker;
-    worker.Start(slow);
-  }
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+// A search held until the test lets it go. If Cancel or Start waited for it, they would
+// return only once it gave up waiting, and it would say it was never let go.
+TEST_F(SolverWorker, CancelAndStartNeverWaitForTheSearchUnderWay) {
+  std::atomic<bool> letGo{false};
+  std::atomic<int> letGoSeen{0};
+  TSolverWorker worker([&](const TMoveRules& rules, const std::atomic<bool>& cancel) {
+    if (rules.LampCount() == 2 && WaitFor(letGo)) ++letGoSeen;
+    return SolveLevel(rules, cancel);
+  });
+  worker.Start(Rules(2));
+  EXPECT_TRUE(worker.Searching());
+  worker.Cancel();
+  EXPECT_FALSE(worker.Searching());
+  worker.Start(Rules(2));
+  worker.Start(Rules(1));
+  EXPECT_EQ(worker.Abandoned(), 2u);
+  letGo = true;
+  worker.Wait();
+  const std::optional<TSolution> answer = worker.TakeResult();
+  ASSERT_TRUE(answer && answer->Solved());
+  EXPECT_EQ(answer->Commands, TArrCommands{ctLight});
+  while (worker.Abandoned() > 0) worker.Cancel();  // each call joins those that have ended
+  EXPECT_EQ(letGoSeen.load(), 2);
 }
 
-TEST(CancelledSearch, IsNotSolved) {
-  TBoardScene board;
-  TLevel level(&board.Scene, &board.Materials);
-  level.LoadFromFile(board.Folder.Write("Level.level", LampsLevel(4)));
-  const std::atomic<bool> cancelled{true};
-  EXPECT_FALSE(SolveLevel(TMoveRules(level, level.LampCells()), cancelled).Solved);
-  EXPECT_TRUE(SolveLevel(TMoveRules(level, level.LampCells())).Solved);
+// The destructor sets the flag before it joins, and the search gives up before it takes
+// its table.
+TEST_F(SolverWorker, DestroyedInTheMiddleOfALongSearchGivesItUp) {
+  const TMoveRules slow = Rules(kMaxSolverLamps);
+  std::atomic<bool> sawCancel{false};
+  TSolution given;
+  {
+    TSolverWorker worker([&](const TMoveRules& rules, const std::atomic<bool>& cancel) {
+      sawCancel = WaitFor(cancel);
+      given = SolveLevel(rules, cancel);
+      return given;
+    });
+    worker.Start(slow);
+  }
+  EXPECT_TRUE(sawCancel);
+  EXPECT_EQ(given.Outcome, TSolveOutcome::Cancelled);
+  EXPECT_EQ(given.StatesVisited, 0u);
 }
+
+struct TThrowCase {
+  const char* Name;
+  void (*Throw)();
+  const char* Said;  // a part of the warning line
+};
+
+const TThrowCase kThrows[] = {
+    {"OutOfMemory", [] { throw std::bad_alloc(); }, "out of memory"},
+    {"StandardError", [] { throw std::runtime_error("broken table"); }, "broken table"},
+    {"AnythingElse", [] { throw 42; }, "failed"},
+};
+
+void PrintTo(const TThrowCase& c, std::ostream* out) { *out << c.Name; }
+
+class SolverWorkerThrowing : public SolverWorker, public ::testing::WithParamInterface<TThrowCase> {};
+
+TEST_P(SolverWorkerThrowing, GivesAnEmptyAnswerAndOneWarningLine) {
+  WarningLog::Clear();
+  TSolverWorker worker([thrower = GetParam().Throw](const TMoveRules&,
+                                                    const std::atomic<bool>&) -> TSolution {
+    thrower();
+    return {};
+  });
+  worker.Start(Rules(1));
+  worker.Wait();
+  const std::optional<TSolution> answer = worker.TakeResult();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->Outcome, TSolveOutcome::Failed);
+  EXPECT_TRUE(answer->Commands.empty());
+  const std::vector<std::string> lines = WarningLog::Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(GetParam().Said), std::string::npos) << lines[0];
+  WarningLog::Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, SolverWorkerThrowing, ::testing::ValuesIn(kThrows),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace boardtest

@@ -34,17 +34,16 @@ TEST_P(ShippedLevelFewest, TheGameAndTheCheckerAgreeWithTheTable) {
   THeadlessBoard board;
   board.Load(ShippedLevel(GetParam().Level));
   const TMoveRules rules(board.Board(), board.LampCells());
-  ASSERT_LE(rules.LampCount(), kMaxSolverLamps);
   TSolverWorker worker;
   worker.Start(rules);
   worker.Wait();
   const std::optional<TSolution> game = worker.TakeResult();
-  ASSERT_TRUE(game && game->Solved);
+  ASSERT_TRUE(game && game->Solved());
   EXPECT_EQ(static_cast<int>(game->Commands.size()), GetParam().Fewest);
 
   const TLevelReport report =
       CheckLevel(ShippedLevel(GetParam().Level), TCheckDepth::FewestCommands);
-  ASSERT_TRUE(report.Fewest && report.Fewest->Solved);
+  ASSERT_TRUE(report.Fewest && report.Fewest->Solved());
   EXPECT_EQ(static_cast<int>(report.Fewest->Commands.size()), GetParam().Fewest);
 }
 

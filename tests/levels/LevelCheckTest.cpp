@@ -32,12 +32,6 @@ std::string WithOneLamp(const std::string& general, int countBlocks, const std::
          std::to_string(countBlocks) + "\nCountLights=1\n" + blocks + Lamp(1, 6, 4);
 }
 
-std::string ManyLamps(int count) {
-  std::string lamps;
-  for (int n = 1; n <= count; ++n) lamps += Lamp(n, (n - 1) / 8 + 1, (n - 1) % 8 + 1);
-  return LevelText(4, 4, 1, 0, count, lamps);
-}
-
 const TFindingCase kFindings[] = {
     {"BlockOffBoard", WithOneLamp("", 1, Block(1, 2, 9, 3)), TFindingKind::BlockOffBoard, true},
     {"SharedCell", WithOneLamp("", 2, Block(1, 1, 2, 2) + Block(2, 2, 2, 2)),
@@ -105,11 +99,8 @@ TEST_P(CheckerFinding, IsReportedWithTheRightOutcome) {
   EXPECT_TRUE(Has(report, GetParam().Kind));
   EXPECT_EQ(report.Completable, GetParam().Completable);
   // Only a completable level within the search's reach gets its fewest commands.
-  EXPECT_EQ(report.Fewest.has_value(),
+  EXPECT_EQ(report.Fewest && report.Fewest->Solved(),
             GetParam().Completable && GetParam().Kind != TFindingKind::TooManyLamps);
-  if (report.Fewest) {
-    EXPECT_TRUE(report.Fewest->Solved);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CheckerFinding, ::testing::ValuesIn(kFindings),
@@ -153,10 +144,55 @@ TEST_P(CheckerSlotFinding, ComparesTheSearchWithTheLevelsKeys) {
   EXPECT_EQ(Has(report, GetParam().Kind), GetParam().Found);
   EXPECT_EQ(report.Completable, GetParam().Completable);
   ASSERT_TRUE(report.Slots);
-  EXPECT_TRUE(report.Slots->Proven);
+  EXPECT_TRUE(report.Slots->Proven());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CheckerSlotFinding, ::testing::ValuesIn(kSlotFindings),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// What a search could not prove is said, with the bound that stopped it, and leaves the
+// level completable: a bound is no fault of the level's.
+struct TUnprovenCase {
+  const char* Name;
+  std::string Text;
+  TCheckDepth Depth;
+  TSearchBounds Bounds;
+  TFindingKind Kind;
+  const char* Said;  // a part of the finding's text
+};
+
+const TUnprovenCase kUnproven[] = {
+    {"PastTheLampCap", ManyLamps(kMaxSolverLamps + 1), TCheckDepth::FewestSlots, kCheckBounds,
+     TFindingKind::TooManyLamps, "17 lamps"},
+    // Two rows of lamps on a flat board: more states than the game's solver may visit.
+    {"FewestCommandsPastTheStateBudget", ManyLamps(kMaxSolverLamps), TCheckDepth::FewestCommands,
+     kCheckBounds, TFindingKind::NotProven, "the fewest commands"},
+    {"FewestSlotsPastTheBodies", WithOneLamp("MainSlots=1\n", 0, ""), TCheckDepth::FewestSlots,
+     {kCheckBounds.States, 2, kCheckBounds.Bytes}, TFindingKind::NotProven,
+     "the search with function 1 stopped at its bound of 2 function bodies"},
+};
+
+void PrintTo(const TUnprovenCase& c, std::ostream* out) { *out << c.Name; }
+
+class CheckerUnproven : public ::testing::TestWithParam<TUnprovenCase> {};
+
+TEST_P(CheckerUnproven, IsSaidWithTheBoundAndLeavesTheLevelCompletable) {
+  const boardtest::TTempFolder folder;
+  const TLevelReport report = CheckLevel(folder.Write("Level01.level", GetParam().Text),
+                                         GetParam().Depth, GetParam().Bounds);
+  EXPECT_TRUE(report.Completable);
+  EXPECT_FALSE(report.Proven());
+  const TFindingKind kind = GetParam().Kind;
+  const auto found = std::find_if(report.Findings.begin(), report.Findings.end(),
+                                  [kind](const TFinding& f) { return f.Kind == kind; });
+  ASSERT_NE(found, report.Findings.end());
+  EXPECT_FALSE(found->Fatal);
+  EXPECT_TRUE(LeavesUnproven(found->Kind));
+  EXPECT_NE(found->Text.find(GetParam().Said), std::string::npos) << found->Text;
+  EXPECT_FALSE(Has(report, TFindingKind::NoProgramFits));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CheckerUnproven, ::testing::ValuesIn(kUnproven),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Checker, ReportsAMissingFileAsUnreadable) {
@@ -212,8 +248,8 @@ TEST_P(SolverBoard, FindsTheFewestCommands) {
   board.Load(folder.Write("Level01.level", GetParam().Text));
   const TMoveRules rules(board.Board(), board.LampCells());
   const TSolution solution = SolveLevel(rules);
-  EXPECT_EQ(solution.Solved, GetParam().Fewest >= 0);
-  if (solution.Solved) {
+  EXPECT_EQ(solution.Solved(), GetParam().Fewest >= 0);
+  if (solution.Solved()) {
     EXPECT_EQ(static_cast<int>(solution.Commands.size()), GetParam().Fewest)
         << ProgramWords(solution.Commands);
   }

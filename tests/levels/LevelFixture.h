@@ -42,6 +42,13 @@ inline std::string Lamp(int n, int x, int y) {
          std::to_string(y) + "\n";
 }
 
+// A flat board with the robot on (4, 4) and count lamps filling the rows X = 1, 2, ...
+inline std::string ManyLamps(int count) {
+  std::string lamps;
+  for (int n = 1; n <= count; ++n) lamps += Lamp(n, (n - 1) / 8 + 1, (n - 1) % 8 + 1);
+  return LevelText(4, 4, 1, 0, count, lamps);
+}
+
 // Words that must parse; a typo in a test's table fails the test that uses it.
 inline TArrCommands Words(const std::string& text) {
   const TParsedProgram parsed = ParseProgram(text);

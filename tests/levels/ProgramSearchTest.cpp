@@ -56,7 +56,7 @@ TEST_P(SlotSearch, FindsTheFewestSlotsWithinTheLimits) {
   board.Load(folder.Write("Level01.level", GetParam().Text));
   const TMoveRules rules(board.Board(), board.LampCells());
   const TSlotSearch search = SearchFewestSlots(rules, GetParam().Limits);
-  EXPECT_TRUE(search.Proven);
+  EXPECT_TRUE(search.Proven());
   EXPECT_EQ(SlotsOf(search.Best), GetParam().Fewest);
   EXPECT_EQ(SlotsOf(search.MainOnly), GetParam().MainOnly);
   EXPECT_EQ(SlotsOf(search.WithFunction1), GetParam().WithFunction1);
@@ -74,7 +74,7 @@ TEST_P(SlotSearch, FindsTheFewestSlotsWithinTheLimits) {
 INSTANTIATE_TEST_SUITE_P(Boards, SlotSearch, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-class SlotSearchTime : public ::testing::Test {
+class SlotSearchBounds : public ::testing::Test {
  protected:
   static THeadlessBoard& Loaded(THeadlessBoard& board, const std::string& file) {
     board.Load(file);
@@ -84,20 +84,75 @@ class SlotSearchTime : public ::testing::Test {
   THeadlessBoard FBoard;
   TMoveRules FRules{Loaded(FBoard, FFolder.Write("Level01.level", RowOfFour())).Board(),
                     FBoard.LampCells()};
+  // Eight commands from six slots need function 2.
+  const TProgramLimits FLimits{{2, 2, 2}};
+  const TSearchBounds FUnbounded{~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
 };
 
-// Out of time before the first program with function 2: nothing found, nothing proven.
-TEST_F(SlotSearchTime, SearchWithFunctionTwoOutOfTimeIsUnproven) {
-  const TSlotSearch search = SearchFewestSlots(FRules, {{2, 2, 2}}, 0.0);
-  EXPECT_FALSE(search.Proven);
+TEST_F(SlotSearchBounds, WithoutFunctionTwoItIsLeftOut) {
+  const TSlotSearch search = SearchFewestSlots(FRules, FLimits, false);
+  EXPECT_TRUE(search.Proven());
   EXPECT_FALSE(search.Best);
+  EXPECT_EQ(SlotsOf(SearchFewestSlots(FRules, FLimits).Best), 6);
 }
 
-TEST_F(SlotSearchTime, NegativeTimeLeavesFunctionTwoOut) {
-  const TSlotSearch search = SearchFewestSlots(FRules, {{2, 2, 2}}, -1.0);
-  EXPECT_TRUE(search.Proven);
-  EXPECT_FALSE(search.Best);
-  EXPECT_EQ(SlotsOf(SearchFewestSlots(FRules, {{2, 2, 2}}).Best), 6);
+// Each bound at exactly the work the whole search takes lets it end with the same answer;
+// one less stops it, unproven, at the same count on any machine.
+struct TBoundCase {
+  const char* Name;
+  TSearchBound Bound;
+  uint64_t TSearchBounds::*Field;
+  uint64_t TSlotSearch::*Used;
+};
+
+const TBoundCase kBounds[] = {
+    {"States", TSearchBound::States, &TSearchBounds::States, &TSlotSearch::States},
+    {"Bodies", TSearchBound::Bodies, &TSearchBounds::Bodies, &TSlotSearch::Bodies},
+    {"Memory", TSearchBound::Memory, &TSearchBounds::Bytes, &TSlotSearch::PeakBytes},
+};
+
+TEST_F(SlotSearchBounds, OneShortOfTheWorkNeededStopsTheSearch) {
+  const TSlotSearch whole = SearchFewestSlots(FRules, FLimits, true, FUnbounded);
+  ASSERT_TRUE(whole.Proven());
+  ASSERT_EQ(SlotsOf(whole.Best), 6);
+  for (const TBoundCase& c : kBounds) {
+    SCOPED_TRACE(c.Name);
+    TSearchBounds bounds = FUnbounded;
+    bounds.*c.Field = whole.*c.Used;
+    const TSlotSearch enough = SearchFewestSlots(FRules, FLimits, true, bounds);
+    EXPECT_TRUE(enough.Proven());
+    EXPECT_EQ(SlotsOf(enough.Best), 6);
+    bounds.*c.Field = whole.*c.Used - 1;
+    const TSlotSearch cut = SearchFewestSlots(FRules, FLimits, true, bounds);
+    EXPECT_FALSE(cut.Proven());
+    EXPECT_EQ(cut.StoppedBy, c.Bound);
+    EXPECT_NE(StoppedText(cut).find(std::to_string(bounds.*c.Field)), std::string::npos)
+        << StoppedText(cut);
+    // Stopped in the last phase: the two before it are exact, and found nothing.
+    EXPECT_EQ(cut.StoppedIn, TSlotPhase::WithFunction2);
+    EXPECT_TRUE(cut.Exact(TSlotPhase::WithFunction1));
+    EXPECT_FALSE(cut.WithFunction1);
+  }
+}
+
+// A bound passed before anything was searched: the main program's table alone is more
+// than the memory allowed, or there are more lamps than the search takes.
+TEST_F(SlotSearchBounds, ABoundPassedAtOnceLeavesEveryPhaseOpen) {
+  TSearchBounds noMemory = FUnbounded;
+  noMemory.Bytes = 1000;
+  const TSlotSearch search = SearchFewestSlots(FRules, FLimits, true, noMemory);
+  EXPECT_EQ(search.StoppedBy, TSearchBound::Memory);
+  EXPECT_EQ(search.StoppedIn, TSlotPhase::MainAlone);
+  EXPECT_FALSE(search.Exact(TSlotPhase::MainAlone));
+  EXPECT_EQ(search.MainSearches, 0u);
+  EXPECT_EQ(StoppedText(search),
+            "the search of the main program alone stopped at its bound of 1000 bytes of memory");
+  THeadlessBoard board;
+  board.Load(FFolder.Write("Level02.level", ManyLamps(kMaxSolverLamps + 1)));
+  const TSlotSearch many =
+      SearchFewestSlots(TMoveRules(board.Board(), board.LampCells()), FLimits);
+  EXPECT_EQ(many.StoppedBy, TSearchBound::Lamps);
+  EXPECT_EQ(many.MainSearches, 0u);
 }
 
 // Every program of the small limits, each tried on the rules: the fewest slots that
@@ -161,7 +216,7 @@ TEST(SlotSearchAgainstTryingAll, AgreesOnRandomBoards) {
       const TMoveRules rules(board.Board(), board.LampCells());
       if (rules.LampCount() == 0) continue;
       const TSlotSearch search = SearchFewestSlots(rules, round.Limits);
-      ASSERT_TRUE(search.Proven);
+      ASSERT_TRUE(search.Proven());
       EXPECT_EQ(SlotsOf(search.Best), FewestByTryingAll(rules, round.Limits)) << text;
       if (search.Best && !search.Best->Function2.empty()) ++needingFunction2;
     }

@@ -55,7 +55,7 @@ TEST_P(ShippedLevelSolution, ReferenceSolutionFitsThePanelAndCompletesTheLevel) 
   const TLevelReport report = CheckLevel(ShippedLevel(ref.Level), TCheckDepth::FewestCommands);
   EXPECT_TRUE(report.Findings.empty()) << report.Findings.front().Text;
   ASSERT_TRUE(report.Completable);
-  ASSERT_TRUE(report.Fewest && report.Fewest->Solved);
+  ASSERT_TRUE(report.Fewest && report.Fewest->Solved());
   EXPECT_GE(program.size(), report.Fewest->Commands.size());
 }
 
@@ -64,7 +64,7 @@ TEST_P(ShippedLevelSolution, ReferenceSolutionFitsThePanelAndCompletesTheLevel) 
 TEST_P(ShippedLevelSolution, SolversShortestProgramCompletesTheLevel) {
   const TReference& ref = GetParam();
   const TLevelReport report = CheckLevel(ShippedLevel(ref.Level), TCheckDepth::FewestCommands);
-  ASSERT_TRUE(report.Fewest && report.Fewest->Solved);
+  ASSERT_TRUE(report.Fewest && report.Fewest->Solved());
   const TRunResult run = RunOnLevel(ref.Level, report.Fewest->Commands);
   EXPECT_TRUE(run.Complete);
   EXPECT_EQ(run.CommandCount, report.Fewest->Commands.size());
@@ -84,8 +84,14 @@ TEST_P(ShippedLevelSolution, ReferenceFitsTheLevelsLimitsAndReachesItsProvenTarg
   const TArrCommands function2 = Words(ref.Function2);
   EXPECT_TRUE(report.Limits.Fit(main, function1, function2));
   EXPECT_EQ(static_cast<int>(main.size() + function1.size() + function2.size()), *report.Target);
-  EXPECT_TRUE(report.Slots->Proven);
+  EXPECT_TRUE(report.Slots->Proven());
   EXPECT_EQ(report.Slots->Best->Slots(), *report.Target);
+  // Well within every bound, so that a slower machine or a sanitizer build proves it alike.
+  EXPECT_LT(report.Slots->States, kCheckBounds.States / 10);
+  EXPECT_LT(report.Slots->Bodies, kCheckBounds.Bodies / 10);
+  EXPECT_LT(report.Slots->PeakBytes, kCheckBounds.Bytes / 2);
+  ASSERT_TRUE(report.Fewest);
+  EXPECT_LT(report.Fewest->StatesVisited, kSolverStateBudget / 10);
   if (report.NeedsFunction >= 1) {
     EXPECT_FALSE(report.Slots->MainOnly);
   }
@@ -95,8 +101,8 @@ TEST_P(ShippedLevelSolution, ReferenceFitsTheLevelsLimitsAndReachesItsProvenTarg
     THeadlessBoard board;
     board.Load(ShippedLevel(ref.Level));
     const TMoveRules rules(board.Board(), board.LampCells());
-    const TSlotSearch withoutFunction2 = SearchFewestSlots(rules, report.Limits, -1.0);
-    EXPECT_TRUE(withoutFunction2.Proven);
+    const TSlotSearch withoutFunction2 = SearchFewestSlots(rules, report.Limits, false);
+    EXPECT_TRUE(withoutFunction2.Proven());
     EXPECT_FALSE(withoutFunction2.Best);
   }
 }

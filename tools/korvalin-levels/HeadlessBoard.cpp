@@ -1,6 +1,16 @@
 #include "HeadlessBoard.h"
 
+#include "resources/uTextures.h"
+
+#include <filesystem>
+
 namespace {
+
+std::string CatalogueFolderOf(const std::string& modelFileName) {
+  const std::filesystem::path programFolder =
+      std::filesystem::path(modelFileName).parent_path().parent_path().parent_path();
+  return (programFolder / "textures").string() + "/";
+}
 
 template <class T>
 T* AddNamed(TGLScene& scene, const char* name) {
@@ -17,8 +27,9 @@ THeadlessBoard::THeadlessBoard(const std::string& ModelFileName) {
   AddNamed<TGLSphere>(FScene, "Sky");
   AddBuiltInMaterials(FMaterials, nullptr, nullptr, nullptr);
   FLevel = std::make_unique<TLevel>(&FScene, &FMaterials);
-  if (!ModelFileName.empty())
-    FBot = std::make_unique<TBot>(&FScene, &FMaterials, ModelFileName, *FLevel);
+  if (ModelFileName.empty()) return;
+  LoadTextures(CatalogueFolderOf(ModelFileName), FMaterials);
+  FBot = std::make_unique<TBot>(&FScene, &FMaterials, ModelFileName, *FLevel);
 }
 
 THeadlessBoard::~THeadlessBoard() = default;

@@ -1,7 +1,8 @@
 // The game's board, and for runs its robot, with no window: a scene holding what the main
 // window gives them ("dcBlocks", "dcLights", "Sky") and a library with the built-in
-// materials. A load puts the robot, when there is one, on the level's start, as the game's
-// controller does.
+// materials, and with a robot also the texture catalogue's, as the game has them when it
+// builds its robot. A load puts the robot, when there is one, on the level's start, as the
+// game's controller does.
 #pragma once
 
 #include "bot/uBot.h"
@@ -15,7 +16,9 @@
 
 class THeadlessBoard {
  public:
-  // ModelFileName names the robot's description; empty gives a board without a robot.
+  // ModelFileName names the robot's description; empty gives a board without a robot. The
+  // catalogue is the one of the program folder that holds the description
+  // (models/Bot/model.ini beside textures/textures.ini).
   explicit THeadlessBoard(const std::string& ModelFileName = "");
   ~THeadlessBoard();
   THeadlessBoard(const THeadlessBoard&) = delete;

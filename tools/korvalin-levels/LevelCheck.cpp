@@ -1,5 +1,5 @@
-// Sections: what the file says that the board leaves out, what the board can reach, the
-// search for the fewest commands.
+// Sections: what the file says that the board leaves out, the level's slot limits, what the
+// board can reach, the fewest slots, the fewest commands.
 #include "LevelCheck.h"
 
 #include "HeadlessBoard.h"
@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -164,18 +165,24 @@ std::string SlotsText(int slots) { return std::to_string(slots) + (slots == 1 ? 
 
 void CheckSlots(const TLevelReport& report, std::vector<TFinding>& findings) {
   const TSlotSearch& search = *report.Slots;
+  if (!search.Proven())
+    findings.push_back({TFindingKind::NotProven, false,
+                        "the fewest slots: " + StoppedText(search) +
+                            (search.Best ? "; the fewest found so far are " +
+                                               SlotsText(search.Best->Slots())
+                                         : "; no program found so far")});
   if (!search.Best) {
-    findings.push_back({TFindingKind::NoProgramFits, search.Proven,
-                        search.Proven ? "no program within the slot limits completes the level"
-                                      : "no program within the slot limits was found in time"});
+    if (search.Proven())
+      findings.push_back({TFindingKind::NoProgramFits, true,
+                          "no program within the slot limits completes the level"});
     return;
   }
   const int fewest = search.Best->Slots();
   // Unproven, a smaller target may yet be right; a larger one is wrong all the same.
-  if (report.Target && (*report.Target > fewest || (search.Proven && *report.Target < fewest)))
+  if (report.Target && (*report.Target > fewest || (search.Proven() && *report.Target < fewest)))
     findings.push_back({TFindingKind::TargetDiffers, false,
                         "TargetSlots=" + std::to_string(*report.Target) + ", but the fewest are " +
-                            SlotsText(fewest) + (search.Proven ? "" : " found so far")});
+                            SlotsText(fewest) + (search.Proven() ? "" : " found so far")});
   if (report.NeedsFunction == 1 && search.MainOnly)
     findings.push_back({TFindingKind::FunctionNotNeeded, false,
                         "NeedsFunction=1, but the main program alone completes the level in " +
@@ -186,6 +193,25 @@ void CheckSlots(const TLevelReport& report, std::vector<TFinding>& findings) {
                         "in " + SlotsText(search.WithFunction1->Slots())});
 }
 
+// --- The fewest commands ------------------------------------------------------------------------
+
+// The game's own solver, with its own limits: a level it does not answer has no command
+// target in the game either.
+void CheckFewest(const TSolution& fewest, int lamps, std::vector<TFinding>& findings) {
+  switch (fewest.Outcome) {
+    case TSolveOutcome::Solved: return;
+    case TSolveOutcome::NoProgram:
+      findings.push_back({TFindingKind::NoProgramFits, true, "no program completes the level"});
+      return;
+    case TSolveOutcome::NotAttempted:
+      findings.push_back({TFindingKind::TooManyLamps, false, SolveOutcomeText(fewest, lamps)});
+      return;
+    default:
+      findings.push_back({TFindingKind::NotProven, false,
+                          "the fewest commands: " + SolveOutcomeText(fewest, lamps)});
+  }
+}
+
 bool AnyFatal(const std::vector<TFinding>& findings) {
   for (const TFinding& finding : findings)
     if (finding.Fatal) return true;
@@ -194,7 +220,8 @@ bool AnyFatal(const std::vector<TFinding>& findings) {
 
 }  // namespace
 
-TLevelReport CheckLevel(const std::string& FileName, TCheckDepth Depth, double Function2Seconds) {
+TLevelReport CheckLevel(const std::string& FileName, TCheckDepth Depth,
+                        const TSearchBounds& Bounds) {
   TLevelReport report;
   if (!FileReadable(FileName)) {
     report.Findings.push_back({TFindingKind::Unreadable, true, "cannot read " + FileName});
@@ -219,19 +246,23 @@ TLevelReport CheckLevel(const std::string& FileName, TCheckDepth Depth, double F
   CheckReach(rules, lamps, report.Findings);
   report.Completable = !AnyFatal(report.Findings);
   if (!report.Completable) return report;
-  if (rules.LampCount() > kMaxSolverLamps) {
-    report.Findings.push_back({TFindingKind::TooManyLamps, false,
-                               std::to_string(rules.LampCount()) + " lamps: more than " +
-                                   std::to_string(kMaxSolverLamps) +
-                                   ", the fewest commands are not searched for"});
-    return report;
-  }
   report.Fewest = SolveLevel(rules);
-  if (Depth == TCheckDepth::FewestCommands) return report;
-  report.Slots = SearchFewestSlots(rules, report.Limits, Function2Seconds);
-  CheckSlots(report, report.Findings);
+  CheckFewest(*report.Fewest, rules.LampCount(), report.Findings);
+  if (Depth == TCheckDepth::FewestSlots && report.Fewest->Outcome != TSolveOutcome::NotAttempted) {
+    report.Slots = SearchFewestSlots(rules, report.Limits, true, Bounds);
+    CheckSlots(report, report.Findings);
+  }
   report.Completable = !AnyFatal(report.Findings);
   return report;
+}
+
+bool LeavesUnproven(TFindingKind Kind) {
+  return Kind == TFindingKind::TooManyLamps || Kind == TFindingKind::NotProven;
+}
+
+bool TLevelReport::Proven() const {
+  return std::none_of(Findings.begin(), Findings.end(),
+                      [](const TFinding& f) { return LeavesUnproven(f.Kind); });
 }
 
 bool FileReadable(const std::string& FileName) {

@@ -23,12 +23,13 @@ enum class TFindingKind {
   NoLamps,          // never completable
   LampUnreachable,  // no program takes the robot to this lamp
   LampsExclusive,   // once on either lamp, the robot never gets to the other
-  TooManyLamps,     // too many lamps for the exact search of the fewest commands
+  TooManyLamps,     // too many lamps for the exact searches: nothing is proven
   StackCut,         // a cell's blocks add up past the game's stack height; the rest are left out
   KeyOutOfRange,    // a slot limit, target or needed function the game or the checker can't use
   NoProgramFits,    // no program within the level's slot limits completes it
   TargetDiffers,    // the declared target is not the fewest slots the search finds
   FunctionNotNeeded,  // a program without the function the level says it needs completes it
+  NotProven,        // a search stopped at one of its bounds: what it would have shown is open
 };
 
 struct TFinding {
@@ -36,6 +37,9 @@ struct TFinding {
   bool Fatal;  // the level can never be completed because of it
   std::string Text;
 };
+
+// Whether a finding leaves something unproven rather than wrong.
+bool LeavesUnproven(TFindingKind Kind);
 
 struct TLevelReport {
   std::vector<TFinding> Findings;
@@ -45,6 +49,9 @@ struct TLevelReport {
   std::optional<TSlotSearch> Slots;  // the fewest slots within them, searched with Fewest
   std::optional<int> Target;         // "TargetSlots" as the level declares it
   std::optional<int> NeedsFunction;  // "NeedsFunction" likewise
+
+  // Every search the check ran went to its end (no finding leaves anything unproven).
+  bool Proven() const;
 };
 
 // How far CheckLevel searches once the file's findings and the lamps' reach are known.
@@ -54,9 +61,10 @@ enum class TCheckDepth {
                    // NeedsFunction
 };
 
-// Function2Seconds bounds the search with function 2 (see SearchFewestSlots).
+// The searches are bounded by counted work (see SearchFewestSlots and SolveLevel), so the
+// report is the same on any machine.
 TLevelReport CheckLevel(const std::string& FileName, TCheckDepth Depth = TCheckDepth::FewestSlots,
-                        double Function2Seconds = 60.0);
+                        const TSearchBounds& Bounds = kCheckBounds);
 
 // A regular file that can be opened for reading.
 bool FileReadable(const std::string& FileName);

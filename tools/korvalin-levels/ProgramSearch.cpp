@@ -1,25 +1,73 @@
-// Sections: the reachable positions, function bodies by effect, the main program's search,
-// the three phases (main alone, with function 1, with function 2).
+// Sections: counted work, the reachable positions, function bodies by effect, the main
+// program's search, the three phases (main alone, with function 1, with function 2).
 #include "ProgramSearch.h"
 
 #include <algorithm>
-#include <cassert>
-#include <chrono>
+#include <array>
+#include <bit>
 #include <limits>
 #include <unordered_set>
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
 constexpr int kNone = std::numeric_limits<int>::max();
+
+// --- Counted work ---------------------------------------------------------------------------
+
+// The work of one search against its bounds. Once a bound is passed every call answers
+// false and the search winds up, keeping what it found.
+class TWork {
+ public:
+  explicit TWork(const TSearchBounds& Bounds) : FBounds(Bounds) {}
+
+  bool State() { return Count(FStates, FBounds.States, TSearchBound::States); }
+  bool Body() { return Count(FBodies, FBounds.Bodies, TSearchBound::Bodies); }
+  bool Hold(uint64_t Bytes) {
+    FHeld += Bytes;
+    FPeak = std::max(FPeak, FHeld);
+    if (FHeld > FBounds.Bytes) Stop(TSearchBound::Memory);
+    return !Stopped();
+  }
+  void Release(uint64_t Bytes) { FHeld -= Bytes; }
+  void Stop(TSearchBound Bound) {
+    if (!Stopped()) FStoppedBy = Bound;
+  }
+
+  bool Stopped() const { return FStoppedBy != TSearchBound::None; }
+  TSearchBound StoppedBy() const { return FStoppedBy; }
+  uint64_t States() const { return FStates; }
+  uint64_t Bodies() const { return FBodies; }
+  uint64_t PeakBytes() const { return FPeak; }
+
+ private:
+  bool Count(uint64_t& counter, uint64_t bound, TSearchBound which) {
+    if (++counter > bound) Stop(which);
+    return !Stopped();
+  }
+
+  TSearchBounds FBounds;
+  uint64_t FStates = 0, FBodies = 0, FHeld = 0, FPeak = 0;
+  TSearchBound FStoppedBy = TSearchBound::None;
+};
 
 // --- The reachable positions ------------------------------------------------------------------
 
-// What a step does from one position: (the next position's index << 32) | the lamps it
-// switches.
-uint64_t Pack(uint32_t index, uint32_t lamps) { return uint64_t{index} << 32 | lamps; }
-uint32_t EndOf(uint64_t step) { return static_cast<uint32_t>(step >> 32); }
-uint32_t LampsOf(uint64_t step) { return static_cast<uint32_t>(step); }
+// What a step does from one position: (the next position's index << 16) | the lamps it
+// switches. Positions number at most 256 and lamps at most 16, so a step takes 4 bytes.
+uint32_t Pack(uint32_t index, uint32_t lamps) { return index << 16 | lamps; }
+uint32_t EndOf(uint32_t step) { return step >> 16; }
+uint32_t LampsOf(uint32_t step) { return step & 0xFFFF; }
+static_assert(TMoveRules::kPositions <= 0x10000 && kMaxSolverLamps <= 16);
+
+// Lit lamps of 16 bits by two looks into a table: without a popcount instruction in the
+// target, std::popcount is a library call, and the main search counts lamps for nearly
+// every state it reaches.
+constexpr std::array<uint8_t, 256> kBitsInByte = [] {
+  std::array<uint8_t, 256> bits{};
+  for (size_t b = 0; b < bits.size(); ++b) bits[b] = static_cast<uint8_t>(std::popcount(b));
+  return bits;
+}();
+int LampCount(uint32_t lamps) { return kBitsInByte[lamps & 0xFF] + kBitsInByte[(lamps >> 8) & 0xFF]; }
 
 // The positions the robot can get to from its start, numbered densely: no program leaves
 // them, so bodies and searches need nothing else.
@@ -45,13 +93,13 @@ class TSpace {
   uint32_t Size() const { return static_cast<uint32_t>(FPositions.size()); }
   uint32_t Start() const { return FStart; }
   int Lamps() const { return FLamps; }
-  uint64_t Step(uint32_t Index, size_t Command) const {
+  uint32_t Step(uint32_t Index, size_t Command) const {
     return FSteps[Index * kRobotCommands.size() + Command];
   }
 
  private:
   std::vector<int> FPositions;
-  std::vector<uint64_t> FSteps;  // [index * commands + command]
+  std::vector<uint32_t> FSteps;  // [index * commands + command]
   uint32_t FStart = 0;
   int FLamps;
 };
@@ -59,16 +107,23 @@ class TSpace {
 // --- Function bodies by effect -----------------------------------------------------------------
 
 // What a body does from every position: the step it amounts to.
-using TEffect = std::vector<uint64_t>;
+using TEffect = std::vector<uint32_t>;
 
 // A step of a program: one of the robot's commands, or a call of a body.
 struct TStep {
   TCommandType Command;
   size_t Basic = 0;               // the index in kRobotCommands, for a command
   const TEffect* Body = nullptr;  // for a call
+  int Reach = 1;                  // the most lamps it switches from any one position
 };
 
-uint64_t Take(const TSpace& space, const TStep& step, uint32_t index) {
+int MostLamps(const TEffect& effect) {
+  int most = 0;
+  for (uint32_t at : effect) most = std::max(most, LampCount(LampsOf(at)));
+  return most;
+}
+
+uint32_t Take(const TSpace& space, const TStep& step, uint32_t index) {
   return step.Body ? (*step.Body)[index] : space.Step(index, step.Basic);
 }
 
@@ -78,30 +133,35 @@ std::vector<TStep> RobotSteps() {
   return steps;
 }
 
-std::vector<TStep> With(std::vector<TStep> steps, TCommandType call, const TEffect& body) {
-  steps.push_back({call, 0, &body});
+std::vector<TStep> With(std::vector<TStep> steps, TCommandType call, const TEffect& body,
+                        int reach) {
+  steps.push_back({call, 0, &body, reach});
   return steps;
 }
 
 // Every effect the bodies of up to a length reach over an alphabet, each once with one of
 // its shortest bodies; in order of length, the empty body first. A body's effect follows
 // from its prefix's effect and its last step, so extending only the new effects of each
-// length finds them all.
+// length finds them all. Past a bound of Work the bodies stop at those built so far.
 class TBodies {
  public:
-  TBodies(const TSpace& Space, const std::vector<TStep>& Alphabet, int MaxLength)
-      : FAlphabet(Alphabet), FSeen(0, THash{this}, TEqual{this}) {
+  TBodies(const TSpace& Space, const std::vector<TStep>& Alphabet, int MaxLength, TWork& Work)
+      : FAlphabet(Alphabet), FWork(Work), FBodyBytes(BodyBytes(Space)),
+        FSeen(0, THash{this}, TEqual{this}) {
     TEffect empty;
     for (uint32_t i = 0; i < Space.Size(); ++i) empty.push_back(Pack(i, 0));
-    Add(std::move(empty), -1, 0, 0);
+    if (!Add(std::move(empty), -1, 0, 0)) return;
     size_t begin = 0;
     for (int length = 1; length <= MaxLength; ++length) {
       const size_t end = FEffects.size();
       for (size_t parent = begin; parent < end; ++parent)
-        for (size_t s = 0; s < FAlphabet.size(); ++s) Add(Extend(Space, parent, s), static_cast<int>(parent), s, length);
+        for (size_t s = 0; s < FAlphabet.size(); ++s)
+          if (!FWork.Body() || !Add(Extend(Space, parent, s), static_cast<int>(parent), s, length))
+            return;
       begin = end;
     }
   }
+  ~TBodies() { FWork.Release(FHeld); }
 
   TBodies(const TBodies&) = delete;  // the hash set points back at this object
   TBodies& operator=(const TBodies&) = delete;
@@ -109,6 +169,7 @@ class TBodies {
   size_t Count() const { return FEffects.size(); }
   const TEffect& Effect(size_t Index) const { return FEffects[Index]; }
   int Length(size_t Index) const { return FLength[Index]; }
+  int Reach(size_t Index) const { return FReach[Index]; }
   TArrCommands Body(size_t Index) const {
     TArrCommands body;
     for (int i = static_cast<int>(Index); FParent[static_cast<size_t>(i)] >= 0; i = FParent[static_cast<size_t>(i)])
@@ -122,7 +183,7 @@ class TBodies {
     const TBodies* Bodies;
     size_t operator()(size_t i) const {
       uint64_t h = 1469598103934665603ull;
-      for (uint64_t v : Bodies->FEffects[i]) h = (h ^ v) * 1099511628211ull;
+      for (uint32_t v : Bodies->FEffects[i]) h = (h ^ v) * 1099511628211ull;
       return static_cast<size_t>(h);
     }
   };
@@ -131,79 +192,112 @@ class TBodies {
     bool operator()(size_t a, size_t b) const { return Bodies->FEffects[a] == Bodies->FEffects[b]; }
   };
 
-  TEffect Extend(const TSpace& space, size_t parent, size_t step) const {
-    TEffect effect = FEffects[parent];
-    for (uint64_t& at : effect) {
-      const uint64_t next = Take(space, FAlphabet[step], EndOf(at));
+  // A kept body's effect, its place in the hash set and its links, counted generously:
+  // the allocator's headers, the set's buckets and the spare room of growing vectors.
+  static uint64_t BodyBytes(const TSpace& space) { return space.Size() * sizeof(uint32_t) + 160; }
+
+  // Into the scratch effect, which keeps its buffer while the effects it finds are known.
+  TEffect Extend(const TSpace& space, size_t parent, size_t step) {
+    FScratch.assign(FEffects[parent].begin(), FEffects[parent].end());
+    for (uint32_t& at : FScratch) {
+      const uint32_t next = Take(space, FAlphabet[step], EndOf(at));
       at = Pack(EndOf(next), LampsOf(at) ^ LampsOf(next));
     }
-    return effect;
+    return std::move(FScratch);
   }
 
-  void Add(TEffect effect, int parent, size_t step, int length) {
+  // False when the memory bound stops the bodies.
+  bool Add(TEffect effect, int parent, size_t step, int length) {
     FEffects.push_back(std::move(effect));
+    if (!FSeen.insert(FEffects.size() - 1).second) {
+      FScratch = std::move(FEffects.back());
+      FEffects.pop_back();
+      return true;
+    }
     FParent.push_back(parent);
     FStep.push_back(step);
     FLength.push_back(length);
-    if (!FSeen.insert(FEffects.size() - 1).second) {
-      FEffects.pop_back();
-      FParent.pop_back();
-      FStep.pop_back();
-      FLength.pop_back();
-    }
+    FReach.push_back(MostLamps(FEffects.back()));
+    FHeld += FBodyBytes;
+    return FWork.Hold(FBodyBytes);
   }
 
   std::vector<TStep> FAlphabet;
+  TWork& FWork;
+  uint64_t FBodyBytes;
+  uint64_t FHeld = 0;
   std::vector<TEffect> FEffects;
   std::vector<int> FParent;
   std::vector<size_t> FStep;
   std::vector<int> FLength;
+  std::vector<int> FReach;
+  TEffect FScratch;
   std::unordered_set<size_t, THash, TEqual> FSeen;
 };
 
 // --- The main program's search ------------------------------------------------------------------
 
 // Breadth-first over (position, lamp states) from the start to every lamp lit, each step a
-// command or a call; the buffers are kept from one search to the next.
+// command or a call; the table and the frontiers are kept from one search to the next.
+// The table takes 9 bytes a state and the two frontiers at most 8 more; they are counted
+// before they are allocated.
 class TMainSearch {
  public:
-  explicit TMainSearch(const TSpace& Space)
-      : FSpace(Space), FAllLit((1u << Space.Lamps()) - 1),
-        FVisited(static_cast<size_t>(Space.Size()) << Space.Lamps(), 0),
-        FFrom(FVisited.size()), FHow(FVisited.size()) {}
+  TMainSearch(const TSpace& Space, TWork& Work)
+      : FSpace(Space), FWork(Work), FAllLit((1u << Space.Lamps()) - 1),
+        FTableStates(static_cast<size_t>(Space.Size()) << Space.Lamps()) {
+    if (!FWork.Hold(FTableStates * 17)) return;
+    FVisited.assign(FTableStates, 0);
+    FFrom.resize(FTableStates);
+    FHow.resize(FTableStates);
+  }
+  ~TMainSearch() { FWork.Release(FTableStates * 17); }
+  TMainSearch(const TMainSearch&) = delete;
+  TMainSearch& operator=(const TMainSearch&) = delete;
 
-  // The fewest steps, at most MaxSteps, that light every lamp; false when there are none.
+  // The fewest steps, at most MaxSteps, that light every lamp; false when there are none
+  // or a bound stopped the search first.
   bool Shortest(const std::vector<TStep>& Alphabet, int MaxSteps, TArrCommands& Main) {
+    if (FWork.Stopped()) return false;
     ++FSearches;
     ++FGeneration;
     const int lamps = FSpace.Lamps();
+    int reach = 1;
+    for (const TStep& step : Alphabet) reach = std::max(reach, step.Reach);
     const uint32_t start = FSpace.Start() << lamps;
-    std::vector<uint32_t> frontier{start}, next;
+    FFrontier.assign(1, start);
     FVisited[start] = FGeneration;
-    for (int depth = 1; depth <= MaxSteps && !frontier.empty(); ++depth) {
-      next.clear();
-      for (uint32_t state : frontier) {
+    for (int depth = 1; depth <= MaxSteps && !FFrontier.empty(); ++depth) {
+      FNext.clear();
+      // Each step switches at most reach lamps: a state with more dark lamps than the
+      // steps left can light leads nowhere within MaxSteps.
+      const int mostDark = (MaxSteps - depth) * reach;
+      for (uint32_t state : FFrontier) {
         const uint32_t index = state >> lamps;
         const uint32_t lit = state & FAllLit;
         for (size_t s = 0; s < Alphabet.size(); ++s) {
-          const uint64_t step = Take(FSpace, Alphabet[s], index);
+          const uint32_t step = Take(FSpace, Alphabet[s], index);
           const uint32_t to = EndOf(step) << lamps | (lit ^ LampsOf(step));
           if (FVisited[to] == FGeneration) continue;
+          const bool allLit = (to & FAllLit) == FAllLit;
+          if (!allLit && (mostDark == 0 || lamps - LampCount(to & FAllLit) > mostDark)) continue;
+          if (!FWork.State()) return false;
           FVisited[to] = FGeneration;
           FFrom[to] = state;
           FHow[to] = static_cast<uint8_t>(s);
-          if ((to & FAllLit) == FAllLit) {
+          if (allLit) {
             Main = PathTo(to, start, Alphabet);
             return true;
           }
-          next.push_back(to);
+          FNext.push_back(to);
         }
       }
-      frontier.swap(next);
+      FFrontier.swap(FNext);
     }
     return false;
   }
 
+  bool Ready() const { return !FVisited.empty(); }
   uint64_t Searches() const { return FSearches; }
 
  private:
@@ -215,10 +309,13 @@ class TMainSearch {
   }
 
   const TSpace& FSpace;
+  TWork& FWork;
   uint32_t FAllLit;
+  size_t FTableStates;
   std::vector<uint32_t> FVisited;  // the generation that reached a state
   std::vector<uint32_t> FFrom;
   std::vector<uint8_t> FHow;
+  std::vector<uint32_t> FFrontier, FNext;
   uint32_t FGeneration = 0;
   uint64_t FSearches = 0;
 };
@@ -227,39 +324,39 @@ class TMainSearch {
 
 class TSearch {
  public:
-  TSearch(const TMoveRules& Rules, const TProgramLimits& Limits)
-      : FSpace(Rules), FMain(FSpace), FLimits(Limits) {}
+  TSearch(const TMoveRules& Rules, const TProgramLimits& Limits, TWork& Work)
+      : FSpace(Rules), FWork(Work), FMain(FSpace, Work), FLimits(Limits) {}
 
-  void MainAlone(TSlotSearch& result) {
+  // Each phase runs until its end or until a bound stops the work.
+  void MainAlone() {
     TArrCommands main;
     if (FMain.Shortest(RobotSteps(), FLimits[paMain], main)) Keep({main, {}, {}});
-    result.MainOnly = FBest;
   }
 
   // Bodies longer than the best program less its main program's one call can't help.
-  void WithFunction1(TSlotSearch& result) {
-    FLeaves.emplace(FSpace, RobotSteps(), std::min(std::max(FLimits[paFunction1], FLimits[paFunction2]),
-                                                    Bound() - 2));
+  void WithFunction1(bool thenFunction2) {
+    const int longest = thenFunction2 ? std::max(FLimits[paFunction1], FLimits[paFunction2])
+                                      : FLimits[paFunction1];
+    FLeaves.emplace(FSpace, RobotSteps(), std::min(longest, Bound() - 2), FWork);
     for (size_t i = 1; i < FLeaves->Count() && FLeaves->Length(i) <= Bound() - 2; ++i) {
-      if (FLeaves->Length(i) > FLimits[paFunction1]) break;
+      if (FLeaves->Length(i) > FLimits[paFunction1] || FWork.Stopped()) break;
       TArrCommands main;
-      const std::vector<TStep> steps = With(RobotSteps(), ctF1, FLeaves->Effect(i));
+      const std::vector<TStep> steps =
+          With(RobotSteps(), ctF1, FLeaves->Effect(i), FLeaves->Reach(i));
       if (FMain.Shortest(steps, std::min(FLimits[paMain], Bound() - FLeaves->Length(i) - 1), main))
         Keep({main, FLeaves->Body(i), {}});
     }
-    result.Bodies = FLeaves->Count();
-    result.WithFunction1 = FBest;
   }
 
   // One function calls the other (or neither does: a caller may hold no call). Both ways
   // round are tried unless the two areas are alike, when the names are all that differ.
-  // Precondition: WithFunction1 ran. False when the deadline passed first.
-  bool WithFunction2(TSlotSearch& result, TClock::time_point deadline) {
-    if (!Callers(paFunction1, paFunction2, result, deadline)) return false;
-    if (FLimits[paFunction1] == FLimits[paFunction2]) return true;
-    return Callers(paFunction2, paFunction1, result, deadline);
+  // Precondition: WithFunction1 ran.
+  void WithFunction2() {
+    Callers(paFunction1, paFunction2);
+    if (FLimits[paFunction1] != FLimits[paFunction2]) Callers(paFunction2, paFunction1);
   }
 
+  bool Ready() const { return FMain.Ready(); }
   const std::optional<TFoundProgram>& Best() const { return FBest; }
   uint64_t MainSearches() const { return FMain.Searches(); }
 
@@ -270,25 +367,23 @@ class TSearch {
     if (!FBest || program.Slots() < FBest->Slots()) FBest = std::move(program);
   }
 
-  // The callee is a body of robot commands; the caller's body may call it. False when the
-  // deadline passed first.
-  bool Callers(TProgramArea callee, TProgramArea caller, TSlotSearch& result,
-               TClock::time_point deadline) {
+  // The callee is a body of robot commands; the caller's body may call it.
+  void Callers(TProgramArea callee, TProgramArea caller) {
     const TCommandType calleeCall = callee == paFunction1 ? ctF1 : ctF2;
     const TCommandType callerCall = caller == paFunction1 ? ctF1 : ctF2;
     // The empty callee stands for a program with the caller's area alone.
-    for (size_t i = 0; i < FLeaves->Count(); ++i) {
+    for (size_t i = 0; i < FLeaves->Count() && !FWork.Stopped(); ++i) {
       const int a = FLeaves->Length(i);
       // The caller's body and the main program's call to it take two slots at least.
       if (a > FLimits[callee] || a > Bound() - 3) break;
-      const std::vector<TStep> callerSteps = With(RobotSteps(), calleeCall, FLeaves->Effect(i));
-      const TBodies callers(FSpace, callerSteps, std::min(FLimits[caller], Bound() - a - 2));
-      result.Bodies += callers.Count();
-      for (size_t j = 1; j < callers.Count(); ++j) {
+      const std::vector<TStep> callerSteps =
+          With(RobotSteps(), calleeCall, FLeaves->Effect(i), FLeaves->Reach(i));
+      const TBodies callers(FSpace, callerSteps, std::min(FLimits[caller], Bound() - a - 2), FWork);
+      for (size_t j = 1; j < callers.Count() && !FWork.Stopped(); ++j) {
         const int b = callers.Length(j);
         if (b > Bound() - a - 2) break;
-        if (TClock::now() > deadline) return false;
-        const std::vector<TStep> steps = With(callerSteps, callerCall, callers.Effect(j));
+        const std::vector<TStep> steps =
+            With(callerSteps, callerCall, callers.Effect(j), callers.Reach(j));
         TArrCommands main;
         if (!FMain.Shortest(steps, std::min(FLimits[paMain], Bound() - a - b - 1), main)) continue;
         TFoundProgram found{main, {}, {}};
@@ -297,40 +392,90 @@ class TSearch {
         Keep(std::move(found));
       }
     }
-    return true;
   }
 
   TSpace FSpace;
+  TWork& FWork;
   TMainSearch FMain;
   TProgramLimits FLimits;
   std::optional<TBodies> FLeaves;
   std::optional<TFoundProgram> FBest;
 };
 
+// Runs the phases in order, each result taken where its phase ends or the work stopped.
+void RunPhases(TSearch& search, const TWork& work, bool withFunction2, TSlotSearch& result) {
+  const auto stopped = [&](TSlotPhase phase) {
+    if (!work.Stopped()) return false;
+    result.StoppedIn = phase;
+    return true;
+  };
+  search.MainAlone();
+  result.MainOnly = result.WithFunction1 = result.Best = search.Best();
+  if (stopped(TSlotPhase::MainAlone)) return;
+  search.WithFunction1(withFunction2);
+  result.WithFunction1 = result.Best = search.Best();
+  if (stopped(TSlotPhase::WithFunction1) || !withFunction2) return;
+  search.WithFunction2();
+  result.Best = search.Best();
+  stopped(TSlotPhase::WithFunction2);
+}
+
+const char* PhaseText(TSlotPhase phase) {
+  switch (phase) {
+    case TSlotPhase::MainAlone: return "the search of the main program alone";
+    case TSlotPhase::WithFunction1: return "the search with function 1";
+    case TSlotPhase::WithFunction2: return "the search with function 2";
+    case TSlotPhase::Done: break;
+  }
+  return "the search";
+}
+
 }  // namespace
 
 TSlotSearch SearchFewestSlots(const TMoveRules& Rules, const TProgramLimits& Limits,
-                              double Function2Seconds) {
-  assert(Rules.LampCount() <= kMaxSolverLamps);
-  const TClock::time_point start = TClock::now();
+                              bool WithFunction2, const TSearchBounds& Bounds) {
   TSlotSearch result;
+  result.Bounds = Bounds;
   // Without lamps, or without a main program, nothing completes the level.
-  if (Rules.LampCount() == 0 || Limits[paMain] <= 0) {
-    result.Proven = true;
+  if (Rules.LampCount() == 0 || Limits[paMain] <= 0) return result;
+  if (Rules.LampCount() > kMaxSolverLamps) {
+    result.StoppedBy = TSearchBound::Lamps;
+    result.StoppedIn = TSlotPhase::MainAlone;
     return result;
   }
-  TSearch search(Rules, Limits);
-  search.MainAlone(result);
-  search.WithFunction1(result);
-  result.Proven = true;
-  if (Function2Seconds >= 0)
-    result.Proven = search.WithFunction2(
-        result, TClock::now() + std::chrono::duration_cast<TClock::duration>(
-                                    std::chrono::duration<double>(Function2Seconds)));
-  result.Best = search.Best();
-  result.MainSearches = search.MainSearches();
-  result.Seconds = std::chrono::duration<double>(TClock::now() - start).count();
+  TWork work(Bounds);
+  {
+    TSearch search(Rules, Limits, work);
+    if (search.Ready()) RunPhases(search, work, WithFunction2, result);
+    else result.StoppedIn = TSlotPhase::MainAlone;
+    result.MainSearches = search.MainSearches();
+  }
+  result.StoppedBy = work.StoppedBy();
+  result.Bodies = work.Bodies();
+  result.States = work.States();
+  result.PeakBytes = work.PeakBytes();
   return result;
+}
+
+std::string StoppedText(const TSlotSearch& Search) {
+  const TSearchBounds& bounds = Search.Bounds;
+  const std::string phase = PhaseText(Search.StoppedIn);
+  switch (Search.StoppedBy) {
+    case TSearchBound::None: return "";
+    case TSearchBound::Lamps:
+      return "not searched: more than " + std::to_string(kMaxSolverLamps) + " lamps";
+    case TSearchBound::States:
+      return phase + " stopped at its bound of " + std::to_string(bounds.States) + " states";
+    case TSearchBound::Bodies:
+      return phase + " stopped at its bound of " + std::to_string(bounds.Bodies) +
+             " function bodies";
+    case TSearchBound::Memory:
+      return phase + " stopped at its bound of " +
+             (bounds.Bytes % (1 << 20) == 0 ? std::to_string(bounds.Bytes >> 20) + " MiB"
+                                            : std::to_string(bounds.Bytes) + " bytes") +
+             " of memory";
+  }
+  return "";
 }
 
 bool CompletesOnRules(const TMoveRules& Rules, const TArrCommands& Program) {

@@ -6,6 +6,10 @@
 // each position to another and switches a fixed set of lamps on the way. So bodies are
 // searched by that effect, one body per effect, shortest first; and for each body the
 // main program is a breadth-first search in which a call is one more step.
+//
+// The search is bounded by counted work, never by time, so that its answer is the same on
+// any machine at any load: the states its main-program searches reach, the function
+// bodies it builds (all added up), and the memory its tables and bodies hold at once.
 #pragma once
 
 #include "level/LevelSolver.h"
@@ -13,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 struct TFoundProgram {
   TArrCommands Main, Function1, Function2;
@@ -21,25 +26,57 @@ struct TFoundProgram {
   }
 };
 
+// What stopped a search short of its end.
+enum class TSearchBound : uint8_t {
+  None,    // it ran to its end
+  Lamps,   // more lamps than kMaxSolverLamps: not attempted
+  States,  // the states reached by the main program's searches
+  Bodies,  // the function bodies built
+  Memory,  // the bytes held at once by the tables and the bodies
+};
+
+struct TSearchBounds {
+  uint64_t States;
+  uint64_t Bodies;
+  uint64_t Bytes;
+};
+
+// The bounds of one check. The largest shipped level needs under a tenth of each (a test
+// keeps it so); at these bounds a search ends within about a minute here, and the whole
+// checker stays under 512 MB (the counted bytes leave room for the program itself).
+constexpr TSearchBounds kCheckBounds{uint64_t{1} << 28, uint64_t{1} << 23, uint64_t{448} << 20};
+
+// The phases in the order they run; each later one only adds programs.
+enum class TSlotPhase : uint8_t { MainAlone, WithFunction1, WithFunction2, Done };
+
 struct TSlotSearch {
   // Each the fewest slots within the limits with what it names, or none when nothing that
   // small completes the level: the main program alone; main and function 1; every area.
+  // Past a bound each is only the fewest found before it stopped.
   std::optional<TFoundProgram> MainOnly;
   std::optional<TFoundProgram> WithFunction1;
   std::optional<TFoundProgram> Best;
-  // The search with function 2 ran to its end: Best is the fewest. Otherwise it stopped at
-  // its time limit and Best is only the fewest found (main and function 1 are always
-  // searched to the end).
-  bool Proven = false;
-  uint64_t Bodies = 0;        // distinct function effects tried
+  TSearchBounds Bounds{};                   // those the search ran under
+  TSearchBound StoppedBy = TSearchBound::None;
+  TSlotPhase StoppedIn = TSlotPhase::Done;  // the phases before it ran to their end
+  uint64_t Bodies = 0;        // function bodies built
   uint64_t MainSearches = 0;  // breadth-first searches of a main program
-  double Seconds = 0;
+  uint64_t States = 0;        // states those searches reached, all added up
+  uint64_t PeakBytes = 0;     // the most the tables and bodies held at once
+
+  bool Proven() const { return StoppedBy == TSearchBound::None; }
+  // The phase ran to its end: what it found (or that it found nothing) is exact.
+  bool Exact(TSlotPhase Phase) const { return Phase < StoppedIn; }
 };
 
-// Precondition: Rules.LampCount() <= kMaxSolverLamps. Function 2 is searched for at most
-// Function2Seconds; a negative value leaves it out (Best is then WithFunction1, proven).
+// Function 2 is searched unless WithFunction2 is false (Best is then WithFunction1).
 TSlotSearch SearchFewestSlots(const TMoveRules& Rules, const TProgramLimits& Limits,
-                              double Function2Seconds = 60.0);
+                              bool WithFunction2 = true,
+                              const TSearchBounds& Bounds = kCheckBounds);
+
+// "the search with function 2 stopped at its bound of 268435456 states", for reports; empty
+// when the search ran to its end.
+std::string StoppedText(const TSlotSearch& Search);
 
 // Whether a flat program lights every lamp by the search's rules.
 bool CompletesOnRules(const TMoveRules& Rules, const TArrCommands& Program);

@@ -20,6 +20,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitIncomplete = 1;  // a level that cannot be, or was not, completed
 constexpr int kExitUsage = 2;       // bad arguments, files or program text
+constexpr int kExitUnproven = 3;    // no problem found, but a search stopped at its bound
 
 const char* const kUsage =
     "korvalin-levels: checks levels and runs programs on them with the game's own rules.\n"
@@ -63,6 +64,11 @@ std::string FoundProgramWords(const TFoundProgram& program) {
   return words;
 }
 
+const char* FindingLabel(const TFinding& finding) {
+  if (finding.Fatal) return "error: ";
+  return LeavesUnproven(finding.Kind) ? "not proven: " : "warning: ";
+}
+
 void PrintSlots(const TLevelReport& report) {
   const TSlotSearch& search = *report.Slots;
   std::cout << "  slots: main " << report.Limits[paMain] << ", f1 " << report.Limits[paFunction1]
@@ -71,23 +77,24 @@ void PrintSlots(const TLevelReport& report) {
     std::cout << search.Best->Slots() << " (" << FoundProgramWords(*search.Best) << ")";
   else
     std::cout << "none";
-  std::cout << (search.Proven ? ", proven" : ", unproven: the search with f2 ran out of time")
-            << " (" << search.Bodies << " function bodies, " << search.MainSearches
-            << " main searches, " << search.Seconds << " s)\n";
+  std::cout << (search.Proven() ? ", proven" : ", not proven") << " (" << search.Bodies
+            << " function bodies, " << search.MainSearches << " main searches, " << search.States
+            << " states, " << (search.PeakBytes >> 20) << " MiB)\n";
   if (report.Target) std::cout << "  target: " << *report.Target << " slots\n";
 }
 
 void PrintReport(const std::string& file, const TLevelReport& report) {
   std::cout << file << '\n';
   for (const TFinding& finding : report.Findings)
-    std::cout << "  " << (finding.Fatal ? "error: " : "warning: ") << finding.Text << '\n';
+    std::cout << "  " << FindingLabel(finding) << finding.Text << '\n';
   if (!report.Completable) {
     std::cout << "  cannot be completed\n";
     return;
   }
-  if (!report.Fewest) return;
-  std::cout << "  fewest commands: " << report.Fewest->Commands.size() << " ("
-            << ProgramWords(report.Fewest->Commands) << ")\n";
+  if (report.Fewest && report.Fewest->Solved())
+    std::cout << "  fewest commands: " << report.Fewest->Commands.size() << " ("
+              << ProgramWords(report.Fewest->Commands) << "; " << report.Fewest->StatesVisited
+              << " states)\n";
   if (report.Slots) PrintSlots(report);
 }
 
@@ -106,7 +113,10 @@ int Check(const std::vector<std::string>& paths) {
     for (const std::string& file : files) {
       const TLevelReport report = CheckLevel(file);
       PrintReport(file, report);
-      if (!report.Completable) status = kExitIncomplete;
+      if (!report.Completable)
+        status = kExitIncomplete;
+      else if (!report.Proven() && status == kExitOk)
+        status = kExitUnproven;
     }
   }
   return status;
