@@ -20,6 +20,7 @@
 // Usage: bench_budget [--frames N] [--runs N] [--idle-seconds S] [--frames-only]
 //                     [--processes-only] [--screenshots FOLDER] [--hide NAME,NAME,...]
 #include "BenchSupport.h"
+#include "level/LevelFiles.h"
 
 #include "bot/uBot.h"
 #include "game/uGame.h"
@@ -192,7 +193,7 @@ const TView kViews[] = {
      }},
     {"level19", "play frame (level 19, 40 blocks)", 1.4, true,
      [] {
-       Game->Board().LoadFromFile(DataPath(TGame::LevelFileName(19)));
+       Game->Board().LoadFromFile(DataPath(LevelFileName(19)));
        Game->Robot().ResetToStart();
        Game->Panel().ResetRun();
        FillMainProgram(kTurnProgram);

@@ -3,8 +3,8 @@
 // same at eight times the result length, with the rescanning expansion (each call replaced
 // in place, the scan starting again from the front) for contrast: the depth-first expansion
 // keeps its cost per command, the rescanning one does not.
-#include "interface/Commands.h"
-#include "interface/CommandsReference.h"
+#include "program/Commands.h"
+#include "program/CommandsReference.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 // both follow the one rule.
 #pragma once
 
-#include "interface/Commands.h"
+#include "program/Commands.h"
 
 class TBot;
 class TLevel;

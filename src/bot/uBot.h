@@ -3,7 +3,7 @@
 // time. The end of each command is reported through OnCommandDone.
 #pragma once
 
-#include "interface/Commands.h"
+#include "program/Commands.h"
 
 #include <glm/glm.hpp>
 

@@ -34,7 +34,7 @@ int StarsFor(const TLevelTargets& Targets, const TLevelPlay& Play) {
   return Play.HintUsed ? std::min(stars, kStarsAfterHint) : stars;
 }
 
-std::string TargetsText(const TLevelTargets& Targets) {
+std::string TargetsText(const TLevelTargets& Targets, bool Searching) {
   std::string parts;
   if (Targets.Slots > 0)
     parts = Format("%d %s", Targets.Slots, WordForm(Targets.Slots, "ячейка", "ячейки", "ячеек"));
@@ -43,6 +43,7 @@ std::string TargetsText(const TLevelTargets& Targets) {
     parts += Format("%d %s", Targets.Commands,
                     WordForm(Targets.Commands, "команда", "команды", "команд"));
   }
+  if (Searching) parts += parts.empty() ? "считаю…" : ", считаю…";
   return parts.empty() ? std::string() : "Цель: " + parts;
 }
 

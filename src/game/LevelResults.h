@@ -34,8 +34,9 @@ constexpr int kMostStars = 3;
 // fewest commands; 0 (not graded) when the level has neither target.
 int StarsFor(const TLevelTargets& Targets, const TLevelPlay& Play);
 
-// "Цель: 6 ячеек, 9 команд", the targets known so far; "" when none is.
-std::string TargetsText(const TLevelTargets& Targets);
+// "Цель: 6 ячеек, 9 команд", the targets known so far, and "считаю…" after them while the
+// fewest commands are still being searched for; "" when there is nothing to say.
+std::string TargetsText(const TLevelTargets& Targets, bool Searching = false);
 // "Звёзды: 2 из 3", with " (с подсказкой)" after a hint; "" for no grade.
 std::string StarsText(int Stars, bool HintUsed);
 

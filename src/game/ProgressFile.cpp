@@ -58,6 +58,10 @@ TProgress TProgressFile::Read() {
   return ProgressIn(ini);
 }
 
+void TProgressFile::RecordBest(int Level, int Commands, int Stars) {
+  if (FBest.Record(Level, Commands, Stars)) FBestChanged = true;
+}
+
 bool TProgressFile::Further(const TProgress& A, const TProgress& B) {
   return A.Level != B.Level ? A.Level > B.Level : A.Total > B.Total;
 }
@@ -87,6 +91,7 @@ bool TProgressFile::Save(TProgress Progress) {
     return false;
   }
   FLastError.clear();
+  FBestChanged = false;
   writer.SetText(FId);
   FSeenWriter = FId;
   FKnown = true;

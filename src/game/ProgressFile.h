@@ -38,8 +38,13 @@ class TProgressFile {
 
   // The stored level and total as the file holds them now.
   TProgress Read();
-  TBestResults& Best() { return FBest; }
   const TBestResults& Best() const { return FBest; }
+  // Keeps a completion as the level's best where it is better.
+  void RecordBest(int Level, int Commands, int Stars);
+  // A level has been loaded in this run: from then on an exit saves the level and total.
+  void NoteLevelPlayed() { FLevelPlayed = true; }
+  // This run has something to save: a level played, or a best the file does not hold yet.
+  bool HasNews() const { return FLevelPlayed || FBestChanged; }
 
   // Writes Progress and the best results in one replace of the file. What another copy
   // stored since this one last read or wrote the file is not undone: the best of each
@@ -72,6 +77,8 @@ class TProgressFile {
   bool FKnown = false;
   std::string FReadProblem;
   bool FOverwrite = false;
+  bool FLevelPlayed = false;
+  bool FBestChanged = false;
   std::string FLastError;
   TFolderLock FLock;
 };

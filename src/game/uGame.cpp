@@ -1,29 +1,23 @@
-// Sections: construction, mode switches, mouse routing, actions, running a program,
-// levels, new game / continue / saving, the frame step, targets and best results, the
-// hint, the level select and replays.
+// Sections: the action and key tables, construction, mode switches, input, the actions,
+// levels, new game / continue, saving, the frame step, the level select and replays.
 #include "game/uGame.h"
 
-#include "bot/RunSequencer.h"
 #include "bot/uBot.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "game/BoardMarks.h"
-#include "game/HintDisplay.h"
-#include "game/LampsLine.h"
+#include "game/LevelAids.h"
+#include "game/ProgressFile.h"
+#include "game/RunControl.h"
 #include "interface/uGameInterface.h"
-#include "level/SolverWorker.h"
+#include "level/LevelFiles.h"
 #include "level/uLevel.h"
 #include "menu/LevelSelect.h"
 #include "menu/uGameMenu.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WarningLog.h"
 
 #include <algorithm>
-#include <climits>
-#include <filesystem>
-#include <optional>
-#include <vector>
 
 TGame* Game = nullptr;
 
@@ -31,72 +25,80 @@ namespace {
 const char* const ProgressFileName = "game.ini";
 const char* const ErrorCaption = "Ошибка";
 
-// The number of a file named like a level file ("Level07.level", any letter case), or 0.
-int LevelNumberOfName(const std::string& name) {
-  const std::string prefix = "level", suffix = ".level";
-  if (name.size() <= prefix.size() + suffix.size() ||
-      !SameText(name.substr(0, prefix.size()), prefix) ||
-      !SameText(name.substr(name.size() - suffix.size()), suffix))
-    return 0;
-  const std::string digits =
-      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  const long long n = std::stoll(digits);
-  return n <= INT_MAX ? static_cast<int>(n) : 0;
-}
-
-// The numbers of the levels that have a file, in order. The folder is listed rather than
-// probed number by number, since a stored level may be any 32-bit number.
-std::vector<int> ExistingLevels() {
-  std::vector<int> levels;
-  std::error_code ec;
-  const std::filesystem::path folder = FindFileNoCase(DataPath("levels"));
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const int n = LevelNumberOfName(it->path().filename().string());
-    // "Level7.level" is no level's name: only the file the number names counts.
-    if (n >= 1 && FileExists(TGame::LevelFile(n))) levels.push_back(n);
-  }
-  std::sort(levels.begin(), levels.end());
-  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-  return levels;
-}
-
 // "команда", "команды" or "команд", as Russian says it after the number n.
 const char* CommandsWord(int n) { return WordForm(n, "команда", "команды", "команд"); }
+}  // namespace
 
-// The last of the levels 1, 2, 3, ... that all have files; 0 when level 1 has none.
-int LastConsecutiveLevel(const std::vector<int>& levels) {
-  int last = 0;
-  while (std::binary_search(levels.begin(), levels.end(), last + 1)) ++last;
-  return last;
-}
+// --- The action and key tables ------------------------------------------------------------
+
+// Every action the player can ask for: a panel button's number reaches only the rows marked
+// FromPanel; the menu items and the keys reach any row.
+struct TGame::TAction {
+  int Action;
+  void (TGame::*Perform)();
+  bool FromPanel;
+};
+
+const TGame::TAction TGame::kActions[] = {
+    {gaSaveAndQuit, &TGame::Quit, true},
+    {gaAbout, &TGame::About, true},
+    {gaRunOrStop, &TGame::RunOrStop, true},
+    {gaReset, &TGame::Reset, true},
+    {gaShowMenu, &TGame::ShowMenu, true},
+    {gaPauseOrResume, &TGame::PauseOrResume, true},
+    {gaStep, &TGame::Step, true},
+    {gaHint, &TGame::ShowHint, true},
+    {gaContinue, &TGame::ContinueGame, false},
+    {gaNewGame, &TGame::NewGame, false},
+    {gaLevelSelect, &TGame::ShowLevelSelect, false},
+    {gaResetCamera, &TGame::ResetCamera, false},
+};
+
+// A key acts in play, or while the level select is shown.
+struct TGame::TKeyBinding {
+  TKey Key;
+  bool InLevelSelect;
+  int Action;
+};
+
+const TGame::TKeyBinding TGame::kKeys[] = {
+    {TKey::Space, false, gaPauseOrResume}, {TKey::S, false, gaStep},
+    {TKey::Right, false, gaStep},          {TKey::Home, false, gaResetCamera},
+    {TKey::Escape, true, gaShowMenu},
+};
+
+// The menu's items by their Tag.
+namespace {
+constexpr struct {
+  int Tag;
+  int Action;
+} kMenuItems[] = {{miContinue, gaContinue}, {miNewGame, gaNewGame}, {miAbout, gaAbout},
+                  {miExit, gaSaveAndQuit},  {miLevels, gaLevelSelect}};
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------
 
 TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
              TGameHost* Host)
-    : FViewer(Viewer),
-      FScene(Scene),
-      FMaterialLibrary(MaterialLibrary),
-      FHost(Host) {
+    : FViewer(Viewer), FScene(Scene), FMaterialLibrary(MaterialLibrary), FHost(Host) {
   // The board comes first: the robot is built standing on it.
   FLevel = std::make_unique<TLevel>(FScene, FMaterialLibrary);
   FBot = std::make_unique<TBot>(FScene, FMaterialLibrary, DataPath("models\\Bot\\model.ini"),
                                 *FLevel);
   FBot->OnCommandDone = [this](TBot* Sender) { CommandDone(Sender); };
-  FRun = std::make_unique<TRunSequencer>(*FBot, *FLevel);
   FGameInterface =
       std::make_unique<TGameInterface>(FScene, FMaterialLibrary, DataPath("gui\\interface.ini"));
   FGameInterface->OnAction = [this](int Action) { DoAction(Action); };
   FGameInterface->SetVisible(false);
   FMarks = std::make_unique<TBoardMarks>(FMaterialLibrary, *FBot, *FLevel);
   FBot->OnRefused = [this](int X, int Y) { FMarks->ShowRefused(X, Y); };
-  FLampsLine = std::make_unique<TLampsLine>(*FGameInterface);
+  FRun = std::make_unique<TRunControl>(*FBot, *FLevel, *FGameInterface, *FMarks);
+  FRun->OnEndlessCall = [this] {
+    ShowBox("Критическая ошибка", "Бля ! Я же зависну ! Ты че ! Падумай, чел !");
+  };
+  FRun->OnCompleted = [this] { NextLevel(); };
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
-  FSolver = std::make_unique<TSolverWorker>();
-  FHint = std::make_unique<THintDisplay>(FScene, FMaterialLibrary);
+  FAids = std::make_unique<TLevelAids>(FScene, FMaterialLibrary, *FLevel, *FGameInterface, FViewer);
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
   FProgress = std::make_unique<TProgressFile>(ProgressFolder() + ProgressFileName,
                                               LastConsecutiveLevel(ExistingLevels()));
@@ -104,13 +106,12 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   ShowMenu();
 }
 
+// The objects that use others go first.
 TGame::~TGame() {
-  FSolver.reset();
-  FHint.reset();
+  FAids.reset();
   FLevelSelect.reset();
-  FLampsLine.reset();
-  FMarks.reset();
   FRun.reset();
+  FMarks.reset();
   FBot.reset();
   FLevel.reset();
   FGameMenu.reset();
@@ -120,7 +121,7 @@ TGame::~TGame() {
 // --- Mode switches ----------------------------------------------------------------------
 
 void TGame::ShowMenu() {
-  HideHint();
+  FAids->HideHint();
   FLevelSelect->Hide();
   FGameInterface->SetVisible(false);
   FGameMenu->Show();
@@ -140,7 +141,7 @@ void TGame::ResetCamera() {
   if (FViewer && FViewer->Camera) FViewer->Camera->Position = {3.0f, 3.0f, 0.0f};
 }
 
-// --- Mouse routing ----------------------------------------------------------------------
+// --- Input ------------------------------------------------------------------------------
 
 void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FMode == gmPlay) {
@@ -155,14 +156,8 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   }
   const TGameMenuItem* item = FGameMenu->SelectedItem();
   if (!item) return;
-  switch (item->Tag) {
-    case miContinue: ContinueGame(); break;
-    case miNewGame: NewGame(); break;
-    case miAbout: DoAction(gaAbout); break;
-    case miExit: DoAction(gaSaveAndQuit); break;
-    case miLevels: ShowLevelSelect(); break;
-    default: break;
-  }
+  for (const auto& row : kMenuItems)
+    if (row.Tag == item->Tag) Perform(row.Action, false);
 }
 
 void TGame::MouseMove(TShiftState Shift, int X, int Y) {
@@ -179,193 +174,81 @@ void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TGame::KeyDown(TKey Key) {
-  if (Key == TKey::Escape && FLevelSelect->Visible()) PickLevel(TLevelSelect::Back);
-  if (FMode != gmPlay) return;
-  switch (Key) {
-    case TKey::Space: DoAction(gaPauseOrResume); break;
-    case TKey::S:
-    case TKey::Right: DoAction(gaStep); break;
-    case TKey::Home: ResetCamera(); break;
-    default: break;
-  }
+  const bool inLevelSelect = FLevelSelect->Visible();
+  if (FMode != gmPlay && !inLevelSelect) return;
+  for (const TKeyBinding& binding : kKeys)
+    if (binding.Key == Key && binding.InLevelSelect == inLevelSelect) {
+      Perform(binding.Action, false);
+      return;
+    }
 }
 
-// --- Actions ----------------------------------------------------------------------------
+void TGame::DoAction(int Action) { Perform(Action, true); }
 
-void TGame::DoAction(int Action) {
-  switch (Action) {
-    case gaSaveAndQuit:
-      if (SaveBeforeQuit()) FHost->CloseMainWindow();
-      break;
-    case gaAbout:
-      FHost->ShowAbout();
-      break;
-    case gaRunOrStop:
-      if (TInterfaceArea* icons = FGameInterface->IconsArea()) icons->ShowOffImages();
-      FRunning = !FRunning;
-      RunProgram();
-      break;
-    case gaReset:
-      FGameInterface->ResetRun();
-      FBot->ResetToStart();
-      FLevel->ResetLights();
-      FRunning = false;
-      EndRunFeedback();
-      break;
-    case gaShowMenu:
-      ShowMenu();
-      break;
-    case gaHint:
-      ShowHint();
-      ShowHintState();
-      break;
-    case gaPauseOrResume:
-      PauseOrResume();
-      break;
-    case gaStep:
-      StepRun();
-      break;
-    default:
-      break;
-  }
+void TGame::Perform(int Action, bool FromPanel) {
+  for (const TAction& row : kActions)
+    if (row.Action == Action && (row.FromPanel || !FromPanel)) {
+      (this->*row.Perform)();
+      return;
+    }
 }
 
-// --- Running a program ------------------------------------------------------------------
+// --- The actions ------------------------------------------------------------------------
 
-void TGame::RunProgram(bool Paused) {
-  if (!FRunning) {
-    FBot->ResetToStart();
-    FLevel->ResetLights();
-    EndRunFeedback();
-    ShowTrace();
-    return;
-  }
-  if (FGameInterface->HasEndlessCall()) {
-    ShowBox("Критическая ошибка", "Бля ! Я же зависну ! Ты че ! Падумай, чел !");
-    if (TInterfaceButton* run = FGameInterface->RunButton()) run->Toggle();
-    FRunning = false;
-    return;
-  }
-  FLevelCommands = 0;
-  FBot->ResetToStart();
-  EndRunFeedback();
-  TArrCommands program;
-  TArrOrigins origins;
-  FGameInterface->GetTracedProgram(program, origins);
-  FLevelCommands = static_cast<int>(program.size());
-  FLevelSlots = PlacedSlots();
-  FRun->Start(program, origins, Paused);
-  ShowPauseState();
-  ShowTrace();
-  ShowShortfall();
+void TGame::Quit() {
+  if (SaveBeforeQuit()) FHost->CloseMainWindow();
 }
 
-void TGame::CommandDone(void*) {
-  if (FRun->CommandDone())
-    NextLevel();
-  else
-    ShowShortfall();
-  ShowPauseState();
-  ShowTrace();
-}
+void TGame::About() { FHost->ShowAbout(); }
 
-// A step with no run going starts one, as the run button does, held at its first command.
-void TGame::StartRunPaused() {
-  if (TInterfaceButton* run = FGameInterface->RunButton(); run && !run->FState) run->Toggle();
-  if (TInterfaceArea* icons = FGameInterface->IconsArea()) icons->ShowOffImages();
-  FRunning = true;
-  RunProgram(true);
-}
+void TGame::RunOrStop() { FRun->RunOrStop(); }
 
-void TGame::PauseOrResume() {
-  if (FRunning) {
-    if (FRun->Paused())
-      FRun->Resume();
-    else
-      FRun->Pause();
-  }
-  ShowPauseState();
-  ShowTrace();
-}
+void TGame::Reset() { FRun->Reset(); }
 
-// A step during an unpaused run lets the command under way finish, then pauses.
-void TGame::StepRun() {
-  if (!FRunning) {
-    StartRunPaused();
-    return;
-  }
-  if (!FRun->Paused()) FRun->Pause();
-  FRun->Step();
-  ShowPauseState();
-  ShowTrace();
-}
+void TGame::PauseOrResume() { FRun->PauseOrResume(); }
 
-// The pause button shows its second picture while the run is paused, however it was
-// paused (the button or the key) and however the pause ended.
-void TGame::ShowPauseState() {
-  TInterfaceButton* button = FGameInterface->ActionButton(gaPauseOrResume);
-  if (button && button->FState != FRun->Paused()) button->Toggle();
-}
+void TGame::Step() { FRun->Step(); }
 
-// The program has run out without completing the level: say how far it got.
-void TGame::ShowShortfall() {
-  if (FRunning && FRun->Queue().empty())
-    FLampsLine->Show(FLevel->LitLampCount(), FLevel->LampCount());
-}
+void TGame::RunProgram(bool Paused) { FRun->Run(Paused); }
 
-// What a run shows beyond the robot and the lamps goes when the run stops, is reset or
-// the level changes.
-void TGame::EndRunFeedback() {
-  FRun->EndPause();
-  ShowPauseState();
-  FLampsLine->Hide();
-  FMarks->HideRefused();
-}
-
-bool TGame::Paused() const { return FRun->Paused(); }
-
-// The slots of the command under way, while a run goes; none once it has stopped or the
-// queue has run out.
-void TGame::ShowTrace() { FGameInterface->MarkTrace(FRunning ? FRun->FrontOrigin() : nullptr); }
+void TGame::CommandDone(void*) { FRun->CommandDone(); }
 
 TCommandType TGame::NextCommand() { return FRun->NextCommand(); }
 
-const TArrCommands& TGame::Queue() const { return FRun->Queue(); }
+void TGame::ShowHint() { FAids->ShowHint(); }
 
 // --- Levels -----------------------------------------------------------------------------
 
-std::string TGame::LevelFileName(int n) {
-  return n < 10 ? Format("levels\\Level0%d.level", n) : Format("levels\\Level%d.level", n);
-}
-
-std::string TGame::LevelFile(int n) { return FindFileNoCase(DataPath(LevelFileName(n))); }
-
-void TGame::LoadLevel() { LoadCurrentLevel(); }
-
-// True when the board was rebuilt from a file, and with it the robot and the panel put
-// back; false when there was no file (the end of the game).
-bool TGame::LoadCurrentLevel() {
-  ClearLevelAids();
+void TGame::LoadLevel() {
   FReplayLevel = 0;
   FBoardIsReplay = false;
   if (FCurrentLevel == 1) FTotalCommands = 0;
   const std::string file = LevelFile(FCurrentLevel);
   if (!FileExists(file)) {
+    FAids->Clear();
+    FRun->HideFeedback();
     EndGame();
-    return false;
+    return;
   }
-  const bool playable = FLevel->LoadFromFile(file);
+  if (!LoadBoard(file, TBoardKind::Game)) return;
+  FProgress->NoteLevelPlayed();
+  FGameInterface->SetCommandCountText(Format("Всего команд: %d", FTotalCommands));
+}
+
+// Rebuilds the board from File, puts the robot and the panel back and starts the level's
+// aids; a file that can't be played is refused. True when the level can be played.
+bool TGame::LoadBoard(const std::string& File, TBoardKind Kind) {
+  FAids->Clear();
+  FBoardIsReplay = Kind == TBoardKind::Replay;
+  const bool playable = FLevel->LoadFromFile(File);
   ResetRobotAndPanel();
   if (!playable) {
-    RefuseLevel(file);
-    return true;
+    RefuseLevel(File);
+    return false;
   }
-  FLevelPlayed = true;
-  FRunning = false;
-  StartTargets();
-  FGameInterface->SetCommandCountText(Format("Всего команд: %d", FTotalCommands));
-  FLevelText = Format("Уровень: %d", FCurrentLevel);
+  FLevelText = Format("Уровень: %d", Kind == TBoardKind::Replay ? FReplayLevel : FCurrentLevel);
   FHost->SetAltText(FLevelText);
+  FAids->Start();
   return true;
 }
 
@@ -378,6 +261,7 @@ void TGame::ResetRobotAndPanel() {
   FGameInterface->SetSlotLimits(limits.Main, limits.Function1, limits.Function2);
   FGameInterface->ResetRun();
   if (OnReset) OnReset(TResetStep::Panel);
+  FRun->Forget();
 }
 
 // No such level: the game is finished. The last level stays in view behind the menu.
@@ -401,19 +285,14 @@ void TGame::RefuseLevel(const std::string& file) {
   FGameStarted = false;
 }
 
-// A stored level without a file is the end of the game only when it is the level right
-// after the last of the consecutive levels 1, 2, 3, ...; any other goes back to the
-// highest level below it that has a file, and says so. The progress file is not touched.
+// A stored level without a file goes back to the highest level below it that has one, and
+// says so; the progress file is not touched.
 void TGame::StepBackToExistingLevel() {
-  if (FileExists(LevelFile(FCurrentLevel))) return;
-  const std::vector<int> levels = ExistingLevels();
-  if (FCurrentLevel == LastConsecutiveLevel(levels) + 1) return;
-  const auto above = std::lower_bound(levels.begin(), levels.end(), FCurrentLevel);
-  if (above == levels.begin()) return;  // no level below to go back to
+  const int play = LevelToPlay(FCurrentLevel, ExistingLevels());
+  if (play == FCurrentLevel) return;
   const std::string missing = DataPath(LevelFileName(FCurrentLevel));
-  FCurrentLevel = *std::prev(above);
-  ShowBox(ErrorCaption, Format("Нет файла уровня %s. Загружен уровень %d.", missing.c_str(),
-                               FCurrentLevel));
+  FCurrentLevel = play;
+  ShowError(missing, Format("Нет файла уровня %s. Загружен уровень %d.", missing.c_str(), play));
 }
 
 void TGame::NextLevel() {
@@ -421,37 +300,32 @@ void TGame::NextLevel() {
     FinishReplay();
     return;
   }
-  const std::string completed = CompletionText(FCurrentLevel, FLevelCommands);
-  const std::string stars = GradeCompletion(FCurrentLevel);
+  const std::string completed = CompletionText(FCurrentLevel, FRun->LevelCommands());
+  GradeCompletion(FCurrentLevel);
+  const std::string stars = StarsText(FLastStars, FAids->HintUsed());
   ++FCurrentLevel;
-  FTotalCommands += FLevelCommands;
-  // A rebuilt board has put the robot and the panel back already; at the end of the game
-  // the last board stays, and they are put back on it.
-  if (!LoadCurrentLevel()) ResetRobotAndPanel();
-  FRunning = false;
+  FTotalCommands += FRun->LevelCommands();
+  const bool ended = !FileExists(LevelFile(FCurrentLevel));
+  LoadLevel();
+  // At the end of the game the last board stays, and the robot and the panel are put back
+  // on it.
+  if (ended) ResetRobotAndPanel();
   // Over the new board only: the end of the game and a refused level have said their box.
-  if (FMode == gmPlay) {
-    ShowBanner(completed);
-    FGameInterface->ShowBannerLine(stars);
-  }
+  if (FMode == gmPlay) FAids->ShowBanner(completed, stars);
 }
 
 std::string TGame::CompletionText(int Level, int Commands) {
   return Format("Уровень %d пройден: %d %s", Level, Commands, CommandsWord(Commands));
 }
 
-void TGame::ShowBanner(const std::string& text) {
-  FGameInterface->ShowBanner(text);
-  FBannerTimeLeft = text.empty() ? 0.0 : BannerSeconds;
+// The stars of the level just completed, kept as its best where they or the count are
+// better.
+void TGame::GradeCompletion(int Level) {
+  FLastStars = FAids->StarsFor(FRun->LevelSlots(), FRun->LevelCommands());
+  FProgress->RecordBest(Level, FRun->LevelCommands(), FLastStars);
 }
 
-void TGame::CountDownBanner(double DeltaTime) {
-  if (FBannerTimeLeft <= 0.0) return;
-  FBannerTimeLeft -= DeltaTime;
-  if (FBannerTimeLeft <= 0.0) ShowBanner("");
-}
-
-// --- New game, continue, saving ---------------------------------------------------------
+// --- New game and continue ------------------------------------------------------------------
 
 void TGame::NewGame() {
   StartPlay();
@@ -482,20 +356,15 @@ void TGame::ReadProgress() {
   FTotalCommands = stored.Total;
 }
 
+// --- Saving -------------------------------------------------------------------------------
+
 bool TGame::SaveProgress() {
   if (WriteProgress()) return true;
   ShowError(FProgress->FileName(), SaveFailureText());
   return false;
 }
 
-// Exiting before any game leaves the stored progress as it is.
-bool TGame::HasProgressToSave() const { return FLevelPlayed || FBestChanged; }
-
-bool TGame::WriteProgress() {
-  if (!FProgress->Save({FCurrentLevel, FTotalCommands})) return false;
-  FBestChanged = false;
-  return true;
-}
+bool TGame::WriteProgress() { return FProgress->Save({FCurrentLevel, FTotalCommands}); }
 
 // The lines are short: a message box does not wrap them.
 std::string TGame::SaveFailureText() const {
@@ -503,11 +372,12 @@ std::string TGame::SaveFailureText() const {
                 FProgress->LastError().c_str());
 }
 
-// A progress file that can't be written never keeps the player in: the box lets them try
-// again (after freeing the disk or mending the file), quit without saving, or stay.
+// Exiting before any game leaves the stored progress as it is. A progress file that can't
+// be written never keeps the player in: the box lets them try again (after freeing the disk
+// or mending the file), quit without saving, or stay.
 bool TGame::SaveBeforeQuit() {
   enum { Retry, QuitWithoutSaving, Stay };
-  if (!HasProgressToSave()) return true;
+  if (!FProgress->HasNews()) return true;
   while (!WriteProgress()) {
     WarningLog::Warn(FProgress->FileName(), "progress not saved: " + FProgress->LastError());
     FHost->SetFrameLoopEnabled(false);
@@ -526,7 +396,7 @@ bool TGame::SaveBeforeQuit() {
 }
 
 void TGame::EndSession() {
-  if (!HasProgressToSave() || WriteProgress()) return;
+  if (!FProgress->HasNews() || WriteProgress()) return;
   WarningLog::Warn(FProgress->FileName(),
                    "progress not saved at the end of the session: " + FProgress->LastError());
 }
@@ -553,11 +423,10 @@ void TGame::SayProgressFileProblems() {
   }
   if (FProgress->SharedWithAnotherCopy()) {
     WarningLog::Warn(file, "another copy of the game keeps its progress here too");
-    ShowBox("Внимание",
-            Format("Игра уже запущена с этим же файлом прогресса\n%s.\n\n"
-                   "Можно играть дальше: при выходе лучшие результаты\n"
-                   "обеих копий объединятся, и пройденные уровни не потеряются.",
-                   file.c_str()));
+    ShowBox("Внимание", Format("Игра уже запущена с этим же файлом прогресса\n%s.\n\n"
+                               "Можно играть дальше: при выходе лучшие результаты\n"
+                               "обеих копий объединятся, и пройденные уровни не потеряются.",
+                               file.c_str()));
   }
 }
 
@@ -574,124 +443,34 @@ void TGame::ShowError(const std::string& what, const std::string& text) {
   ShowBox(ErrorCaption, text);
 }
 
-// --- Frame step -------------------------------------------------------------------------
+// --- The frame step -------------------------------------------------------------------------
 
-// The banner counts the time before this frame's commands, so a banner raised by a level
-// completed in this frame stays its full time.
 void TGame::Progress(double DeltaTime, double) {
   if (!FProgressFileChecked) SayProgressFileProblems();
-  CountDownBanner(DeltaTime);
-  CountDownHint(DeltaTime);
-  PickUpFewestCommands();
+  FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);
   FMarks->Progress(DeltaTime);
   FHost->SetAltText(FLevelText + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
 }
 
-// --- Targets, stars and best results --------------------------------------------------------
-
-// The slot target comes with the level file; the fewest commands from the solver, off the
-// frame path. A level past the solver's own limits (lamps, states) has no command target.
-void TGame::StartTargets() {
-  FTargets.Slots = FLevel->TargetSlots();
-  FHintUsed = false;
-  const TMoveRules rules(*FLevel, FLevel->LampCells());
-  FSolver->Start(rules);
-  ShowTargets();
-}
-
-void TGame::PickUpFewestCommands() {
-  const std::optional<TSolution> found = FSolver->TakeResult();
-  if (!found || !found->Solved()) return;
-  FShortest = found->Commands;
-  FTargets.Commands = static_cast<int>(FShortest.size());
-  ShowTargets();
-}
-
-void TGame::WaitForTargets() {
-  FSolver->Wait();
-  PickUpFewestCommands();
-}
-
-// What belongs to the level on the board only: the banner, what its last run showed, the
-// hint, the search and the targets.
-void TGame::ClearLevelAids() {
-  ShowBanner("");
-  EndRunFeedback();
-  HideHint();
-  FSolver->Cancel();
-  FTargets = {};
-  FShortest.clear();
-  ShowTargets();
-}
-
-void TGame::ShowTargets() { FGameInterface->ShowTargets(TargetsText(FTargets)); }
-
-// Commands placed in the three program areas, a call counting one.
-int TGame::PlacedSlots() const {
-  TArrCommands main, function1, function2;
-  FGameInterface->GetMainCommands(main);
-  FGameInterface->GetFunction1Commands(function1);
-  FGameInterface->GetFunction2Commands(function2);
-  return static_cast<int>(main.size() + function1.size() + function2.size());
-}
-
-// The stars of the level just completed, kept as its best where they or the count are
-// better; the line that says them.
-std::string TGame::GradeCompletion(int Level) {
-  FLastStars = StarsFor(FTargets, {FLevelSlots, FLevelCommands, FHintUsed});
-  if (FProgress->Best().Record(Level, FLevelCommands, FLastStars)) FBestChanged = true;
-  return StarsText(FLastStars, FHintUsed);
-}
-
-// --- The hint ---------------------------------------------------------------------------------
-
-// Only once the solver has answered is there a way to show.
-void TGame::ShowHint() {
-  if (FShortest.empty()) return;
-  FHint->Show(ProgramPath(TMoveRules(*FLevel, FLevel->LampCells()), FShortest), *FLevel);
-  if (FViewer && FViewer->Camera) FHint->PlaceNumbers(*FViewer->Camera);
-  FHintUsed = true;
-  FHintTimeLeft = HintSeconds;
-}
-
-void TGame::HideHint() {
-  FHint->Hide();
-  FHintTimeLeft = 0.0;
-  ShowHintState();
-}
-
-// The hint button shows its second picture while the way is shown, whatever a press found.
-void TGame::ShowHintState() {
-  TInterfaceButton* button = FGameInterface->ActionButton(gaHint);
-  if (button && button->FState != FHint->Visible()) button->Toggle();
-}
-
-// The numbers follow the camera while the hint shows.
-void TGame::CountDownHint(double DeltaTime) {
-  if (FHintTimeLeft <= 0.0) return;
-  FHintTimeLeft -= DeltaTime;
-  if (FHintTimeLeft <= 0.0)
-    HideHint();
-  else if (FViewer && FViewer->Camera)
-    FHint->PlaceNumbers(*FViewer->Camera);
-}
-
 // --- The level select and replays ---------------------------------------------------------
 
-// Reached: up to the game's level, and past every completed level. Before a game has been
-// started in this run the game's level is the stored one, so that an exit after a replay
-// writes it back as it was.
+int TGame::ReachedLevel(int CurrentLevel, int LastCompleted) {
+  return std::max(CurrentLevel, LastCompleted + 1);
+}
+
+// Before a game has been started in this run the game's level is the stored one, so that
+// an exit after a replay writes it back as it was.
 void TGame::ShowLevelSelect() {
   if (!FGameStarted) ReadProgress();
   const int levels = LastConsecutiveLevel(ExistingLevels());
-  const int reached = std::max(FCurrentLevel, FProgress->Best().LastCompleted() + 1);
+  const int reached = ReachedLevel(FCurrentLevel, FProgress->Best().LastCompleted());
   std::vector<TLevelTile> tiles;
   for (int level = 1; level <= levels; ++level) {
     const TBestResult* best = FProgress->Best().Find(level);
     tiles.push_back({level, level > reached, best ? best->Commands : 0, best ? best->Stars : 0});
   }
-  HideHint();
+  FAids->HideHint();
   FGameInterface->SetVisible(false);
   FGameMenu->Hide();
   FLevelSelect->Show(tiles);
@@ -709,19 +488,8 @@ void TGame::StartReplay(int Level) {
   const std::string file = LevelFile(Level);
   if (!FileExists(file)) return;  // taken away since the tiles were shown
   StartPlay();
-  ClearLevelAids();
-  FBoardIsReplay = true;
-  const bool playable = FLevel->LoadFromFile(file);
-  ResetRobotAndPanel();
-  if (!playable) {
-    RefuseLevel(file);
-    return;
-  }
   FReplayLevel = Level;
-  FRunning = false;
-  FLevelText = Format("Уровень: %d", Level);
-  FHost->SetAltText(FLevelText);
-  StartTargets();
+  if (!LoadBoard(file, TBoardKind::Replay)) FReplayLevel = 0;
 }
 
 // The replayed level stays on the board behind the tiles, which show its new best. A
@@ -729,8 +497,20 @@ void TGame::StartReplay(int Level) {
 void TGame::FinishReplay() {
   GradeCompletion(FReplayLevel);
   FReplayLevel = 0;
-  FRunning = false;
-  EndRunFeedback();
   ResetRobotAndPanel();
   if (FMode == gmPlay) ShowLevelSelect();
 }
+
+// --- What the parts say -------------------------------------------------------------------------
+
+int TGame::LevelCommands() const { return FRun->LevelCommands(); }
+bool TGame::Running() const { return FRun->Running(); }
+bool TGame::Paused() const { return FRun->Paused(); }
+const TArrCommands& TGame::Queue() const { return FRun->Queue(); }
+const std::string& TGame::ProgressFile() const { return FProgress->FileName(); }
+TLampsLine& TGame::Lamps() const { return FRun->Lamps(); }
+const TLevelTargets& TGame::Targets() const { return FAids->Targets(); }
+const TArrCommands& TGame::ShortestProgram() const { return FAids->ShortestProgram(); }
+void TGame::WaitForTargets() { FAids->WaitForTargets(); }
+const TBestResults& TGame::BestResults() const { return FProgress->Best(); }
+THintDisplay& TGame::Hint() const { return FAids->Hint(); }

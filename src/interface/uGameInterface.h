@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/scene/GLScene.h"
-#include "interface/Commands.h"
+#include "program/Commands.h"
 #include "platform/Mouse.h"
 
 #include <functional>

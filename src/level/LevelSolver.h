@@ -8,7 +8,7 @@
 // machine at any load; the game and the level checker meet the same limits.
 #pragma once
 
-#include "interface/Commands.h"
+#include "program/Commands.h"
 #include "level/uLevel.h"
 
 #include <array>

@@ -3,6 +3,7 @@
 // on the board (the solver's fewest commands, the level's slot target), the stars of a
 // completed level and the best section written beside the progress keys and read back.
 #include "game/ControllerFixture.h"
+#include "game/LevelAids.h"
 
 #include "bot/uBot.h"
 #include "game/HintDisplay.h"
@@ -56,6 +57,8 @@ TEST(ResultTexts, SayTheTargetsAndTheStars) {
   EXPECT_EQ(TargetsText({6, 0}), "Цель: 6 ячеек");
   EXPECT_EQ(TargetsText({3, 14}), "Цель: 3 ячейки, 14 команд");
   EXPECT_EQ(TargetsText({1, 2}), "Цель: 1 ячейка, 2 команды");
+  EXPECT_EQ(TargetsText({0, 0}, true), "Цель: считаю…");
+  EXPECT_EQ(TargetsText({6, 0}, true), "Цель: 6 ячеек, считаю…");
   EXPECT_EQ(StarsText(0, false), "");
   EXPECT_EQ(StarsText(3, false), "Звёзды: 3 из 3");
   EXPECT_EQ(StarsText(2, true), "Звёзды: 2 из 3 (с подсказкой)");
@@ -300,7 +303,7 @@ TEST_F(TLevelResultsGame, AHintMarksTheWayForAWhileAndCapsTheStars) {
   FGame->Panel().GetMainCommands(placed);
   EXPECT_TRUE(placed.empty());  // the way, not the program
 
-  const int frames = static_cast<int>(TGame::HintSeconds / kFrame);
+  const int frames = static_cast<int>(TLevelAids::HintSeconds / kFrame);
   for (int frame = 0; frame < frames - 2; ++frame) FGame->Progress(kFrame, 0);
   EXPECT_TRUE(FGame->Hint().Visible());
   for (int frame = 0; frame < 4; ++frame) FGame->Progress(kFrame, 0);
@@ -362,7 +365,7 @@ TEST_F(TLevelResultsGame, TheHintButtonIsDownWhileTheWayShows) {
   press();  // again while shown: the way shows on, from the start of its time
   EXPECT_TRUE(FGame->Hint().Visible());
   EXPECT_TRUE(button->FState);
-  const int frames = static_cast<int>(TGame::HintSeconds / kFrame);
+  const int frames = static_cast<int>(TLevelAids::HintSeconds / kFrame);
   for (int frame = 0; frame < frames + 2; ++frame) FGame->Progress(kFrame, 0);
   EXPECT_FALSE(FGame->Hint().Visible());
   EXPECT_FALSE(button->FState);

@@ -55,9 +55,9 @@ TEST_F(ProgressFileTest, TwoCopiesExitingInEitherOrderKeepTheFurtherProgressAndT
     EXPECT_TRUE(b.SharedWithAnotherCopy());
     a->Read();
     b.Read();
-    a->Best().Record(1, 4, 3);
-    b.Best().Record(1, 6, 1);
-    b.Best().Record(2, 9, 2);  // a level only B completed
+    a->RecordBest(1, 4, 3);
+    b.RecordBest(1, 6, 1);
+    b.RecordBest(2, 9, 2);  // a level only B completed
     if (aFirst) {
       ASSERT_TRUE(a->Save({2, 4})) << a->LastError();
       ASSERT_TRUE(b.Save({1, 0})) << b.LastError();
@@ -129,7 +129,7 @@ TEST_F(ProgressFileTest, AFileMendedSinceTheStartIsMergedWith) {
   TProgressFile a(file, kLevels);
   fs::remove(file);
   Write("[GAME]\nCurrentLevel=7\nCountCommands=50\n[BEST]\nLevel1Commands=3\nLevel1Stars=3\n");
-  a.Best().Record(1, 5, 2);
+  a.RecordBest(1, 5, 2);
   ASSERT_TRUE(a.Save({2, 4})) << a.LastError();
   EXPECT_EQ(StoredProgress(), (TProgress{7, 50}));
   EXPECT_EQ(Stored("BEST", "Level1Commands"), 3);

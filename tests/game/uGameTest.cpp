@@ -1,6 +1,7 @@
 // The game controller's level file names: numbered from 1, two digits below 10, and any
 // stored number used as it is.
 #include "game/uGame.h"
+#include "level/LevelFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ TEST(LevelFileName, FollowsTheNumber) {
                {10, "levels\\Level10.level"},  {12, "levels\\Level12.level"},
                {100, "levels\\Level100.level"}, {0, "levels\\Level00.level"},
                {-1, "levels\\Level0-1.level"},  {-10, "levels\\Level0-10.level"}};
-  for (const auto& c : cases) EXPECT_EQ(TGame::LevelFileName(c.Level), c.Name) << c.Level;
+  for (const auto& c : cases) EXPECT_EQ(LevelFileName(c.Level), c.Name) << c.Level;
 }
 
 }  // namespace

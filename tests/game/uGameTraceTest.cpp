@@ -2,6 +2,7 @@
 // slot on the way to it; the marks go when the run stops, is reset or the level changes.
 // A completed level is announced over the next board for a while.
 #include "game/ControllerFixture.h"
+#include "game/LevelAids.h"
 
 #include "bot/uBot.h"
 #include "level/uLevel.h"
@@ -235,7 +236,7 @@ TEST_F(TGameBannerTest, ShowsTheCompletedLevelOverTheNextForAboutTwoSeconds) {
   EXPECT_EQ(FGame->Panel().BannerText()->Text, "Уровень 1 пройден: 2 команды");
   EXPECT_EQ(FGame->LevelText(), "Уровень: 2");
   const int frames = FramesWhileBannerShown(1000);
-  EXPECT_NEAR(frames * kFrame, TGame::BannerSeconds, 2 * kFrame);
+  EXPECT_NEAR(frames * kFrame, TLevelAids::BannerSeconds, 2 * kFrame);
   EXPECT_FALSE(BannerShown());
 }
 

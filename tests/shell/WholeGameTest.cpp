@@ -4,6 +4,7 @@
 // Sections: the program folder and the player, playing levels, refused and stopped runs,
 // the menu during play, the end of the game, the progress file, how runs end.
 #include "shell/uMain.h"
+#include "level/LevelFiles.h"
 
 #include "LoopWatchingWindowSystem.h"
 
@@ -647,7 +648,7 @@ TEST_P(MissingStoredLevel, IsEndOrStepBack) {
   const TMissingLevelCase& c = GetParam();
   UseLevels({});
   for (int n : c.Files)
-    WriteFile(fs::path("levels") / ExtractFileName(TGame::LevelFileName(n)), RowLevel(n + 1));
+    WriteFile(fs::path("levels") / ExtractFileName(LevelFileName(n)), RowLevel(n + 1));
   WriteFile(fs::path("levels") / "Level00.level", RowLevel(8));  // no level's file
   const std::string stored =
       "[GAME]\nCurrentLevel=" + std::to_string(c.Stored) + "\nCountCommands=30\n";
@@ -670,7 +671,7 @@ TEST_P(MissingStoredLevel, IsEndOrStepBack) {
   } else {
     ASSERT_EQ(ws.Messages.size(), 1u);
     EXPECT_EQ(ws.Messages[0].Text,
-              "Нет файла уровня " + DataPath(TGame::LevelFileName(c.MissingShown)) +
+              "Нет файла уровня " + DataPath(LevelFileName(c.MissingShown)) +
                   ". Загружен уровень " + std::to_string(c.Loaded) + ".");
     EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>{false});
   }
@@ -686,7 +687,7 @@ TEST_F(WholeGame, StoredLevelWithoutItsFileGoesBackToTheLastLevel) {
   const std::string stored = "[GAME]\nCurrentLevel=210\nCountCommands=300\n";
   WriteFile("game.ini", stored);
   int last = 1;
-  while (FileExists(TGame::LevelFile(last + 1))) ++last;
+  while (FileExists(LevelFile(last + 1))) ++last;
   Open();
   ClickMenu(1);
   ASSERT_EQ(ws.Messages.size(), 1u);
@@ -998,7 +999,7 @@ TEST_P(UnplayableLevel, IsSaidAndTheMenuComesBack) {
     PressRun();
     ASSERT_TRUE(StepUntil([this] { return !ws.Messages.empty(); }));
   }
-  const std::string file = DataPath(TGame::LevelFileName(c.ReachedByPlaying ? 2 : 1));
+  const std::string file = DataPath(LevelFileName(c.ReachedByPlaying ? 2 : 1));
   ASSERT_EQ(ws.Messages.size(), 1u);
   EXPECT_EQ(ws.Messages[0].Caption, "Ошибка");
   EXPECT_EQ(ws.Messages[0].Text, "Не удалось загрузить уровень из файла " + file + ".");

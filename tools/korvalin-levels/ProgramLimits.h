@@ -3,7 +3,7 @@
 // the target (the fewest slots that complete the level) and the function it needs.
 #pragma once
 
-#include "interface/Commands.h"
+#include "program/Commands.h"
 
 #include <array>
 #include <optional>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "HeadlessBoard.h"
-#include "interface/Commands.h"
+#include "program/Commands.h"
 
 #include <cstddef>
 #include <vector>

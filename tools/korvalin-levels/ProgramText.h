@@ -2,7 +2,7 @@
 // jump light f1 f2", letter case ignored, separated by blanks or commas.
 #pragma once
 
-#include "interface/Commands.h"
+#include "program/Commands.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 
 #include "SoakWatch.h"
 
-#include "interface/Commands.h"
+#include "program/Commands.h"
 #include "platform/WindowSystem.h"
 
 #include <cstdint>

@@ -662,9 +662,9 @@ void TGLRenderer::TImpl::AddSprite(const TGLHUDSprite& sprite) {
   TOverlayQuad q;
   q.Corners = {c + glm::vec2(-h.x, -h.y), c + glm::vec2(h.x, -h.y), c + h, c + glm::vec2(-h.x, h.y)};
   q.TexCoords = {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
-  q.Color = m.Color;
+  q.Color = m.Color * sprite.ModulateColor;
   q.Mode = m.Texture ? m.Mode : TShaderTextureMode::Modulate;
-  q.Opaque = m.Opaque;
+  q.Opaque = m.Opaque && sprite.ModulateColor.a >= 1.0f;
   FOverlay->Add(m.Texture ? m.Texture : FTextures->White(), q);
 }
 

@@ -221,6 +221,9 @@ class TGLHUDSprite : public TGLBaseSceneObject {
   TGLObjectClass Class() const override { return TGLObjectClass::HUDSprite; }
   float Width = 16.0f;
   float Height = 16.0f;
+  // Multiplies the material's colour: an alpha below 1 fades the sprite (a button that
+  // can't be used now).
+  glm::vec4 ModulateColor{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 // Screen-space text: Position.x/.y is the top-left corner in view pixels; "\r" breaks lines.

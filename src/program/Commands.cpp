@@ -1,4 +1,4 @@
-#include "interface/Commands.h"
+#include "program/Commands.h"
 
 #include <cassert>
 #include <optional>

@@ -3,7 +3,7 @@
 // ExpandProgram in the tests, and its contrast in the expansion benchmark.
 #pragma once
 
-#include "interface/Commands.h"
+#include "program/Commands.h"
 
 #include <algorithm>
 

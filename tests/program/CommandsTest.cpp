@@ -1,8 +1,8 @@
 // The operations on plain command lists: expansion of calls, the endless-call test and
 // the text form.
-#include "interface/Commands.h"
+#include "program/Commands.h"
 
-#include "interface/CommandsReference.h"
+#include "program/CommandsReference.h"
 
 #include <gtest/gtest.h>
 

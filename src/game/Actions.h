@@ -1,0 +1,24 @@
+// What the player can ask of the game: the actions of the panel's buttons (their numbers
+// are the layout's "Action" keys), of the menu's items and of the keys. The controller
+// dispatches every one of them from its one action table.
+#pragma once
+
+enum TGameAction : int {
+  // The panel's interface buttons.
+  gaSaveAndQuit = 0,
+  gaAbout = 1,
+  gaRunOrStop = 2,
+  gaReset = 4,
+  gaShowMenu = 5,
+  gaPauseOrResume = 6,
+  gaStep = 7,
+  gaHint = 8,
+  // Reached only from the menu and the keys, never from a layout's button.
+  gaContinue = 100,
+  gaNewGame,
+  gaLevelSelect,
+  gaResetCamera,
+};
+
+// The menu items by their place in the menu, which is their Tag.
+enum TMenuItemTag : int { miContinue = 1, miNewGame = 2, miAbout = 3, miExit = 4, miLevels = 5 };

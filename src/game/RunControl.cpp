@@ -1,0 +1,146 @@
+#include "game/RunControl.h"
+
+#include "bot/RunSequencer.h"
+#include "bot/uBot.h"
+#include "game/Actions.h"
+#include "game/BoardMarks.h"
+#include "game/LampsLine.h"
+#include "interface/uGameInterface.h"
+#include "level/uLevel.h"
+
+TRunControl::TRunControl(TBot& Robot, TLevel& Board, TGameInterface& Panel, TBoardMarks& Marks)
+    : FRobot(Robot),
+      FBoard(Board),
+      FPanel(Panel),
+      FMarks(Marks),
+      FSequencer(std::make_unique<TRunSequencer>(Robot, Board)),
+      FLamps(std::make_unique<TLampsLine>(Panel)) {}
+
+TRunControl::~TRunControl() = default;
+
+void TRunControl::RunOrStop() {
+  if (TInterfaceArea* icons = FPanel.IconsArea()) icons->ShowOffImages();
+  if (FRunning)
+    Stop();
+  else
+    Run();
+}
+
+void TRunControl::Run(bool Paused) {
+  FRunning = true;
+  if (FPanel.HasEndlessCall()) {
+    ShowState();
+    if (OnEndlessCall) OnEndlessCall();
+    FRunning = false;
+    ShowState();
+    return;
+  }
+  FLevelCommands = 0;
+  FRobot.ResetToStart();
+  EndFeedback();
+  TArrCommands program;
+  TArrOrigins origins;
+  FPanel.GetTracedProgram(program, origins);
+  FLevelCommands = static_cast<int>(program.size());
+  FLevelSlots = PlacedSlots();
+  FSequencer->Start(program, origins, Paused);
+  ShowState();
+  ShowShortfall();
+}
+
+// The queue keeps what was left, and the level text shows it, until the next start.
+void TRunControl::Stop() {
+  FRunning = false;
+  FRobot.ResetToStart();
+  FBoard.ResetLights();
+  EndFeedback();
+  ShowState();
+}
+
+void TRunControl::Reset() {
+  FPanel.ResetRun();
+  FRobot.ResetToStart();
+  FBoard.ResetLights();
+  FRunning = false;
+  EndFeedback();
+  ShowState();
+}
+
+void TRunControl::PauseOrResume() {
+  if (FRunning) {
+    if (FSequencer->Paused())
+      FSequencer->Resume();
+    else
+      FSequencer->Pause();
+  }
+  ShowState();
+}
+
+void TRunControl::Step() {
+  if (!FRunning) {
+    if (TInterfaceArea* icons = FPanel.IconsArea()) icons->ShowOffImages();
+    Run(true);
+    return;
+  }
+  if (!FSequencer->Paused()) FSequencer->Pause();
+  FSequencer->Step();
+  ShowState();
+}
+
+void TRunControl::CommandDone() {
+  if (FSequencer->CommandDone()) {
+    if (OnCompleted) OnCompleted();
+  } else {
+    ShowShortfall();
+  }
+  ShowState();
+}
+
+TCommandType TRunControl::NextCommand() { return FSequencer->NextCommand(); }
+
+void TRunControl::Forget() {
+  FRunning = false;
+  HideFeedback();
+}
+
+void TRunControl::HideFeedback() {
+  EndFeedback();
+  ShowState();
+}
+
+bool TRunControl::Paused() const { return FSequencer->Paused(); }
+
+const TArrCommands& TRunControl::Queue() const { return FSequencer->Queue(); }
+
+// The program has run out without completing the level: say how far it got.
+void TRunControl::ShowShortfall() {
+  if (FRunning && FSequencer->Queue().empty()) FLamps->Show(FBoard.LitLampCount(), FBoard.LampCount());
+}
+
+// What a run shows beyond the robot and the lamps goes when the run stops, is reset or
+// the level changes.
+void TRunControl::EndFeedback() {
+  FSequencer->EndPause();
+  FLamps->Hide();
+  FMarks.HideRefused();
+}
+
+// The run button shows its second picture while a run goes, the pause button while the
+// run is held, however either came about (a button, a key, the end of a level); the slots
+// of the command under way are lit while a run goes.
+void TRunControl::ShowState() {
+  if (TInterfaceButton* run = FPanel.RunButton(); run && run->FState != FRunning) run->Toggle();
+  if (TInterfaceButton* pause = FPanel.ActionButton(gaPauseOrResume);
+      pause && pause->FState != FSequencer->Paused())
+    pause->Toggle();
+  FPanel.MarkTrace(FRunning ? FSequencer->FrontOrigin() : nullptr);
+}
+
+// Commands placed in the three program areas, a call counting one.
+int TRunControl::PlacedSlots() const {
+  TArrCommands main, function1, function2;
+  FPanel.GetMainCommands(main);
+  FPanel.GetFunction1Commands(function1);
+  FPanel.GetFunction2Commands(function2);
+  return static_cast<int>(main.size() + function1.size() + function2.size());
+}

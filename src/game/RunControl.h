@@ -1,0 +1,79 @@
+// The player's run: starting, stopping, resetting, pausing and stepping the program on the
+// board, the queue with the command under way, the counts of the latest run, and what a
+// run shows beside the robot: the run and pause buttons' pictures (both derived from the
+// run's state here, and only here), the slots being carried out, and the lamps line when
+// the program falls short. Whether a run is going is this object's to say.
+#pragma once
+
+#include "program/Commands.h"
+
+#include <functional>
+#include <memory>
+
+class TBot;
+class TLevel;
+class TGameInterface;
+class TBoardMarks;
+class TLampsLine;
+class TRunSequencer;
+
+class TRunControl {
+ public:
+  // All must outlive the run control.
+  TRunControl(TBot& Robot, TLevel& Board, TGameInterface& Panel, TBoardMarks& Marks);
+  ~TRunControl();
+  TRunControl(const TRunControl&) = delete;
+  TRunControl& operator=(const TRunControl&) = delete;
+
+  // Raised when a run is asked for whose functions call each other without end, before
+  // the run is refused (the run button then goes back to its first picture).
+  std::function<void()> OnEndlessCall;
+  // Raised when the program has run out with every lamp lit.
+  std::function<void()> OnCompleted;
+
+  // The run button: starts a run, or stops the one going (the robot back on its start,
+  // the lamps off).
+  void RunOrStop();
+  // Starts a run; Paused, it waits at its first command for a step or for a resume.
+  void Run(bool Paused = false);
+  // The program areas emptied, the robot on its start, the lamps off, no run.
+  void Reset();
+  void PauseOrResume();
+  // A step during a run lets the command under way finish, then holds; with no run going
+  // it starts one held at its first command.
+  void Step();
+  // The robot's report that the command handed to it has finished.
+  void CommandDone();
+  TCommandType NextCommand();
+  // No run any more, and nothing of the last one shown: for a level change (the board,
+  // the robot and the panel have been put back by then).
+  void Forget();
+  // Nothing of the last run shown (the lamps line, the refused cross, a pause); a run
+  // going goes on.
+  void HideFeedback();
+
+  bool Running() const { return FRunning; }
+  bool Paused() const;
+  const TArrCommands& Queue() const;
+  // The length of the latest run's expanded program, and the slots filled when it started.
+  int LevelCommands() const { return FLevelCommands; }
+  int LevelSlots() const { return FLevelSlots; }
+  TLampsLine& Lamps() const { return *FLamps; }
+
+ private:
+  void Stop();
+  void ShowShortfall();
+  void EndFeedback();
+  void ShowState();
+  int PlacedSlots() const;
+
+  TBot& FRobot;
+  TLevel& FBoard;
+  TGameInterface& FPanel;
+  TBoardMarks& FMarks;
+  std::unique_ptr<TRunSequencer> FSequencer;
+  std::unique_ptr<TLampsLine> FLamps;
+  bool FRunning = false;
+  int FLevelCommands = 0;
+  int FLevelSlots = 0;
+};

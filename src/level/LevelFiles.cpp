@@ -1,0 +1,61 @@
+#include "level/LevelFiles.h"
+
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The number of a file named like a level file ("Level07.level", any letter case), or 0.
+int LevelNumberOfName(const std::string& name) {
+  const std::string prefix = "level", suffix = ".level";
+  if (name.size() <= prefix.size() + suffix.size() ||
+      !SameText(name.substr(0, prefix.size()), prefix) ||
+      !SameText(name.substr(name.size() - suffix.size()), suffix))
+    return 0;
+  const std::string digits =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const long long n = std::stoll(digits);
+  return n <= INT_MAX ? static_cast<int>(n) : 0;
+}
+
+}  // namespace
+
+std::string LevelFileName(int n) {
+  return n < 10 ? Format("levels\\Level0%d.level", n) : Format("levels\\Level%d.level", n);
+}
+
+std::string LevelFile(int n) { return FindFileNoCase(DataPath(LevelFileName(n))); }
+
+std::vector<int> ExistingLevels() {
+  std::vector<int> levels;
+  std::error_code ec;
+  const std::filesystem::path folder = FindFileNoCase(DataPath("levels"));
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const int n = LevelNumberOfName(it->path().filename().string());
+    // "Level7.level" is no level's name: only the file the number names counts.
+    if (n >= 1 && FileExists(LevelFile(n))) levels.push_back(n);
+  }
+  std::sort(levels.begin(), levels.end());
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+  return levels;
+}
+
+int LastConsecutiveLevel(const std::vector<int>& Levels) {
+  int last = 0;
+  while (std::binary_search(Levels.begin(), Levels.end(), last + 1)) ++last;
+  return last;
+}
+
+int LevelToPlay(int Stored, const std::vector<int>& Levels) {
+  if (std::binary_search(Levels.begin(), Levels.end(), Stored)) return Stored;
+  if (Stored == LastConsecutiveLevel(Levels) + 1) return Stored;
+  const auto above = std::lower_bound(Levels.begin(), Levels.end(), Stored);
+  return above == Levels.begin() ? Stored : *std::prev(above);
+}
