@@ -1,12 +1,12 @@
 #include "game/HintDisplay.h"
 
 #include "engine/scene/GLScene.h"
+#include "engine/scene/GLSceneViewer.h"
 #include "menu/OverlayGroup.h"
 #include "platform/Text.h"
 
 namespace {
 
-constexpr int kViewWidth = 916, kViewHeight = 625;
 // Marks lie just above the lamps (0.01 over the stack) so both read from above; the
 // later marks lie higher, so where the way crosses itself the later step shows.
 constexpr float kMarkLift = 0.02f;

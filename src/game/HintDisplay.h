@@ -27,7 +27,8 @@ class THintDisplay {
   void Show(const std::vector<TPathStep>& Path, const TLevel& Board);
   void Hide();
   bool Visible() const;
-  // Puts each lamp number over its cell as Camera shows it in the view (916 x 625).
+  // Puts each lamp number over its cell as Camera shows it in the view (kViewWidth x
+  // kViewHeight).
   void PlaceNumbers(const TGLCamera& Camera);
 
   TGLDummyCube* Marks() const { return FdcMarks; }      // nullptr while hidden

@@ -7,6 +7,7 @@
 #include "game/BoardMarks.h"
 #include "game/LevelAids.h"
 #include "game/ProgressFile.h"
+#include "game/ProgressSaver.h"
 #include "game/RunControl.h"
 #include "interface/uGameInterface.h"
 #include "level/LevelFiles.h"
@@ -23,7 +24,6 @@ TGame* Game = nullptr;
 
 namespace {
 const char* const ProgressFileName = "game.ini";
-const char* const ErrorCaption = "Ошибка";
 
 // "команда", "команды" or "команд", as Russian says it after the number n.
 const char* CommandsWord(int n) { return WordForm(n, "команда", "команды", "команд"); }
@@ -94,7 +94,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FBot->OnRefused = [this](int X, int Y) { FMarks->ShowRefused(X, Y); };
   FRun = std::make_unique<TRunControl>(*FBot, *FLevel, *FGameInterface, *FMarks);
   FRun->OnEndlessCall = [this] {
-    ShowBox("Критическая ошибка", "Бля ! Я же зависну ! Ты че ! Падумай, чел !");
+    FHost->Say("Критическая ошибка", "Бля ! Я же зависну ! Ты че ! Падумай, чел !");
   };
   FRun->OnCompleted = [this] { NextLevel(); };
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
@@ -102,6 +102,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
   FProgress = std::make_unique<TProgressFile>(ProgressFolder() + ProgressFileName,
                                               LastConsecutiveLevel(ExistingLevels()));
+  FSaver = std::make_unique<TProgressSaver>(*FProgress, *FHost);
   FGameStarted = false;
   ShowMenu();
 }
@@ -195,10 +196,6 @@ void TGame::Perform(int Action, bool FromPanel) {
 
 // --- The actions ------------------------------------------------------------------------
 
-void TGame::Quit() {
-  if (SaveBeforeQuit()) FHost->CloseMainWindow();
-}
-
 void TGame::About() { FHost->ShowAbout(); }
 
 void TGame::RunOrStop() { FRun->RunOrStop(); }
@@ -266,7 +263,7 @@ void TGame::ResetRobotAndPanel() {
 
 // No such level: the game is finished. The last level stays in view behind the menu.
 void TGame::EndGame() {
-  ShowBox("Ты кончил", "Поздравляю чел !! Ты кончил !!");
+  FHost->Say("Ты кончил", "Поздравляю чел !! Ты кончил !!");
   FCurrentLevel = 1;
   FTotalCommands = 0;
   // Even when the progress can't be written the player gets the menu back; the file keeps
@@ -280,7 +277,8 @@ void TGame::EndGame() {
 // and left; the stored progress stays as it is, and Continue reads it again.
 void TGame::RefuseLevel(const std::string& file) {
   WarningLog::Warn(file, FLevel->LoadError());
-  ShowBox(ErrorCaption, Format("Не удалось загрузить уровень из файла %s.", file.c_str()));
+  FHost->Say(TGameHost::ErrorCaption,
+             Format("Не удалось загрузить уровень из файла %s.", file.c_str()));
   ShowMenu();
   FGameStarted = false;
 }
@@ -292,7 +290,7 @@ void TGame::StepBackToExistingLevel() {
   if (play == FCurrentLevel) return;
   const std::string missing = DataPath(LevelFileName(FCurrentLevel));
   FCurrentLevel = play;
-  ShowError(missing, Format("Нет файла уровня %s. Загружен уровень %d.", missing.c_str(), play));
+  FHost->SayProblem(missing, Format("Нет файла уровня %s. Загружен уровень %d.", missing.c_str(), play));
 }
 
 void TGame::NextLevel() {
@@ -358,95 +356,18 @@ void TGame::ReadProgress() {
 
 // --- Saving -------------------------------------------------------------------------------
 
-bool TGame::SaveProgress() {
-  if (WriteProgress()) return true;
-  ShowError(FProgress->FileName(), SaveFailureText());
-  return false;
+bool TGame::SaveProgress() { return FSaver->Save({FCurrentLevel, FTotalCommands}); }
+
+void TGame::Quit() {
+  if (FSaver->SaveBeforeQuit({FCurrentLevel, FTotalCommands})) FHost->CloseMainWindow();
 }
 
-bool TGame::WriteProgress() { return FProgress->Save({FCurrentLevel, FTotalCommands}); }
-
-// The lines are short: a message box does not wrap them.
-std::string TGame::SaveFailureText() const {
-  return Format("Не удалось сохранить игру в файл %s:\n%s", FProgress->FileName().c_str(),
-                FProgress->LastError().c_str());
-}
-
-// Exiting before any game leaves the stored progress as it is. A progress file that can't
-// be written never keeps the player in: the box lets them try again (after freeing the disk
-// or mending the file), quit without saving, or stay.
-bool TGame::SaveBeforeQuit() {
-  enum { Retry, QuitWithoutSaving, Stay };
-  if (!FProgress->HasNews()) return true;
-  while (!WriteProgress()) {
-    WarningLog::Warn(FProgress->FileName(), "progress not saved: " + FProgress->LastError());
-    FHost->SetFrameLoopEnabled(false);
-    const int choice = FHost->ShowChoice(
-        ErrorCaption,
-        SaveFailureText() +
-            "\n\nПовторить: попробовать ещё раз (например, освободив место на диске)."
-            "\nВыйти без сохранения: пройденное в этот раз не сохранится."
-            "\nОтмена: вернуться в игру.",
-        {"Повторить", "Выйти без сохранения", "Отмена"});
-    FHost->SetFrameLoopEnabled(true);
-    if (choice == QuitWithoutSaving) return true;
-    if (choice != Retry) return false;
-  }
-  return true;
-}
-
-void TGame::EndSession() {
-  if (!FProgress->HasNews() || WriteProgress()) return;
-  WarningLog::Warn(FProgress->FileName(),
-                   "progress not saved at the end of the session: " + FProgress->LastError());
-}
-
-// Said once, at the first frame step: a progress file that could not be read (the game
-// starts afresh, and only the player's word lets a save replace the file), and another
-// copy of the game keeping its progress in the same place.
-void TGame::SayProgressFileProblems() {
-  FProgressFileChecked = true;
-  const std::string& file = FProgress->FileName();
-  if (!FProgress->ReadProblem().empty()) {
-    WarningLog::Warn(file, "cannot read the progress: " + FProgress->ReadProblem());
-    FHost->SetFrameLoopEnabled(false);
-    const int choice = FHost->ShowChoice(
-        ErrorCaption,
-        Format("Не удалось прочитать файл прогресса\n%s:\n%s\n\nИгра начнётся с первого уровня.\n"
-               "Сохранять новый прогресс поверх этого файла?\n"
-               "Сам файл тогда останется рядом под именем\n%s",
-               file.c_str(), FProgress->ReadProblem().c_str(),
-               FProgress->UnreadableCopyName().c_str()),
-        {"Сохранять поверх", "Не сохранять"});
-    FHost->SetFrameLoopEnabled(true);
-    if (choice == 0) FProgress->AllowOverwrite();
-  }
-  if (FProgress->SharedWithAnotherCopy()) {
-    WarningLog::Warn(file, "another copy of the game keeps its progress here too");
-    ShowBox("Внимание", Format("Игра уже запущена с этим же файлом прогресса\n%s.\n\n"
-                               "Можно играть дальше: при выходе лучшие результаты\n"
-                               "обеих копий объединятся, и пройденные уровни не потеряются.",
-                               file.c_str()));
-  }
-}
-
-// Every box of the controller holds the frame loop, so that no game time passes behind it.
-void TGame::ShowBox(const std::string& caption, const std::string& text) {
-  FHost->SetFrameLoopEnabled(false);
-  FHost->ShowMessage(caption, text);
-  FHost->SetFrameLoopEnabled(true);
-}
-
-// A problem is said in a box and kept in the warning log, where it outlasts the box.
-void TGame::ShowError(const std::string& what, const std::string& text) {
-  WarningLog::Warn(what, text);
-  ShowBox(ErrorCaption, text);
-}
+void TGame::EndSession() { FSaver->EndSession({FCurrentLevel, FTotalCommands}); }
 
 // --- The frame step -------------------------------------------------------------------------
 
 void TGame::Progress(double DeltaTime, double) {
-  if (!FProgressFileChecked) SayProgressFileProblems();
+  FSaver->SayStartProblems();
   FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);
   FMarks->Progress(DeltaTime);

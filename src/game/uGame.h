@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/Actions.h"
+#include "game/GameHost.h"
 #include "game/LevelResults.h"
 #include "platform/Mouse.h"
 #include "platform/WindowSystem.h"
@@ -30,28 +31,13 @@ class THintDisplay;
 class TRunControl;
 class TLevelAids;
 class TProgressFile;
+class TProgressSaver;
 class TBestResults;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
 
 // What a level change puts back after the board, in order.
 enum class TResetStep { Robot, Panel };
-
-// What the controller needs of the main window: message boxes with the frame loop held,
-// the level text, and closing.
-class TGameHost {
- public:
-  virtual ~TGameHost() = default;
-  virtual void SetFrameLoopEnabled(bool enabled) = 0;
-  virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
-  // A box with a choice of buttons, the frame loop held; the index of the one pressed
-  // (Return gives the first, Escape the last).
-  virtual int ShowChoice(const std::string& caption, const std::string& text,
-                         const std::vector<std::string>& buttons) = 0;
-  virtual void ShowAbout() = 0;
-  virtual void SetAltText(const std::string& text) = 0;
-  virtual void CloseMainWindow() = 0;
-};
 
 class TGame {
  public:
@@ -147,8 +133,6 @@ class TGame {
   static const TKeyBinding kKeys[];
 
   void Perform(int Action, bool FromPanel);
-  void ShowBox(const std::string& caption, const std::string& text);
-  void ShowError(const std::string& what, const std::string& text);
   bool LoadBoard(const std::string& File, TBoardKind Kind);
   void ResetRobotAndPanel();
   void EndGame();
@@ -158,16 +142,12 @@ class TGame {
   void ReadProgress();
   void PickLevel(int Pick);
   void FinishReplay();
-  bool WriteProgress();
-  std::string SaveFailureText() const;
-  bool SaveBeforeQuit();
   void Quit();
   void RunOrStop();
   void Reset();
   void PauseOrResume();
   void Step();
   void About();
-  void SayProgressFileProblems();
 
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned
@@ -177,9 +157,6 @@ class TGame {
   int FCurrentLevel = 1;
   int FTotalCommands = 0;
   bool FGameStarted = false;
-  // What the progress file's start found wrong (unreadable, shared) is said at the first
-  // frame step, once the window shows.
-  bool FProgressFileChecked = false;
   std::string FLevelText;
   int FReplayLevel = 0;
   bool FBoardIsReplay = false;  // the board shows a replayed level, not the game's
@@ -193,6 +170,7 @@ class TGame {
   std::unique_ptr<TLevelAids> FAids;
   std::unique_ptr<TLevelSelect> FLevelSelect;
   std::unique_ptr<TProgressFile> FProgress;
+  std::unique_ptr<TProgressSaver> FSaver;
 };
 
 // The one controller, set by the main window that owns it.

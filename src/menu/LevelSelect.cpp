@@ -1,5 +1,6 @@
 #include "menu/LevelSelect.h"
 
+#include "engine/scene/GLSceneViewer.h"
 #include "menu/OverlayGroup.h"
 #include "platform/Text.h"
 #include "platform/WarningLog.h"
@@ -8,9 +9,8 @@
 
 namespace {
 
-// Five tiles across, centred in the 916 x 625 view below the title, the back button under
-// the last row.
-constexpr int kViewWidth = 916;
+// Eight tiles across, centred in the view below the title, the back button under the last
+// row.
 constexpr int kColumns = 8;
 constexpr float kTileWidth = 100.0f, kTileHeight = 58.0f, kGap = 8.0f;
 constexpr float kTop = 90.0f;

@@ -22,8 +22,8 @@
 class TfmMain : public TGameHost {
  public:
   static constexpr const char* Caption = "Korvalin 3D";
-  static constexpr int ClientWidth = 916;
-  static constexpr int ClientHeight = 625;
+  static constexpr int ClientWidth = kViewWidth;
+  static constexpr int ClientHeight = kViewHeight;
   // The frame-rate timer (the platform's TAsyncTimer) calls TimerFPSTimer this often, ms.
   static constexpr int TimerFPSInterval = 500;
 

@@ -458,6 +458,37 @@ TEST_F(TReplayGame, AtFirstOnlyLevelOneIsOpen) {
   EXPECT_FALSE(std::filesystem::exists(FGame->ProgressFile()));
 }
 
+// The tiles open up to the stored level and one past every completed level; the rest are
+// locked.
+TEST_F(TReplayGame, TilesOpenUpToTheStoredLevelAndOnePastTheLastCompleted) {
+  WriteFile("levels\\Level04.level", RowLevel());
+  WriteFile("levels\\Level05.level", RowLevel());
+  const struct {
+    const char* Progress;
+    int LastOpen;
+  } cases[] = {
+      {"", 1},
+      {"[GAME]\nCurrentLevel=3\n", 3},
+      {"[BEST]\nLevel1Commands=5\nLevel1Stars=3\n", 2},
+      {"[GAME]\nCurrentLevel=1\n[BEST]\nLevel3Commands=5\nLevel3Stars=1\n", 4},
+      {"[GAME]\nCurrentLevel=4\n[BEST]\nLevel1Commands=5\nLevel1Stars=1\n", 4},
+      {"[GAME]\nCurrentLevel=9\n", 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Progress);
+    WriteFile("game.ini", c.Progress);
+    MakeGame().ShowLevelSelect();
+    for (int level = 1; level <= 5; ++level) {
+      const TGLHUDSprite* tile = FGame->LevelSelect().Tile(level);
+      ASSERT_NE(tile, nullptr);
+      EXPECT_EQ(FGame->LevelSelect().PickAt(static_cast<int>(tile->Position.x),
+                                            static_cast<int>(tile->Position.y)),
+                level <= c.LastOpen ? level : 0)
+          << "level " << level;
+    }
+  }
+}
+
 // Escape leaves the tiles for the menu, as the back button does; elsewhere in the menu it
 // does nothing.
 TEST_F(TReplayGame, EscapeGoesBackFromTheTilesToTheMenu) {

@@ -204,9 +204,9 @@ class WholeGame : public ::testing::Test {
     Game->Panel().GetMainCommands(got);
     ASSERT_EQ(got, Commands(main)) << "the drags did not fill the main program";
   }
-  void PressRun() { Click(*ActionButton(2)); }
-  void PressReset() { Click(*ActionButton(4)); }
-  void PressMenu() { Click(*ActionButton(5)); }
+  void PressRun() { Click(*ActionButton(gaRunOrStop)); }
+  void PressReset() { Click(*ActionButton(gaReset)); }
+  void PressMenu() { Click(*ActionButton(gaShowMenu)); }
 
   // Runs the program and steps until the next level is loaded.
   void PlayLevel(const std::string& main, const std::string& f1 = "",

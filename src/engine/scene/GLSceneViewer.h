@@ -4,6 +4,11 @@
 
 class TGLCamera;
 
+// The 3D view's size in pixels: the screen (HUD) coordinates of the overlay, the mouse and
+// the layout files are pixels of this view.
+constexpr int kViewWidth = 916;
+constexpr int kViewHeight = 625;
+
 class TGLSceneViewer {
  public:
   TGLCamera* Camera = nullptr;  // not owned

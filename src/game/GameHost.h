@@ -1,0 +1,33 @@
+// What the game needs of the main window: message boxes with the frame loop held, the
+// level text, and closing. The main window implements it; tests record what is asked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TGameHost {
+ public:
+  virtual ~TGameHost() = default;
+  virtual void SetFrameLoopEnabled(bool enabled) = 0;
+  virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+  // A box with a choice of buttons; the index of the one pressed (Return gives the first,
+  // Escape the last).
+  virtual int ShowChoice(const std::string& caption, const std::string& text,
+                         const std::vector<std::string>& buttons) = 0;
+  virtual void ShowAbout() = 0;
+  virtual void SetAltText(const std::string& text) = 0;
+  virtual void CloseMainWindow() = 0;
+
+  // Every box of the game holds the frame loop while it is open, so that no game time
+  // passes behind it.
+  void Say(const std::string& caption, const std::string& text);
+  int Ask(const std::string& caption, const std::string& text,
+          const std::vector<std::string>& buttons);
+  // A problem is said in a box captioned "Ошибка" and kept in the warning log (under
+  // what), where it outlasts the box.
+  void SayProblem(const std::string& what, const std::string& text);
+  int AskAboutProblem(const std::string& what, const std::string& problem,
+                      const std::string& text, const std::vector<std::string>& buttons);
+
+  static constexpr const char* ErrorCaption = "Ошибка";
+};
