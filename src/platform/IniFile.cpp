@@ -377,8 +377,10 @@ std::string KeyOf(const std::string& trimmed) {
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
+// Names are UTF-8 inside the program; bytes that are not would be written as they are and
+// could turn a UTF-8 file into one read as Windows-1251, changing every other line's text.
 bool IsWritableName(const std::string& name) {
-  return !name.empty() && Trim(name) == name && !HasLineBreak(name);
+  return !name.empty() && Trim(name) == name && !HasLineBreak(name) && IsValidUtf8(name);
 }
 
 bool IsWritableKey(const std::string& key) {
@@ -616,7 +618,8 @@ void TIniFile::ApplyEdits(const TEditPlan& plan) {
     raw.push_back(std::move(bytes) + end);
   };
   const auto addKeys = [&](const TSectionEdit& edit) {
-    for (const TNewKey& k : edit.NewKeys) add(k.Key + "=" + k.Value, k.KeyBytes + "=" + k.Value, Eol());
+    for (const TNewKey& k : edit.NewKeys)
+      add(k.Key + "=" + k.Value, k.KeyBytes + "=" + k.Value, Eol());
   };
   for (size_t i = 0; i < FLines.size(); ++i) {
     if (const auto changed = plan.Changed.find(i); changed != plan.Changed.end()) {

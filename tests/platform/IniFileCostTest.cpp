@@ -96,7 +96,8 @@ TEST_F(IniFileCost, ManyKeysCostOnePassOverTheFile) {
     sections.push_back({"Results of an earlier try " + std::to_string(i * 499),
                         {{"Commands and stars of the level", i}, {"Added key", i}}});
   std::vector<std::pair<std::string, int>> best;
-  for (int level = 1; level <= 20; ++level) best.push_back({"Level" + std::to_string(level), level});
+  for (int level = 1; level <= 20; ++level)
+    best.push_back({"Level" + std::to_string(level), level});
   sections.push_back({"Best", best});
 
   size_t keys = 0;

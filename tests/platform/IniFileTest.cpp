@@ -311,7 +311,7 @@ TEST_F(IniFileOnDisk, NamesThatCannotBeWrittenAreRefused) {
   TIniFile ini(PathOf("p.ini"));
   for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
            {"", "k"}, {"A", ""}, {" A", "k"}, {"A", "k "}, {"A", "a=b"}, {"A\nB", "k"},
-           {"A", "k\r"}, {"A", ";k"}, {"A", "[k]"}}) {
+           {"A", "k\r"}, {"A", ";k"}, {"A", "[k]"}, {"\xB7\xB7", "k"}, {"A", "\xD0"}}) {
     EXPECT_FALSE(ini.WriteInteger(section, key, 5)) << "[" << section << "] " << key;
   }
   EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=1\n");
