@@ -388,6 +388,14 @@ bool IsWritableKey(const std::string& key) {
          key[0] != '[';
 }
 
+// Whether the bytes of a Windows-1251 file after a write would be taken for UTF-8 by the
+// next read, changing the text of its lines beyond ASCII: the only bytes that were not
+// UTF-8 were in lines the write replaced.
+bool WouldReadAsUtf8(const std::string& body) {
+  const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+  return IsValidUtf8(body) && std::any_of(body.begin(), body.end(), beyondAscii);
+}
+
 // The Windows-1251 bytes of UTF-8 text, or nothing when the code page lacks a character.
 std::optional<std::string> Utf8ToCp1251(const std::string& text) {
   std::string out;
@@ -678,7 +686,10 @@ bool TIniFile::WriteSections(const std::vector<TSectionIntegers>& sections) {
   if (!current.PlanEdits(sections, plan, failed))
     return Fail(failed + " can't be written in the file's Windows-1251");
   current.ApplyEdits(plan);
-  const std::string error = ReplaceFile(*real, current.Serialize());
+  const std::string bytes = current.Serialize();
+  if (current.FCp1251 && WouldReadAsUtf8(bytes.substr(current.FBom ? 3 : 0)))
+    return Fail("cannot write " + *real + ": its Windows-1251 text would then read as UTF-8");
+  const std::string error = ReplaceFile(*real, bytes);
   if (!error.empty()) return Fail(error);
   *this = std::move(current);
   return true;

@@ -65,7 +65,9 @@ class TIniFile {
   // be read or written, when its mode bits make it read-only, or when section or key could
   // not be written as a name (empty, surrounding blanks, line breaks, not valid UTF-8; a
   // key with "=" or starting with ";" or "["; a character Windows-1251 lacks in such a
-  // file); the old file is then left as it was, and so is what this object reads.
+  // file), or when a Windows-1251 file would afterwards read as UTF-8 (its only bytes that
+  // are not UTF-8 were in the lines written); the old file is then left as it was, and so
+  // is what this object reads.
   bool WriteInteger(const std::string& section, const std::string& key, int value);
   // The same for several keys of one section in one replace of the file, so that they
   // are all written or none is (a progress file never holds half of a save).

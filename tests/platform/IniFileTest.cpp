@@ -613,4 +613,23 @@ TEST_F(IniFileOnDisk, NameOutsideTheCp1251FileIsRefused) {
   EXPECT_EQ(ReadBytes("p.ini"), "[\xC8\xE3\xF0\xE0]\nk=2\n");
 }
 
+// A Windows-1251 file whose only bytes that are not UTF-8 are in the line written would
+// read as UTF-8 afterwards, and its other lines would change their text ("С‘" to "ё"): the
+// write is refused. Where nothing beyond ASCII is left, both readings agree and it is done.
+TEST_F(IniFileOnDisk, Cp1251FileIsNeverTurnedIntoUtf8) {
+  const std::string before = "[A]\nk=\xFF\nname=\xD1\x91\n";
+  WriteBytes("p.ini", before);
+  TIniFile ini(PathOf("p.ini"));
+  ASSERT_EQ(ini.ReadString("A", "name", ""), "С‘");
+  EXPECT_FALSE(ini.WriteInteger("A", "k", 5));
+  EXPECT_NE(ini.LastError().find("UTF-8"), std::string::npos) << ini.LastError();
+  EXPECT_EQ(ReadBytes("p.ini"), before);
+  EXPECT_EQ(ini.ReadString("A", "name", ""), "С‘");
+
+  WriteBytes("q.ini", "[A]\nk=\xFF\n");
+  TIniFile ascii(PathOf("q.ini"));
+  EXPECT_TRUE(ascii.WriteInteger("A", "k", 5)) << ascii.LastError();
+  EXPECT_EQ(ReadBytes("q.ini"), "[A]\nk=5\n");
+}
+
 }  // namespace
