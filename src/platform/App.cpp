@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -140,23 +141,52 @@ constexpr int kIdleWaitMs = 100;  // bounds the wait so a missed wake-up costs l
 
 // --- TApplication ---------------------------------------------------------------------
 
-// Without a reachable display SDL falls back by itself to a driver that shows no window:
-// the game would run unseen, burning a core, until killed. Only a driver asked for by name
-// may show nothing.
-TApplication::TApplication() {
-  // The close button is the window's own event; quitting is for CloseWindow and signals.
+namespace {
+
+// A display that is there can still fail to answer for a moment (a loaded machine, a
+// server busy with other clients): it is asked again, these pauses apart (3 s in all),
+// before the game says there is none.
+constexpr int kDisplayRetryPausesMs[] = {300, 600, 900, 1200};
+
+// Whether the environment names a display that a later try might reach.
+bool DisplayNamed() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+// Starts SDL's video and event parts on a driver that shows windows, or on the one asked
+// for by name. Without a reachable display SDL falls back by itself to a driver that shows
+// no window: the game would run unseen, burning a core, until killed.
+bool StartVideo(std::string& error) {
+  // The close button is the window's own event; quitting is for CloseWindow and signals,
+  // whose handlers are ours (CatchEndSignals). Set at every try: SDL_Quit clears the hints.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  CatchEndSignals();
-  FInitialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (!FInitialised) {
-    FLastError = SDL_GetError();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
   } else if (const char* driver = SDL_GetCurrentVideoDriver();
              ShowsNoWindow(driver) && !AskedFor(driver)) {
-    FLastError = NoDisplayReason();
-    SDL_Quit();
-    FInitialised = false;
+    error = NoDisplayReason();
+  } else {
+    return true;
   }
+  SDL_Quit();
+  return false;
+}
+
+}  // namespace
+
+TApplication::TApplication() {
+  CatchEndSignals();
+  for (size_t pause = 0;; ++pause) {
+    FInitialised = StartVideo(FLastError);
+    if (FInitialised || pause == std::size(kDisplayRetryPausesMs) || !DisplayNamed()) break;
+    SDL_Delay(kDisplayRetryPausesMs[pause]);
+  }
+  if (FInitialised) FLastError.clear();
   TickEventType();
 }
 

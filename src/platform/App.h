@@ -20,7 +20,8 @@ struct SDL_Window;
 
 class TApplication : public TWindowSystem {
  public:
-  // Starts SDL's video and event parts; Initialised() tells whether that worked.
+  // Starts SDL's video and event parts; Initialised() tells whether that worked. A display
+  // named by the environment that does not answer is asked again for 3 s first.
   TApplication();
   ~TApplication() override;
   TApplication(const TApplication&) = delete;

@@ -21,10 +21,14 @@
 #include "platform/WholeFile.h"
 
 #ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
 #include <process.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -66,10 +70,14 @@ void SyncFolder(const std::filesystem::path& folder) {
 // ---- Atomic replace ----
 
 // Temporaries are "<file>.tmp.<pid>.<n>": every write has its own, so two writers of one
-// file never write into or rename each other's. One left by a writer killed midway is swept
-// by a later write once it is old enough that no live writer can still own it.
+// file never write into or rename each other's, and a later write can tell whether the
+// writer of a leftover one still runs. One whose writer is gone (killed midway) is swept
+// by the next write; one of a running process never is. The plain "<file>.tmp" of earlier
+// versions names no writer and is swept once it is old enough that none can still own it.
 constexpr auto kStaleTemporaryAge = std::chrono::minutes(10);
 constexpr int kTemporaryAttempts = 100;
+// As many links as the system follows itself before it gives up (Linux's MAXSYMLINKS).
+constexpr int kMaxLinkHops = 40;
 
 long ProcessId() {
 #ifdef _WIN32
@@ -89,20 +97,40 @@ bool AllDigits(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// "<name>.tmp.<digits>.<digits>", and the plain "<name>.tmp" earlier versions left.
-bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+// The writer of a temporary of the file called name, from the folder entry's name: its
+// process id for "<name>.tmp.<pid>.<n>", 0 (unknown) for the plain "<name>.tmp" and for a
+// number no process can have; nothing when the entry is no temporary of that file.
+std::optional<long> TemporaryWriter(const std::string& entry, const std::string& name) {
   const std::string prefix = name + ".tmp";
-  if (entry.compare(0, prefix.size(), prefix) != 0) return false;
+  if (entry.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
   const std::string rest = entry.substr(prefix.size());
-  if (rest.empty()) return true;
-  if (rest[0] != '.') return false;
+  if (rest.empty()) return 0;
+  if (rest[0] != '.') return std::nullopt;
   const size_t dot = rest.find('.', 1);
-  return dot != std::string::npos && AllDigits(rest.substr(1, dot - 1)) &&
-         AllDigits(rest.substr(dot + 1));
+  if (dot == std::string::npos || !AllDigits(rest.substr(1, dot - 1)) ||
+      !AllDigits(rest.substr(dot + 1)))
+    return std::nullopt;
+  long pid = 0;
+  const auto [end, ec] = std::from_chars(rest.data() + 1, rest.data() + dot, pid);
+  return ec == std::errc() && pid <= INT_MAX ? pid : 0;
 }
 
-// Removes old temporaries of target that are plain files; links and anything else that
-// carries the pattern are not ours and are left alone.
+// Whether a process of that id runs now, this one and other users' included.
+bool ProcessRuns(long pid) {
+  if (pid == ProcessId()) return true;
+#ifdef _WIN32
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+#else
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// Removes the temporaries of target that no running writer can own, when they are plain
+// files; links and anything else that carries the pattern are not ours and are left alone.
 void SweepStaleTemporaries(const std::string& target) {
   namespace fs = std::filesystem;
   const fs::path path(target);
@@ -111,12 +139,39 @@ void SweepStaleTemporaries(const std::string& target) {
   const auto now = fs::file_time_type::clock::now();
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!IsTemporaryOf(it->path().filename().string(), name)) continue;
+    const auto writer = TemporaryWriter(it->path().filename().string(), name);
+    if (!writer) continue;
     std::error_code entry;
     if (!fs::is_regular_file(it->symlink_status(entry))) continue;
-    const auto written = fs::last_write_time(it->path(), entry);
-    if (!entry && now - written > kStaleTemporaryAge) fs::remove(it->path(), entry);
+    bool stale;
+    if (*writer > 0) {
+      stale = !ProcessRuns(*writer);
+    } else {
+      const auto written = fs::last_write_time(it->path(), entry);
+      stale = !entry && now - written > kStaleTemporaryAge;
+    }
+    if (stale) fs::remove(it->path(), entry);
   }
+}
+
+// The file that path names once symbolic links are followed: the path itself when it is
+// no link (or does not exist), else the link's target, which need not exist yet. A write
+// replaces that file, so that a link stays a link and its target gets the new content.
+std::optional<std::string> FollowLinks(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  fs::path current(path);
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(current, ec))) return current.string();
+    const fs::path target = fs::read_symlink(current, ec);
+    if (ec) {
+      error = "cannot follow the link " + current.string() + ": " + ec.message();
+      return std::nullopt;
+    }
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  error = "cannot follow the link " + path + ": too many levels of symbolic links";
+  return std::nullopt;
 }
 
 // Whether this user may change the file by its mode bits (root included, whom the system
@@ -212,7 +267,7 @@ class TTempFile {
   bool FRenamed = false;
 };
 
-// Empty on success, otherwise why the file could not be replaced.
+// Empty on success, otherwise why the file could not be replaced. The path names no link.
 std::string ReplaceFile(const std::string& path, const std::string& bytes) {
   if (!ModeAllowsWriting(path)) return "cannot write " + path + ": the file is read-only";
   SweepStaleTemporaries(path);
@@ -322,13 +377,23 @@ std::string KeyOf(const std::string& trimmed) {
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
+// Names are UTF-8 inside the program; bytes that are not would be written as they are and
+// could turn a UTF-8 file into one read as Windows-1251, changing every other line's text.
 bool IsWritableName(const std::string& name) {
-  return !name.empty() && Trim(name) == name && !HasLineBreak(name);
+  return !name.empty() && Trim(name) == name && !HasLineBreak(name) && IsValidUtf8(name);
 }
 
 bool IsWritableKey(const std::string& key) {
   return IsWritableName(key) && key.find('=') == std::string::npos && key[0] != ';' &&
          key[0] != '[';
+}
+
+// Whether the bytes of a Windows-1251 file after a write would be taken for UTF-8 by the
+// next read, changing the text of its lines beyond ASCII: the only bytes that were not
+// UTF-8 were in lines the write replaced.
+bool WouldReadAsUtf8(const std::string& body) {
+  const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+  return IsValidUtf8(body) && std::any_of(body.begin(), body.end(), beyondAscii);
 }
 
 // The Windows-1251 bytes of UTF-8 text, or nothing when the code page lacks a character.
@@ -421,24 +486,9 @@ std::string TIniFile::Serialize() const {
 
 const char* TIniFile::Eol() const { return FCrLf ? "\r\n" : "\n"; }
 
-bool TIniFile::PutLine(size_t index, const std::string& text, bool insert) {
-  std::string bytes = text;
-  if (FCp1251) {
-    const auto encoded = Utf8ToCp1251(text);
-    if (!encoded) return false;
-    bytes = *encoded;
-  }
-  std::string eol = Eol();
-  if (!insert && FRaw[index].ends_with("\n")) eol = FRaw[index].ends_with("\r\n") ? "\r\n" : "\n";
-  const auto at = static_cast<std::ptrdiff_t>(index);
-  if (insert) {
-    FLines.insert(FLines.begin() + at, text);
-    FRaw.insert(FRaw.begin() + at, bytes + eol);
-  } else {
-    FLines[index] = text;
-    FRaw[index] = bytes + eol;
-  }
-  return true;
+std::optional<std::string> TIniFile::Encoded(const std::string& text) const {
+  if (!FCp1251) return text;
+  return Utf8ToCp1251(text);
 }
 
 const TIniFile::TSection* TIniFile::FindSection(const std::string& section) const {
@@ -484,29 +534,124 @@ std::vector<std::string> TIniFile::SectionNames() const {
 }
 
 // ---- Writing ----
+//
+// A write first plans where each key goes (the line it changes, or the line it follows),
+// then builds the new lines in one pass over the file and indexes them once: a save costs
+// one pass over the file however many keys it writes.
 
-bool TIniFile::SetValue(const std::string& section, const std::string& key,
-                        const std::string& value) {
-  bool put;
-  if (const TSection* s = FindSection(section)) {
-    const std::string folded = LowerCase(key);
-    const auto existing = std::find_if(s->Keys.begin(), s->Keys.end(),
-                                       [&](const TKey& k) { return k.Folded == folded; });
-    if (existing != s->Keys.end()) {
-      const size_t line = existing->Line;
-      put = PutLine(line, KeyOf(Trim(FLines[line])) + "=" + value, false);
-    } else {
-      const size_t after = s->Keys.empty() ? s->Header : s->Keys.back().Line;
-      put = PutLine(after + 1, key + "=" + value, true);
+namespace {
+
+// A line's end as the file has it; none for a last line without one.
+std::string LineEndOf(const std::string& raw) {
+  if (raw.ends_with("\r\n")) return "\r\n";
+  if (raw.ends_with("\n")) return "\n";
+  return "";
+}
+
+}  // namespace
+
+// A new key=value line: the key as first given and as the file will hold it.
+struct TIniFile::TNewKey {
+  std::string Key, KeyBytes, Value;
+};
+
+// What one write does to one section: keys the file has (changed in place) and new keys (in
+// the order first given). A key given twice, in any letter case, is written once, with the
+// value given last.
+struct TIniFile::TSectionEdit {
+  const TSection* Existing = nullptr;  // null for a section the file lacks
+  std::string HeaderBytes;             // "[name]" of a new section, as the file will hold it
+  std::unordered_map<std::string, size_t> FileKeys;    // folded key -> line, of Existing
+  std::vector<TNewKey> NewKeys;
+  std::unordered_map<std::string, size_t> NewKeyIndex;  // folded key -> index in NewKeys
+};
+
+bool TIniFile::PlanEdits(const std::vector<TSectionIntegers>& sections, TEditPlan& plan,
+                         std::string& failed) const {
+  std::unordered_map<std::string, const TSection*> fileSections;
+  for (const TSection& s : FSections) fileSections.emplace(s.Folded, &s);
+  std::unordered_map<std::string, size_t> editOf;  // folded section -> index in plan.Sections
+  for (const auto& [section, values] : sections) {
+    for (const auto& [key, number] : values) {
+      const std::string value = std::to_string(number);
+      const std::string folded = LowerCase(section);
+      const auto [at, added] = editOf.emplace(folded, plan.Sections.size());
+      if (added) {
+        TSectionEdit edit;
+        if (const auto found = fileSections.find(folded); found != fileSections.end()) {
+          edit.Existing = found->second;
+          for (const TKey& k : edit.Existing->Keys) edit.FileKeys.emplace(k.Folded, k.Line);
+        } else if (const auto header = Encoded("[" + section + "]")) {
+          edit.HeaderBytes = *header;
+        } else {
+          failed = "[" + section + "] " + key;
+          return false;
+        }
+        plan.Sections.push_back(std::move(edit));
+      }
+      TSectionEdit& edit = plan.Sections[at->second];
+      const std::string foldedKey = LowerCase(key);
+      if (const auto line = edit.FileKeys.find(foldedKey); line != edit.FileKeys.end()) {
+        plan.Changed[line->second] = value;
+        continue;
+      }
+      const auto [index, isNew] = edit.NewKeyIndex.emplace(foldedKey, edit.NewKeys.size());
+      if (!isNew) {
+        edit.NewKeys[index->second].Value = value;
+        continue;
+      }
+      const auto keyBytes = Encoded(key);
+      if (!keyBytes) {
+        failed = "[" + section + "] " + key;
+        return false;
+      }
+      edit.NewKeys.push_back(TNewKey{key, *keyBytes, value});
     }
-  } else {
-    const size_t end = FLines.size();
-    const bool blank = FLines.empty() || Trim(FLines.back()).empty();
-    put = (blank || PutLine(end, "", true)) && PutLine(FLines.size(), "[" + section + "]", true) &&
-          PutLine(FLines.size(), key + "=" + value, true);
   }
+  return true;
+}
+
+void TIniFile::ApplyEdits(const TEditPlan& plan) {
+  std::unordered_map<size_t, const TSectionEdit*> insertAfter;  // line -> keys that follow it
+  for (const TSectionEdit& edit : plan.Sections) {
+    if (!edit.Existing || edit.NewKeys.empty()) continue;
+    const TSection& s = *edit.Existing;
+    insertAfter[s.Keys.empty() ? s.Header : s.Keys.back().Line] = &edit;
+  }
+  std::vector<std::string> lines, raw;
+  lines.reserve(FLines.size());
+  raw.reserve(FRaw.size());
+  const auto add = [&](std::string text, std::string bytes, const std::string& end) {
+    lines.push_back(std::move(text));
+    raw.push_back(std::move(bytes) + end);
+  };
+  const auto addKeys = [&](const TSectionEdit& edit) {
+    for (const TNewKey& k : edit.NewKeys)
+      add(k.Key + "=" + k.Value, k.KeyBytes + "=" + k.Value, Eol());
+  };
+  for (size_t i = 0; i < FLines.size(); ++i) {
+    if (const auto changed = plan.Changed.find(i); changed != plan.Changed.end()) {
+      // The key keeps its bytes as the file has them, whatever they decode to.
+      std::string end = LineEndOf(FRaw[i]);
+      const std::string rawKey = KeyOf(Trim(FRaw[i].substr(0, FRaw[i].size() - end.size())));
+      if (end.empty()) end = Eol();
+      add(KeyOf(Trim(FLines[i])) + "=" + changed->second, rawKey + "=" + changed->second, end);
+    } else {
+      lines.push_back(std::move(FLines[i]));
+      raw.push_back(std::move(FRaw[i]));
+    }
+    if (const auto keys = insertAfter.find(i); keys != insertAfter.end()) addKeys(*keys->second);
+  }
+  for (const TSectionEdit& edit : plan.Sections) {
+    if (edit.Existing) continue;
+    if (!lines.empty() && !Trim(lines.back()).empty()) add("", "", Eol());
+    std::string header = FCp1251 ? Cp1251ToUtf8(edit.HeaderBytes) : edit.HeaderBytes;
+    add(std::move(header), edit.HeaderBytes, Eol());
+    addKeys(edit);
+  }
+  FLines = std::move(lines);
+  FRaw = std::move(raw);
   Index();
-  return put;
 }
 
 bool TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
@@ -528,18 +673,23 @@ bool TIniFile::WriteSections(const std::vector<TSectionIntegers>& sections) {
     }
   }
   const std::string target = FindFileNoCase(FFileName);
-  const TWholeFile file = ReadWholeFile(target, kMaxFileBytes);
+  std::string linkError;
+  const auto real = FollowLinks(target, linkError);
+  if (!real) return Fail(linkError);
+  const TWholeFile file = ReadWholeFile(*real, kMaxFileBytes);
   if (file.Status != TWholeFileStatus::Read && file.Status != TWholeFileStatus::Missing)
     return Fail("cannot read the file: " + file.Error);
   TIniFile current = FromText(file.Bytes);
   current.FFileName = FFileName;
-  for (const auto& [section, values] : sections) {
-    for (const auto& [key, value] : values) {
-      if (!current.SetValue(section, key, std::to_string(value)))
-        return Fail("[" + section + "] " + key + " can't be written in the file's Windows-1251");
-    }
-  }
-  const std::string error = ReplaceFile(target, current.Serialize());
+  TEditPlan plan;
+  std::string failed;
+  if (!current.PlanEdits(sections, plan, failed))
+    return Fail(failed + " can't be written in the file's Windows-1251");
+  current.ApplyEdits(plan);
+  const std::string bytes = current.Serialize();
+  if (current.FCp1251 && WouldReadAsUtf8(bytes.substr(current.FBom ? 3 : 0)))
+    return Fail("cannot write " + *real + ": its Windows-1251 text would then read as UTF-8");
+  const std::string error = ReplaceFile(*real, bytes);
   if (!error.empty()) return Fail(error);
   *this = std::move(current);
   return true;

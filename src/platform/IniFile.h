@@ -3,7 +3,8 @@
 // other line of the file kept. A file may be UTF-8 (with or without BOM) or Windows-1251;
 // values come back as UTF-8. Writes replace the file atomically. The file is found as
 // FindFileNoCase finds it, for reading and writing alike: a name that differs from the
-// file's only in letter case reads and updates that file.
+// file's only in letter case reads and updates that file. A write through a symbolic link
+// replaces the link's target (its temporary file lies beside the target) and keeps the link.
 //
 // Reading follows the Windows profile reader:
 // - "[name]" starts a section (the name is trimmed); "key=value" lines before the first
@@ -16,7 +17,9 @@
 // - Line ends may be CRLF or LF; the file's style is kept when it is written.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,12 +58,16 @@ class TIniFile {
   // reads the new content. An existing key keeps its spelling; a new key goes after the
   // last key of its section, a new section at the end. Written lines are encoded as the
   // file is (Windows-1251 stays Windows-1251; otherwise UTF-8, with a BOM only when the
-  // file had one); every other line keeps its bytes and its line end. Writers of one file
-  // in several threads or processes each leave a whole file. False when the file could not
+  // file had one); every other line keeps its bytes and its line end. One write costs one
+  // pass over the file however many keys it writes. Writers of one file in several threads
+  // or processes each leave a whole file; a temporary file left by a writer that was killed
+  // is removed by the next write once its process is gone. False when the file could not
   // be read or written, when its mode bits make it read-only, or when section or key could
-  // not be written as a name (empty, surrounding blanks, line breaks; a key with "=" or
-  // starting with ";" or "["; a character Windows-1251 lacks in such a file); the old
-  // file is then left as it was, and so is what this object reads.
+  // not be written as a name (empty, surrounding blanks, line breaks, not valid UTF-8; a
+  // key with "=" or starting with ";" or "["; a character Windows-1251 lacks in such a
+  // file), or when a Windows-1251 file would afterwards read as UTF-8 (its only bytes that
+  // are not UTF-8 were in the lines written); the old file is then left as it was, and so
+  // is what this object reads.
   bool WriteInteger(const std::string& section, const std::string& key, int value);
   // The same for several keys of one section in one replace of the file, so that they
   // are all written or none is (a progress file never holds half of a save).
@@ -87,16 +94,26 @@ class TIniFile {
     std::vector<TKey> Keys;  // in file order
   };
 
+  struct TNewKey;
+  struct TSectionEdit;
+  // Where the keys of one write go: lines changed in place, and the sections' new keys.
+  struct TEditPlan {
+    std::unordered_map<size_t, std::string> Changed;  // line -> its key's new value
+    std::vector<TSectionEdit> Sections;                // in the order first given
+  };
+
   TIniFile() = default;
   void Parse(const std::string& bytes);
   void Index();
   std::string Serialize() const;
   const char* Eol() const;
-  // Sets or inserts line index as text, encoded as the file is; false when the file's
-  // encoding can't hold the text (nothing is changed then).
-  bool PutLine(size_t index, const std::string& text, bool insert);
-  // False when a line could not be put; lines put before it stay.
-  bool SetValue(const std::string& section, const std::string& key, const std::string& value);
+  // The bytes of text as this file holds it; nothing when its Windows-1251 lacks a character.
+  std::optional<std::string> Encoded(const std::string& text) const;
+  // False, with "[section] key" in failed, when a new name can't be encoded in the file.
+  bool PlanEdits(const std::vector<TSectionIntegers>& sections, TEditPlan& plan,
+                 std::string& failed) const;
+  // Builds the new lines in one pass and indexes them.
+  void ApplyEdits(const TEditPlan& plan);
   const TSection* FindSection(const std::string& section) const;
   const std::string* FindValue(const std::string& section, const std::string& key) const;
   bool Fail(const std::string& reason);  // records reason, returns false

@@ -12,8 +12,7 @@ struct TState {
   std::mutex Mutex;
   std::vector<std::string> Lines;
   std::unordered_set<std::string> Seen;
-  std::string FilePath;
-  std::FILE* File = nullptr;  // opened at the first line after SetFile
+  std::FILE* File = nullptr;
   bool Full = false;
 };
 
@@ -24,10 +23,6 @@ TState& State() {
 
 void WriteLine(TState& s, const std::string& line) {
   std::fprintf(stderr, "korvalin3d: %s\n", line.c_str());
-  if (!s.File && !s.FilePath.empty()) {
-    s.File = std::fopen(s.FilePath.c_str(), "w");
-    if (!s.File) s.FilePath.clear();  // tried once; stderr still has every line
-  }
   if (s.File) {
     std::fprintf(s.File, "%s\n", line.c_str());
     std::fflush(s.File);
@@ -54,8 +49,10 @@ void SetFile(const std::string& path) {
   TState& s = State();
   const std::lock_guard<std::mutex> lock(s.Mutex);
   if (s.File) std::fclose(s.File);
-  s.File = nullptr;
-  s.FilePath = path;
+  // Emptied now, not at the first line: a run without warnings must not leave the last
+  // run's lines looking like its own. A file that can't be opened leaves stderr, which
+  // has every line anyway.
+  s.File = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
 }
 
 std::vector<std::string> Lines() {

@@ -15,8 +15,9 @@ constexpr size_t kMaxLines = 200;
 // Reports that what names (a file, usually) was skipped, and why.
 void Warn(const std::string& what, const std::string& reason);
 
-// Lines from now on also go to this file, which is started afresh at its first line; an
-// empty path stops the file. A file that can't be opened leaves stderr only.
+// Lines from now on also go to this file, which is emptied now (a run that reports
+// nothing leaves it empty, not holding an earlier run's lines); an empty path stops the
+// file. A file that can't be opened leaves stderr only.
 void SetFile(const std::string& path);
 
 // The lines reported so far (for tests and the end-of-run summary).

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -310,7 +311,7 @@ TEST_F(IniFileOnDisk, NamesThatCannotBeWrittenAreRefused) {
   TIniFile ini(PathOf("p.ini"));
   for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
            {"", "k"}, {"A", ""}, {" A", "k"}, {"A", "k "}, {"A", "a=b"}, {"A\nB", "k"},
-           {"A", "k\r"}, {"A", ";k"}, {"A", "[k]"}}) {
+           {"A", "k\r"}, {"A", ";k"}, {"A", "[k]"}, {"\xB7\xB7", "k"}, {"A", "\xD0"}}) {
     EXPECT_FALSE(ini.WriteInteger(section, key, 5)) << "[" << section << "] " << key;
   }
   EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=1\n");
@@ -386,32 +387,156 @@ TEST_F(IniFileOnDisk, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
 }
 
+// Process ids for leftover temporaries: one whose process has ended, and one whose process
+// runs until the test ends.
+pid_t EndedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+class RunningProcess {
+ public:
+  RunningProcess() : FPid(fork()) {
+    if (FPid == 0) {
+      pause();
+      _exit(0);
+    }
+  }
+  ~RunningProcess() {
+    kill(FPid, SIGKILL);
+    waitpid(FPid, nullptr, 0);
+  }
+  RunningProcess(const RunningProcess&) = delete;
+  RunningProcess& operator=(const RunningProcess&) = delete;
+  pid_t Pid() const { return FPid; }
+
+ private:
+  pid_t FPid;
+};
+
 // A writer killed between writing its temporary file and renaming it leaves the temporary
-// behind: a later write sweeps it once it is old (they do not pile up), leaves a young one
-// that a live writer may still own, and never removes or writes through a link.
-TEST_F(IniFileOnDisk, LeftoverTemporariesAreSweptNotFollowed) {
+// behind. The next write sweeps it when its writer's process is gone, however young it is;
+// one of a running process (this one, another, one of another user) stays however old, as
+// its writer may still rename it; the plain ".tmp" of earlier versions, which names no
+// writer, goes once it is old. Links and other names are never removed or written through.
+TEST_F(IniFileOnDisk, LeftoverTemporariesOfEndedWritersAreSweptNotFollowed) {
   const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const std::string ended = std::to_string(EndedProcessId());
+  const RunningProcess other;
+  ASSERT_GT(other.Pid(), 0);
+  const std::string running = std::to_string(other.Pid());
+  const std::string self = std::to_string(getpid());
+  const struct {
+    std::string Name;
+    bool Old;
+    bool Kept;
+  } cases[] = {
+      {"p.ini.tmp", true, false},
+      {"p.ini.tmp." + ended + ".0", false, false},
+      {"p.ini.tmp." + ended + ".1", true, false},
+      {"p.ini.tmp." + running + ".0", true, true},
+      {"p.ini.tmp." + running + ".1", false, true},
+      {"p.ini.tmp." + self + ".999", true, true},
+      {"p.ini.tmp.1.17", true, true},  // init: runs, and for most users is another user's
+      {"p.ini.tmp.x.0", true, true},   // not a temporary's name
+      {"q.ini.tmp." + ended + ".1", true, true},  // another file's
+  };
   WriteBytes("p.ini", "[A]\nk=1\n");
   WriteBytes("elsewhere", "untouched");
-  for (const char* old : {"p.ini.tmp", "p.ini.tmp.4242.0", "p.ini.tmp.1.17"}) {
-    WriteBytes(old, "[A]\nk=half-writ");
-    fs::last_write_time(PathOf(old), hourAgo);
+  std::vector<std::string> kept{"elsewhere", "p.ini", "p.ini.tmp." + ended + ".2"};
+  for (const auto& c : cases) {
+    WriteBytes(c.Name, "[A]\nk=half-writ");
+    if (c.Old) fs::last_write_time(PathOf(c.Name), hourAgo);
+    if (c.Kept) kept.push_back(c.Name);
   }
-  WriteBytes("p.ini.tmp.4243.0", "[A]\nk=being written");
-  WriteBytes("p.ini.tmp.x.0", "not ours");
-  WriteBytes("q.ini.tmp.1.1", "not ours");
-  for (const char* notOurs : {"p.ini.tmp.x.0", "q.ini.tmp.1.1"})
-    fs::last_write_time(PathOf(notOurs), hourAgo);
-  fs::create_symlink(FFolder / "elsewhere", FFolder / "p.ini.tmp.4244.0");
+  fs::create_symlink(FFolder / "elsewhere", FFolder / ("p.ini.tmp." + ended + ".2"));
+  std::sort(kept.begin(), kept.end());
 
   TIniFile ini(PathOf("p.ini"));
   for (int value = 2; value < 6; ++value) ASSERT_TRUE(ini.WriteInteger("A", "k", value)) << ini.LastError();
   EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=5\n");
   EXPECT_EQ(ReadBytes("elsewhere"), "untouched");
-  EXPECT_TRUE(fs::is_symlink(FFolder / "p.ini.tmp.4244.0"));
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"elsewhere", "p.ini", "p.ini.tmp.4243.0",
-                                                       "p.ini.tmp.4244.0", "p.ini.tmp.x.0",
-                                                       "q.ini.tmp.1.1"}));
+  EXPECT_TRUE(fs::is_symlink(FFolder / ("p.ini.tmp." + ended + ".2")));
+  EXPECT_EQ(FolderEntries(), kept);
+}
+
+// ---- Writing through symbolic links ----
+
+struct TLinkCase {
+  const char* Name;
+  std::vector<std::pair<std::string, std::string>> Links;  // link -> what it names, in order
+  std::string Link;     // the file name the game writes
+  std::string Target;   // the regular file that must get the content
+  bool TargetExists;
+};
+
+void PrintTo(const TLinkCase& c, std::ostream* out) { *out << c.Name; }
+
+class IniWriteThroughLink : public IniFileOnDisk, public testing::WithParamInterface<TLinkCase> {};
+
+// The write updates the file the link names and keeps every link as it was: a progress
+// file kept elsewhere through a link keeps getting the progress. The target keeps its mode,
+// and no temporary is left beside the link or the target.
+TEST_P(IniWriteThroughLink, UpdatesTheTargetAndKeepsTheLink) {
+  const TLinkCase& c = GetParam();
+  fs::create_directories(FFolder / "store");
+  fs::create_directories(FFolder / "links");
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  if (c.TargetExists) {
+    WriteBytes(c.Target, "[Game]\nCurrentLevel=2\n; mine\n");
+    fs::permissions(PathOf(c.Target), mode);
+  }
+  for (const auto& [link, to] : c.Links) {
+    const std::string named = to.starts_with("/") ? PathOf(to.substr(1)) : to;
+    fs::create_symlink(named, FFolder / link);
+  }
+
+  TIniFile ini(PathOf(c.Link));
+  ASSERT_TRUE(ini.WriteInteger("Game", "CurrentLevel", 7)) << ini.LastError();
+  EXPECT_EQ(ini.ReadInteger("Game", "CurrentLevel", 0), 7);
+  EXPECT_EQ(ReadBytes(c.Target), c.TargetExists ? "[Game]\nCurrentLevel=7\n; mine\n"
+                                                 : "[Game]\nCurrentLevel=7\n");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(FFolder / c.Target)));
+  if (c.TargetExists) {
+    EXPECT_EQ(fs::status(PathOf(c.Target)).permissions() & fs::perms::all, mode);
+  }
+  for (const auto& [link, to] : c.Links) {
+    ASSERT_TRUE(fs::is_symlink(FFolder / link)) << link << " was replaced";
+    const std::string named = to.starts_with("/") ? PathOf(to.substr(1)) : to;
+    EXPECT_EQ(fs::read_symlink(FFolder / link).string(), named);
+  }
+  for (const auto& e : fs::recursive_directory_iterator(FFolder))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A link's text is relative to the link's own folder; "/x" in Links stands for the
+// absolute path of x in the test's folder.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWriteThroughLink,
+    testing::Values(
+        TLinkCase{"InTheSameFolder", {{"game.ini", "real.ini"}}, "game.ini", "real.ini", true},
+        TLinkCase{"AbsoluteToAnotherFolder", {{"game.ini", "/store/real.ini"}}, "game.ini",
+                  "store/real.ini", true},
+        TLinkCase{"RelativeToTheLinksFolder", {{"links/game.ini", "../store/real.ini"}},
+                  "links/game.ini", "store/real.ini", true},
+        TLinkCase{"ChainOfLinks",
+                  {{"store/middle.ini", "real.ini"}, {"links/game.ini", "../store/middle.ini"}},
+                  "links/game.ini", "store/real.ini", true},
+        TLinkCase{"TargetNotYetThere", {{"game.ini", "store/new.ini"}}, "game.ini",
+                  "store/new.ini", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Links that name each other lead nowhere: the write fails, says why, and creates nothing.
+TEST_F(IniFileOnDisk, LinksInACircleAreAFailedWrite) {
+  fs::create_symlink("b.ini", FFolder / "a.ini");
+  fs::create_symlink("a.ini", FFolder / "b.ini");
+  TIniFile ini(PathOf("a.ini"));
+  EXPECT_FALSE(ini.WriteInteger("Game", "CurrentLevel", 7));
+  EXPECT_NE(ini.LastError().find("symbolic links"), std::string::npos) << ini.LastError();
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"a.ini", "b.ini"}));
+  EXPECT_TRUE(fs::is_symlink(FFolder / "a.ini"));
 }
 
 // Writers in several threads, each writing its own key again and again into one file:
@@ -486,6 +611,25 @@ TEST_F(IniFileOnDisk, NameOutsideTheCp1251FileIsRefused) {
   EXPECT_EQ(ReadBytes("p.ini"), before);
   EXPECT_TRUE(ini.WriteInteger("Игра", "k", 2)) << ini.LastError();
   EXPECT_EQ(ReadBytes("p.ini"), "[\xC8\xE3\xF0\xE0]\nk=2\n");
+}
+
+// A Windows-1251 file whose only bytes that are not UTF-8 are in the line written would
+// read as UTF-8 afterwards, and its other lines would change their text ("С‘" to "ё"): the
+// write is refused. Where nothing beyond ASCII is left, both readings agree and it is done.
+TEST_F(IniFileOnDisk, Cp1251FileIsNeverTurnedIntoUtf8) {
+  const std::string before = "[A]\nk=\xFF\nname=\xD1\x91\n";
+  WriteBytes("p.ini", before);
+  TIniFile ini(PathOf("p.ini"));
+  ASSERT_EQ(ini.ReadString("A", "name", ""), "С‘");
+  EXPECT_FALSE(ini.WriteInteger("A", "k", 5));
+  EXPECT_NE(ini.LastError().find("UTF-8"), std::string::npos) << ini.LastError();
+  EXPECT_EQ(ReadBytes("p.ini"), before);
+  EXPECT_EQ(ini.ReadString("A", "name", ""), "С‘");
+
+  WriteBytes("q.ini", "[A]\nk=\xFF\n");
+  TIniFile ascii(PathOf("q.ini"));
+  EXPECT_TRUE(ascii.WriteInteger("A", "k", 5)) << ascii.LastError();
+  EXPECT_EQ(ReadBytes("q.ini"), "[A]\nk=5\n");
 }
 
 }  // namespace

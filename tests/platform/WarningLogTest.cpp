@@ -51,4 +51,16 @@ TEST_F(WarningLogTest, FileStartsAfreshAndGetsEveryLine) {
   fs::remove(file);
 }
 
+// The log is emptied when it is set, not at the run's first warning: a run that reports
+// nothing must not leave the last run's lines looking like its own.
+TEST_F(WarningLogTest, RunWithoutWarningsLeavesNoOldLines) {
+  const fs::path file = fs::temp_directory_path() / ("warnlog_quiet_" + std::to_string(getpid()));
+  std::ofstream(file) << "levels/Level03.level: cannot be read\n";
+  WarningLog::SetFile(file.string());
+  WarningLog::SetFile("");  // the run ends without a warning
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(file), 0u);
+  fs::remove(file);
+}
+
 }  // namespace
