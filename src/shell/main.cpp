@@ -44,7 +44,7 @@ struct THelpRow {
 };
 
 constexpr THelpRow kControls[] = {
-    {"left drag", "put a command into a slot, move it, or take it off the panel"},
+    {"left drag", "put a command into a slot, move it, or remove it"},
     {"right drag", "turn the camera around the board"},
     {"wheel", "zoom in and out"},
     {"Home, double right-click", "put the camera back (while a level is played)"},
@@ -57,9 +57,9 @@ constexpr THelpRow kControls[] = {
 constexpr THelpRow kFiles[] = {
     {"game.ini", "the progress and the best results"},
     {"korvalin3d.log", "the data the game could not use, and why"},
-    {"", "both in $XDG_DATA_HOME/korvalin3d (by default ~/.local/share/korvalin3d),"},
-    {"", "or beside the executable of a game that is not installed, if it may write there"},
-    {"~/.cache/korvalin3d", "compiled shaders ($XDG_CACHE_HOME/korvalin3d); safe to delete"},
+    {"", "(both in ~/.local/share/korvalin3d, or beside"},
+    {"", "the executable of a game that is not installed)"},
+    {"~/.cache/korvalin3d", "compiled shaders; safe to delete"},
 };
 
 template <typename TRows>
@@ -88,6 +88,7 @@ std::optional<int> PrintHelp() {
   PrintRows("Options:", kOptions);
   PrintRows("Mouse and keys:", kControls);
   PrintRows("Files:", kFiles);
+  std::printf("\nWhen set, XDG_DATA_HOME and XDG_CACHE_HOME replace ~/.local/share and ~/.cache.\n");
   return StdoutStatus();
 }
 
