@@ -191,8 +191,10 @@ std::string Geometry(const TShape& shape) {
     case TShapeKind::Polygon: break;
   }
   std::string points;
-  for (size_t i = 0; i < p.size(); i += 2)
-    points += (i ? " " : "") + Number(p[i]) + "," + Number(p[i + 1]);
+  for (size_t i = 0; i < p.size(); i += 2) {
+    if (i > 0) points += ' ';
+    points += Number(p[i]) + "," + Number(p[i + 1]);
+  }
   return "<polygon points=\"" + points + "\"";
 }
 
