@@ -14,12 +14,12 @@ GAME=(
   xfonts-base   # SDL's message boxes under X11 draw with the server's core fonts
   fonts-dejavu-core fonts-liberation2
 )
-PACKAGING=(dpkg-dev lintian)
+PACKAGING=(dpkg-dev lintian desktop-file-utils appstream)
 TESTS=(
   libjpeg-turbo-progs
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick librsvg2-bin
 )
 
 case "${1:-all}" in

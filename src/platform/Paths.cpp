@@ -29,7 +29,9 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // An empty folder is the current one, not the root.
 std::string WithTrailingSeparator(std::string folder) {
-  if (folder.empty()) folder = ".";
+  // Built, not assigned from ".": g++ 12 at -O3 warns (-Wrestrict) about its own inlined
+  // copy in an assignment of a literal to a string.
+  if (folder.empty()) return {'.', kSeparator};
   if (!IsSeparator(folder.back())) folder += kSeparator;
   return folder;
 }

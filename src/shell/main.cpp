@@ -1,17 +1,121 @@
-// The program's start: the SDL application with its window and GL context, the renderer,
-// the main window object wired to the window's events, the frame-rate timer, and the
-// message loop that steps the frame loop in idle time until the window closes.
+// The program's start: the command line, then the SDL application with its window and GL
+// context, the renderer, the main window object wired to the window's events, the
+// frame-rate timer, and the message loop that steps the frame loop in idle time until the
+// window closes.
 #include "engine/render/GLRenderer.h"
 #include "platform/App.h"
 #include "platform/Paths.h"
 #include "platform/WarningLog.h"
 #include "shell/uMain.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 namespace {
+
+// --- Command line -----------------------------------------------------------------------
+// Read before anything else starts, so that --help and --version answer without a display
+// and without touching the user's folders. An option is a row of kOptions: its action
+// returns the status to end with at once, or nothing to let the game start.
+
+using TOptionAction = std::optional<int> (*)();
+
+struct TOption {
+  std::string_view Name;
+  std::string_view Help;
+  TOptionAction Act;
+};
+
+std::optional<int> PrintHelp();
+std::optional<int> PrintVersion();
+
+constexpr TOption kOptions[] = {
+    {"--help", "print this help (options, keys, files) and exit", PrintHelp},
+    {"--version", "print the version and exit", PrintVersion},
+};
+
+struct THelpRow {
+  std::string_view Name, Help;  // an empty name continues the row above
+};
+
+constexpr THelpRow kControls[] = {
+    {"left drag", "put a command into a slot, move it, or remove it"},
+    {"right drag", "turn the camera around the board"},
+    {"wheel", "zoom in and out"},
+    {"Home, double right-click", "put the camera back (while a level is played)"},
+    {"Space", "pause the run, or let it go on"},
+    {"S, Right arrow", "carry out one command and hold"},
+    {"F1, F2 (held)", "slow down, speed up the robot's animation"},
+    {"Escape", "leave the level select for the menu"},
+};
+
+constexpr THelpRow kFiles[] = {
+    {"game.ini", "the progress and the best results"},
+    {"korvalin3d.log", "the data the game could not use, and why"},
+    {"", "(both in ~/.local/share/korvalin3d, or beside"},
+    {"", "the executable of a game that is not installed)"},
+    {"~/.cache/korvalin3d", "compiled shaders; safe to delete"},
+};
+
+template <typename TRows>
+void PrintRows(const char* title, const TRows& rows) {
+  size_t width = 0;
+  for (const auto& row : rows) width = std::max(width, row.Name.size());
+  std::printf("\n%s\n", title);
+  for (const auto& row : rows) {
+    std::printf("  %-*.*s  %.*s\n", int(width), int(row.Name.size()), row.Name.data(),
+                int(row.Help.size()), row.Help.data());
+  }
+}
+
+// A failed write (a full disk, a closed pipe) must not end with success.
+int StdoutStatus() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "korvalin3d: could not write to the standard output\n");
+  return 1;
+}
+
+std::optional<int> PrintHelp() {
+  std::printf("Usage: korvalin3d [OPTION]\n"
+              "A 3D puzzle game that teaches programming: drag commands into a program and\n"
+              "run it to lead a robot over a board of blocks until every lamp is lit.\n"
+              "The game's texts are in Russian.\n");
+  PrintRows("Options:", kOptions);
+  PrintRows("Mouse and keys:", kControls);
+  PrintRows("Files:", kFiles);
+  std::printf("\nWhen set, XDG_DATA_HOME and XDG_CACHE_HOME replace ~/.local/share and ~/.cache.\n");
+  return StdoutStatus();
+}
+
+std::optional<int> PrintVersion() {
+  std::printf("korvalin3d %s\n"
+              "Copyright 2026 The Korvalin 3D developers; MIT licence.\n",
+              KORVALIN_VERSION);
+  return StdoutStatus();
+}
+
+// The status to end with at once (an option answered, or an argument is wrong), or nothing
+// when the game should start. Options act in the order given.
+std::optional<int> ReadCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                      [arg](const TOption& o) { return o.Name == arg; });
+    if (option == std::end(kOptions)) {
+      std::fprintf(stderr, "korvalin3d: unknown option '%s' (see korvalin3d --help)\n", argv[i]);
+      return 2;
+    }
+    if (const auto status = option->Act()) return status;
+  }
+  return std::nullopt;
+}
+
+// --- The game ---------------------------------------------------------------------------
 
 // Draws the scene through the view's camera and shows it.
 void DrawFrame(TApplication& app, TGLRenderer& renderer, TfmMain& form) {
@@ -62,7 +166,8 @@ int Fail(TApplication& app, const std::string& what) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = ReadCommandLine(argc, argv)) return *status;
   // The log goes beside the progress file: the one folder the game knows it may write.
   WarningLog::SetFile(ProgressFolder() + "korvalin3d.log");
   TApplication app;

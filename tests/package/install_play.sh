@@ -3,8 +3,9 @@
 # desktop looks, the installed game started from /usr/games under Xvfb, its menu drawn,
 # level 1 played with the mouse, the game left through the menu, the progress found in the
 # user's data folder (the installed folders are never written), and the package removed.
-# The package is made by scripts/package.sh in PACKAGE_DIR. Needs root (apt); skips (77)
-# without it, and refuses to run where the package is installed already.
+# The package is the newest .deb that scripts/package.sh made in PACKAGE_DIR (the test
+# package_build). Needs root (apt); skips (77) without it, and refuses to run where the
+# package is installed already.
 # Usage: install_play.sh PACKAGE_DIR SHOTS_DIR
 package_dir=$1
 SHOTS=$2
@@ -14,8 +15,8 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "not root: the package test is skipped"
   exit 77
 fi
-deb=$("$E2E_DIR/../../scripts/package.sh" "$package_dir" 2>"$SHOTS/package.log") ||
-  fail "scripts/package.sh failed (see $SHOTS/package.log)"
+deb=$(ls -t "$package_dir"/korvalin3d_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no package in $package_dir: scripts/package.sh makes it"
 note "package: $deb"
 dpkg-query -W -f='${Status}' korvalin3d 2>/dev/null | grep -q "install ok installed" &&
   fail "korvalin3d is installed on this machine already; remove it before the package test"
@@ -26,11 +27,16 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$d
   >"$SHOTS/apt.log" 2>&1 || fail "the package did not install (see $SHOTS/apt.log)"
 
 for f in /usr/games/korvalin3d /usr/share/applications/korvalin3d.desktop \
-  /usr/share/icons/hicolor/48x48/apps/korvalin3d.png /usr/share/icons/hicolor/256x256/apps/korvalin3d.png \
-  /usr/share/metainfo/org.korvalin3d.Korvalin3D.metainfo.xml /usr/share/games/korvalin3d/levels/Level01.level; do
+  /usr/share/icons/hicolor/16x16/apps/korvalin3d.png /usr/share/icons/hicolor/256x256/apps/korvalin3d.png \
+  /usr/share/icons/hicolor/scalable/apps/korvalin3d.svg \
+  /usr/share/metainfo/org.korvalin3d.korvalin3d.metainfo.xml /usr/share/games/korvalin3d/levels/Level01.level; do
   [ -e "$f" ] || fail "the package did not install $f"
 done
 grep -q '^Exec=korvalin3d$' /usr/share/applications/korvalin3d.desktop || fail "desktop entry runs no korvalin3d"
+version=$(dpkg-query -W -f='${Version}' korvalin3d)
+answer=$(timeout 15 env -u DISPLAY -u WAYLAND_DISPLAY /usr/games/korvalin3d --version) ||
+  fail "korvalin3d --version ended with status $? without a display"
+[ "${answer%%$'\n'*}" = "korvalin3d $version" ] || fail "korvalin3d --version answered '$answer', not $version"
 
 start_xvfb display || fail "no Xvfb display could be started"
 export DISPLAY=$display

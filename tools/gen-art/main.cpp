@@ -1,5 +1,5 @@
 // gen-art: remakes the game's interface pictures, layout files and texture catalogue, or
-// the desktop icon.
+// the desktop icons.
 // Usage: gen-art <data folder> [preview folder]
 //        gen-art --icons <folder>
 // The output depends only on this program and the installed fonts (all seeds are fixed).
