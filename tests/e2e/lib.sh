@@ -188,15 +188,18 @@ differing_pixels() {
 crop_to() { timeout 30 convert "$1" -crop "$2" +repage "$3"; }
 # Pixels of a region where one screenshot shows green (the blocks and the grass) and the
 # other does not: the board's shape, whatever the light of the turning sun does to it.
+# $4, when given, names another colour by its -fx test (blue: a lamp that is off).
 differing_shapes() {
-  local f n
+  local f n test=${4:-g > r * 1.15 && g > b * 1.15}
   for n in 1 2; do
     eval "f=\$$n"
     timeout 30 convert "$SHOTS/$f.ppm" -crop "$3" +repage \
-      -fx '(g > r * 1.15 && g > b * 1.15) ? 1 : 0' "$WORK/shape$n.pgm"
+      -fx "($test) ? 1 : 0" "$WORK/shape$n.pgm"
   done
   compare_files "$WORK/shape1.pgm" "$WORK/shape2.pgm" 0
 }
+BLUE='b > r * 1.3 && b > g * 1.3'
+
 # Pixels that differ between two pictures of one size.
 compare_files() {
   timeout 30 compare -metric AE -fuzz "$3" "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1

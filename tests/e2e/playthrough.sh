@@ -85,26 +85,14 @@ expect_picture run-1-end "$BUTTON1_X" "$BUTTON1_Y" "$BUTTON1_IMAGE2"
 word=$(differing_pixels level-1 run-1-end $LEVEL_LINE)
 [ "$word" -le 6 ] || fail "the level changed though the lamp was put out ($word text pixels)"
 
-# Pixels of a region where one screenshot shows the blue lamp and the other does not: the
-# robot standing on the lamp hides part of it, whatever the turning sun's light does to
-# the colours.
-differing_blue() {
-  local f n
-  for n in 1 2; do
-    eval "f=\$$n"
-    timeout 30 convert "$SHOTS/$f.ppm" -crop "$3" +repage \
-      -fx '(b > r * 1.3 && b > g * 1.3) ? 1 : 0' "$WORK/blue$n.pgm"
-  done
-  compare_files "$WORK/blue1.pgm" "$WORK/blue2.pgm" 0
-}
-
 # Stop: the robot goes back to its start; reset: the program is emptied.
 press_button 1
 sleep 0.3
 shot stopped
 expect_picture stopped "$BUTTON1_X" "$BUTTON1_Y" "$BUTTON1_IMAGE1"
-back=$(differing_blue level-1 stopped $LAMP_CELL)
-away=$(differing_blue level-1 run-1-end $LAMP_CELL)
+# The robot standing on the lamp hides part of its blue.
+back=$(differing_shapes level-1 stopped $LAMP_CELL "$BLUE")
+away=$(differing_shapes level-1 run-1-end $LAMP_CELL "$BLUE")
 note "lamp cell after stop: $back pixels from the start, $away at the end of the run"
 [ "$back" -lt $((away / 3)) ] || fail "stop did not put the robot back ($back vs $away pixels)"
 press_button 2
