@@ -133,12 +133,13 @@ std::vector<TStep> With(std::vector<TStep> steps, TCommandType call, TEffect bod
   return steps;
 }
 
-// Effects of one size stored back to back in blocks of about a mebibyte: an effect never
-// moves once stored, and storing one seldom allocates.
+// Effects of one size stored back to back in blocks of 64 KiB: an effect never moves once
+// stored, and storing one seldom allocates. The blocks stay below the size at which an
+// allocator maps fresh pages for each (the search builds and drops many small sets).
 class TEffects {
  public:
   explicit TEffects(uint32_t Size)
-      : FSize(Size), FPerBlock(std::max<size_t>(1, (size_t{1} << 20) / (Size * sizeof(uint32_t)))) {}
+      : FSize(Size), FPerBlock(std::max<size_t>(1, kBlockBytes / (Size * sizeof(uint32_t)))) {}
 
   size_t Count() const { return FCount; }
   TEffect operator[](size_t Index) const {
@@ -151,6 +152,8 @@ class TEffects {
   }
 
  private:
+  static constexpr size_t kBlockBytes = size_t{64} << 10;
+
   size_t FSize, FPerBlock, FCount = 0;
   std::vector<std::vector<uint32_t>> FBlocks;
 };
