@@ -22,7 +22,8 @@
 // table of 16 lamps takes 16 MiB).
 constexpr int kMaxSolverLamps = 16;
 // States the search may reach before it gives up: every shipped level needs less than a
-// tenth of it; the largest search takes about a second here and 4 bytes a state of queue.
+// tenth of it; a search that runs up to it takes one to two seconds here, and 4 bytes a
+// state of queue.
 constexpr uint64_t kSolverStateBudget = uint64_t{1} << 23;
 
 // The commands the robot carries out, in the order the search tries them.

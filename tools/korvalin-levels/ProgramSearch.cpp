@@ -6,7 +6,6 @@
 #include <array>
 #include <bit>
 #include <limits>
-#include <unordered_set>
 
 namespace {
 
@@ -29,9 +28,6 @@ class TWork {
     return !Stopped();
   }
   void Release(uint64_t Bytes) { FHeld -= Bytes; }
-  void Stop(TSearchBound Bound) {
-    if (!Stopped()) FStoppedBy = Bound;
-  }
 
   bool Stopped() const { return FStoppedBy != TSearchBound::None; }
   TSearchBound StoppedBy() const { return FStoppedBy; }
@@ -43,6 +39,10 @@ class TWork {
   bool Count(uint64_t& counter, uint64_t bound, TSearchBound which) {
     if (++counter > bound) Stop(which);
     return !Stopped();
+  }
+  // The first bound passed is the one reported.
+  void Stop(TSearchBound bound) {
+    if (!Stopped()) FStoppedBy = bound;
   }
 
   TSearchBounds FBounds;
@@ -106,25 +106,20 @@ class TSpace {
 
 // --- Function bodies by effect -----------------------------------------------------------------
 
-// What a body does from every position: the step it amounts to.
-using TEffect = std::vector<uint32_t>;
+// What a body does from every position: the step it amounts to, one per position of the
+// space, held where a TEffects keeps it.
+using TEffect = const uint32_t*;
 
 // A step of a program: one of the robot's commands, or a call of a body.
 struct TStep {
   TCommandType Command;
-  size_t Basic = 0;               // the index in kRobotCommands, for a command
-  const TEffect* Body = nullptr;  // for a call
-  int Reach = 1;                  // the most lamps it switches from any one position
+  size_t Basic = 0;         // the index in kRobotCommands, for a command
+  TEffect Body = nullptr;   // for a call
+  int Reach = 1;            // the most lamps it switches from any one position
 };
 
-int MostLamps(const TEffect& effect) {
-  int most = 0;
-  for (uint32_t at : effect) most = std::max(most, LampCount(LampsOf(at)));
-  return most;
-}
-
 uint32_t Take(const TSpace& space, const TStep& step, uint32_t index) {
-  return step.Body ? (*step.Body)[index] : space.Step(index, step.Basic);
+  return step.Body ? step.Body[index] : space.Step(index, step.Basic);
 }
 
 std::vector<TStep> RobotSteps() {
@@ -133,41 +128,66 @@ std::vector<TStep> RobotSteps() {
   return steps;
 }
 
-std::vector<TStep> With(std::vector<TStep> steps, TCommandType call, const TEffect& body,
-                        int reach) {
-  steps.push_back({call, 0, &body, reach});
+std::vector<TStep> With(std::vector<TStep> steps, TCommandType call, TEffect body, int reach) {
+  steps.push_back({call, 0, body, reach});
   return steps;
 }
+
+// Effects of one size stored back to back in blocks of 64 KiB: an effect never moves once
+// stored, and storing one seldom allocates. The blocks stay below the size at which an
+// allocator maps fresh pages for each (the search builds and drops many small sets).
+class TEffects {
+ public:
+  explicit TEffects(uint32_t Size)
+      : FSize(Size), FPerBlock(std::max<size_t>(1, kBlockBytes / (Size * sizeof(uint32_t)))) {}
+
+  size_t Count() const { return FCount; }
+  TEffect operator[](size_t Index) const {
+    return FBlocks[Index / FPerBlock].data() + (Index % FPerBlock) * FSize;
+  }
+  void Push(const std::vector<uint32_t>& Effect) {
+    if (FCount % FPerBlock == 0) FBlocks.emplace_back().reserve(FPerBlock * FSize);
+    FBlocks.back().insert(FBlocks.back().end(), Effect.begin(), Effect.end());
+    ++FCount;
+  }
+
+ private:
+  static constexpr size_t kBlockBytes = size_t{64} << 10;
+
+  size_t FSize, FPerBlock, FCount = 0;
+  std::vector<std::vector<uint32_t>> FBlocks;
+};
 
 // Every effect the bodies of up to a length reach over an alphabet, each once with one of
 // its shortest bodies; in order of length, the empty body first. A body's effect follows
 // from its prefix's effect and its last step, so extending only the new effects of each
 // length finds them all. Past a bound of Work the bodies stop at those built so far.
+// Effects are told apart by an open-addressing table of their indices.
 class TBodies {
  public:
   TBodies(const TSpace& Space, const std::vector<TStep>& Alphabet, int MaxLength, TWork& Work)
-      : FAlphabet(Alphabet), FWork(Work), FBodyBytes(BodyBytes(Space)),
-        FSeen(0, THash{this}, TEqual{this}) {
-    TEffect empty;
-    for (uint32_t i = 0; i < Space.Size(); ++i) empty.push_back(Pack(i, 0));
-    if (!Add(std::move(empty), -1, 0, 0)) return;
+      : FAlphabet(Alphabet), FWork(Work), FSize(Space.Size()), FEffects(Space.Size()),
+        FBodyBytes(FSize * sizeof(uint32_t) + kLinkBytes) {
+    for (uint32_t i = 0; i < FSize; ++i) FScratch.push_back(Pack(i, 0));
+    if (!Add(-1, 0, 0)) return;
     size_t begin = 0;
     for (int length = 1; length <= MaxLength; ++length) {
-      const size_t end = FEffects.size();
+      const size_t end = Count();
       for (size_t parent = begin; parent < end; ++parent)
-        for (size_t s = 0; s < FAlphabet.size(); ++s)
-          if (!FWork.Body() || !Add(Extend(Space, parent, s), static_cast<int>(parent), s, length))
-            return;
+        for (size_t s = 0; s < FAlphabet.size(); ++s) {
+          if (!FWork.Body()) return;
+          Extend(Space, parent, s);
+          if (!Add(static_cast<int>(parent), s, length)) return;
+        }
       begin = end;
     }
   }
   ~TBodies() { FWork.Release(FHeld); }
-
-  TBodies(const TBodies&) = delete;  // the hash set points back at this object
+  TBodies(const TBodies&) = delete;
   TBodies& operator=(const TBodies&) = delete;
 
-  size_t Count() const { return FEffects.size(); }
-  const TEffect& Effect(size_t Index) const { return FEffects[Index]; }
+  size_t Count() const { return FEffects.Count(); }
+  TEffect Effect(size_t Index) const { return FEffects[Index]; }
   int Length(size_t Index) const { return FLength[Index]; }
   int Reach(size_t Index) const { return FReach[Index]; }
   TArrCommands Body(size_t Index) const {
@@ -179,60 +199,77 @@ class TBodies {
   }
 
  private:
-  struct THash {
-    const TBodies* Bodies;
-    size_t operator()(size_t i) const {
-      uint64_t h = 1469598103934665603ull;
-      for (uint32_t v : Bodies->FEffects[i]) h = (h ^ v) * 1099511628211ull;
-      return static_cast<size_t>(h);
-    }
-  };
-  struct TEqual {
-    const TBodies* Bodies;
-    bool operator()(size_t a, size_t b) const { return Bodies->FEffects[a] == Bodies->FEffects[b]; }
-  };
+  // What a kept body holds besides its effect, counted generously: its links, its hash, its
+  // share of the table (at most half full) and the spare room of vectors that grow.
+  static constexpr uint64_t kLinkBytes = 64;
 
-  // A kept body's effect, its place in the hash set and its links, counted generously:
-  // the allocator's headers, the set's buckets and the spare room of growing vectors.
-  static uint64_t BodyBytes(const TSpace& space) { return space.Size() * sizeof(uint32_t) + 160; }
-
-  // Into the scratch effect, which keeps its buffer while the effects it finds are known.
-  TEffect Extend(const TSpace& space, size_t parent, size_t step) {
-    FScratch.assign(FEffects[parent].begin(), FEffects[parent].end());
-    for (uint32_t& at : FScratch) {
-      const uint32_t next = Take(space, FAlphabet[step], EndOf(at));
-      at = Pack(EndOf(next), LampsOf(at) ^ LampsOf(next));
+  // The parent's effect followed by one more step, into the scratch effect.
+  void Extend(const TSpace& space, size_t parent, size_t step) {
+    const TEffect from = FEffects[parent];
+    FScratch.resize(FSize);
+    for (uint32_t i = 0; i < FSize; ++i) {
+      const uint32_t next = Take(space, FAlphabet[step], EndOf(from[i]));
+      FScratch[i] = Pack(EndOf(next), LampsOf(from[i]) ^ LampsOf(next));
     }
-    return std::move(FScratch);
   }
 
-  // False when the memory bound stops the bodies.
-  bool Add(TEffect effect, int parent, size_t step, int length) {
-    FEffects.push_back(std::move(effect));
-    if (!FSeen.insert(FEffects.size() - 1).second) {
-      FScratch = std::move(FEffects.back());
-      FEffects.pop_back();
-      return true;
+  uint32_t ScratchHash() const {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t v : FScratch) h = (h ^ v) * 1099511628211ull;
+    return static_cast<uint32_t>(h ^ (h >> 32));
+  }
+
+  // Keeps the scratch effect unless an equal one is kept already. False when the memory
+  // bound stops the bodies.
+  bool Add(int parent, size_t step, int length) {
+    if (2 * (Count() + 1) > FTable.size()) Grow();
+    const uint32_t hash = ScratchHash();
+    const size_t mask = FTable.size() - 1;
+    size_t slot = hash & mask;
+    for (; FTable[slot] != 0; slot = (slot + 1) & mask) {
+      const size_t kept = FTable[slot] - 1;
+      if (FHash[kept] == hash && std::equal(FScratch.begin(), FScratch.end(), FEffects[kept]))
+        return true;
     }
+    FTable[slot] = static_cast<uint32_t>(Count() + 1);
+    FEffects.Push(FScratch);
+    FHash.push_back(hash);
     FParent.push_back(parent);
-    FStep.push_back(step);
-    FLength.push_back(length);
-    FReach.push_back(MostLamps(FEffects.back()));
+    FStep.push_back(static_cast<uint8_t>(step));
+    FLength.push_back(static_cast<uint8_t>(length));
+    FReach.push_back(static_cast<uint8_t>(MostLamps(FScratch)));
     FHeld += FBodyBytes;
     return FWork.Hold(FBodyBytes);
   }
 
+  void Grow() {
+    std::vector<uint32_t> table(std::max<size_t>(16, FTable.size() * 2), 0);
+    const size_t mask = table.size() - 1;
+    for (size_t kept = 0; kept < Count(); ++kept) {
+      size_t slot = FHash[kept] & mask;
+      while (table[slot] != 0) slot = (slot + 1) & mask;
+      table[slot] = static_cast<uint32_t>(kept + 1);
+    }
+    FTable.swap(table);
+  }
+
+  static int MostLamps(const std::vector<uint32_t>& effect) {
+    int most = 0;
+    for (uint32_t at : effect) most = std::max(most, LampCount(LampsOf(at)));
+    return most;
+  }
+
   std::vector<TStep> FAlphabet;
   TWork& FWork;
+  uint32_t FSize;
+  TEffects FEffects;
   uint64_t FBodyBytes;
   uint64_t FHeld = 0;
-  std::vector<TEffect> FEffects;
+  std::vector<uint32_t> FScratch;
+  std::vector<uint32_t> FTable;  // kept index + 1; 0 is an empty slot
+  std::vector<uint32_t> FHash;
   std::vector<int> FParent;
-  std::vector<size_t> FStep;
-  std::vector<int> FLength;
-  std::vector<int> FReach;
-  TEffect FScratch;
-  std::unordered_set<size_t, THash, TEqual> FSeen;
+  std::vector<uint8_t> FStep, FLength, FReach;
 };
 
 // --- The main program's search ------------------------------------------------------------------

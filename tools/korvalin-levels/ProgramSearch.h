@@ -41,9 +41,10 @@ struct TSearchBounds {
   uint64_t Bytes;
 };
 
-// The bounds of one check. The largest shipped level needs under a tenth of each (a test
-// keeps it so); at these bounds a search ends within about a minute here, and the whole
-// checker stays under 512 MB (the counted bytes leave room for the program itself).
+// The bounds of one check. The shipped levels need under a tenth of the states and bodies
+// and under half the memory (a test keeps them so); at these bounds a search ends within
+// about half a minute here, and the whole checker stays under 512 MB (the counted bytes
+// leave room for the program itself).
 constexpr TSearchBounds kCheckBounds{uint64_t{1} << 28, uint64_t{1} << 23, uint64_t{448} << 20};
 
 // The phases in the order they run; each later one only adds programs.

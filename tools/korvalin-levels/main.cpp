@@ -30,9 +30,11 @@ const char* const kUsage =
     "      leaves out or cannot use, whether the level can be completed, and the fewest\n"
     "      commands that complete it with one such program; then the fewest slots that\n"
     "      complete it within the level's slot limits (a call counting one), searched\n"
-    "      exactly with the main program and function 1 and for up to a minute with\n"
-    "      function 2, checked against the level's TargetSlots and NeedsFunction. Exit\n"
-    "      status 1 when a level cannot be completed (within its limits) or read.\n"
+    "      exactly and checked against the level's TargetSlots and NeedsFunction. Every\n"
+    "      search is bounded by counted work (states, function bodies, memory), never by\n"
+    "      time; what a search could not prove within its bounds is printed as \"not\n"
+    "      proven\" with the bound that stopped it. Exit status 1 when a level cannot be\n"
+    "      completed (within its limits) or read, else 3 when something is not proven.\n"
     "\n"
     "  korvalin-levels run FILE --main \"...\" [--f1 \"...\"] [--f2 \"...\"] [--model FILE]\n"
     "      Runs the program on the level as the game does and tells where the robot ends,\n"
@@ -43,7 +45,8 @@ const char* const kUsage =
     "      names another description. Exit status 0 when the level is complete, 1 when not.\n"
     "\n"
     "  Exit status 2: bad arguments, a file that cannot be read, bad program text, or\n"
-    "  functions that call each other without end.\n";
+    "  functions that call each other without end. Checking several levels, a level\n"
+    "  that cannot be completed (1) outweighs one not proven (3).\n";
 
 // --- check ---------------------------------------------------------------------------------
 
