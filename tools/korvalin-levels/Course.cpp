@@ -13,9 +13,11 @@ namespace {
 
 // --- The chapters' ideas ----------------------------------------------------------------------
 
+// First steps and jumps (1, 2) need no function; the padlocks (4) and the finale (10)
+// bring in no idea of their own.
 const std::vector<TChapterIdea> kCourseIdeas = {
-    {2, idCallFromMain},  {4, idCallFromFunction}, {5, idWastedCommand},
-    {6, idLampLitTwice},  {7, idCalledFromBoth},   {8, idEndsWhereBegan},
+    {3, idCallFromMain},   {5, idCallFromFunction}, {6, idWastedCommand},
+    {7, idEndsWhereBegan}, {8, idLampLitTwice},     {9, idCalledFromBoth},
 };
 
 std::string LevelName(const TCourseLevel& level) {

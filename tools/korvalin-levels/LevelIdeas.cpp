@@ -417,6 +417,9 @@ class TMainPrograms {
 
 // --- The census -------------------------------------------------------------------------------
 
+// Slot-minimal programs tried, a command put into each, for one of a slot more.
+constexpr size_t kLooserSeeds = 64;
+
 TArrCommands Renamed(TArrCommands list) {
   for (TCommandType& command : list)
     if (IsCall(command)) command = command == ctF1 ? ctF2 : ctF1;
@@ -527,28 +530,30 @@ class TCensusTaker {
     const TIdeas ideas = IdeasOf(FRules, program);
     FResult.Needed &= ideas;
     FResult.Used |= ideas;
-    if (!FFirst) FFirst = program;
+    if (FSeeds.size() < kLooserSeeds) FSeeds.push_back(program);
     return true;
   }
 
-  // The first program listed with one more command in some area that has room.
+  // A program listed first with one more command in some area that has room.
   std::optional<TFoundProgram> Looser() const {
-    if (!FFirst) return std::nullopt;
-    for (TProgramArea area : {paMain, paFunction1, paFunction2}) {
-      TFoundProgram program = *FFirst;
-      TArrCommands& list = area == paMain ? program.Main
-                           : area == paFunction1 ? program.Function1
-                                                 : program.Function2;
-      if (static_cast<int>(list.size()) >= FLimits[area]) continue;
-      for (size_t at = list.size() + 1; at-- > 0;)
-        for (TCommandType command : kRobotCommands) {
-          list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), command);
-          if (CompletesOnRules(FRules, ExpandProgram(program.Main, program.Function1,
-                                                     program.Function2)))
-            return program;
-          list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-        }
-    }
+    for (const TFoundProgram& seed : FSeeds)
+      for (TProgramArea area : {paMain, paFunction1, paFunction2})
+        if (auto looser = WithOneMore(seed, area)) return looser;
+    return std::nullopt;
+  }
+
+  std::optional<TFoundProgram> WithOneMore(TFoundProgram program, TProgramArea area) const {
+    TArrCommands& list = area == paMain        ? program.Main
+                         : area == paFunction1 ? program.Function1
+                                               : program.Function2;
+    if (static_cast<int>(list.size()) >= FLimits[area]) return std::nullopt;
+    for (size_t at = list.size() + 1; at-- > 0;)
+      for (TCommandType command : kRobotCommands) {
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), command);
+        if (CompletesOnRules(FRules, ExpandProgram(program.Main, program.Function1, program.Function2)))
+          return program;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+      }
     return std::nullopt;
   }
 
@@ -558,7 +563,7 @@ class TCensusTaker {
   TProgramLimits FLimits;
   int FSlots;
   TProgramCensus FResult;
-  std::optional<TFoundProgram> FFirst;
+  std::vector<TFoundProgram> FSeeds;  // the first programs listed
 };
 
 }  // namespace

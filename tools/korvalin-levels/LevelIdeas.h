@@ -54,8 +54,8 @@ struct TProgramCensus {
   // A program of fewer slots completes the level: FewestSlots was not the fewest.
   bool FewerFound = false;
   // A program of one slot more than the fewest that completes the level within the
-  // limits: a slot-minimal one with a command put in; none when there is no room or no
-  // such command completes.
+  // limits: one of the first slot-minimal programs listed with a command put in; none
+  // when there is no room or no such command completes.
   std::optional<TFoundProgram> Looser;
 
   bool Complete() const { return Listed == Programs; }  // Needed and Used are exact

@@ -165,14 +165,16 @@ void PrintTableRow(int number, const TCourseLevel& level, const TLevelReport& re
     std::cout << " | | | | | |";
   }
   std::cout << " | " << (level.View.InView() ? "yes" : "no") << " | "
-            << (report.Fewest ? std::to_string(report.Fewest->Commands.size()) : "") << " |\n";
+            << (report.Fewest ? std::to_string(report.Fewest->Commands.size()) : "") << " | "
+            << (report.Slots && report.Slots->Best ? FoundProgramWords(*report.Slots->Best) : "")
+            << " |\n";
 }
 
 void PrintTable(const std::vector<TCourseLevel>& levels, const std::vector<TLevelReport>& reports) {
   std::cout << "\n| # | chapter | title | limits main / f1 / f2 | needs | target | slack | "
                "minimal programs | one slot more | ideas the minimal programs need | search size | "
-               "difficulty | in view | fewest commands |\n";
-  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+               "difficulty | in view | fewest commands | a slot-minimal program |\n";
+  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (size_t i = 0; i < levels.size(); ++i)
     PrintTableRow(static_cast<int>(i) + 1, levels[i], reports[i]);
 }
