@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <functional>
 #include <unordered_set>
@@ -120,6 +121,30 @@ TIdeas IdeasOf(const TMoveRules& Rules, const TFoundProgram& Program) {
 
 namespace {
 
+// --- The work done -----------------------------------------------------------------------------
+
+// The census counts its work against the slot search's bounds: the states its main-program
+// searches reach, the bodies its catalogues keep and the bytes its tables and bodies hold.
+class TWork {
+ public:
+  explicit TWork(const TSearchBounds& Bounds) : FBounds(Bounds) {}
+  // False once a bound is passed; the census then stops.
+  bool State() { return Within(++FStates <= FBounds.States); }
+  bool Body() { return Within(++FBodies <= FBounds.Bodies); }
+  bool Hold(uint64_t Bytes) { return Within((FHeld += Bytes) <= FBounds.Bytes); }
+  void Free(uint64_t Bytes) { FHeld -= Bytes; }
+  bool Stopped() const { return FStopped; }
+
+ private:
+  bool Within(bool within) {
+    FStopped = FStopped || !within;
+    return !FStopped;
+  }
+  TSearchBounds FBounds;
+  uint64_t FStates = 0, FBodies = 0, FHeld = 0;
+  bool FStopped = false;
+};
+
 // --- The reachable positions ------------------------------------------------------------------
 
 // (the next position's index << 32) | the lamps a step switches
@@ -171,6 +196,7 @@ struct TLetter {
   TCommandType Command;
   size_t Basic = 0;
   const uint64_t* Effect = nullptr;
+  int Reach = 1;  // the most lamps it switches from any one position
 };
 
 uint64_t Take(const TReach& reach, const TLetter& letter, uint32_t index) {
@@ -183,8 +209,11 @@ std::vector<TLetter> RobotLetters() {
   return letters;
 }
 
-std::vector<TLetter> With(std::vector<TLetter> letters, TCommandType call, const uint64_t* effect) {
-  letters.push_back({call, 0, effect});
+std::vector<TLetter> With(std::vector<TLetter> letters, TCommandType call, const uint64_t* effect,
+                          const TReach& reach) {
+  int most = 0;
+  for (uint32_t p = 0; p < reach.Size(); ++p) most = std::max(most, std::popcount(LampsOf(effect[p])));
+  letters.push_back({call, 0, effect, most});
   return letters;
 }
 
@@ -193,19 +222,21 @@ std::vector<TLetter> With(std::vector<TLetter> letters, TCommandType call, const
 // shortest body extends a shorter one, so that the bodies can be written out again.
 class TCatalogue {
  public:
-  TCatalogue(const TReach& Reach, std::vector<TLetter> Alphabet, int MaxLength)
-      : FReach(Reach), FAlphabet(std::move(Alphabet)), FSeen(0, THash{this}, TEqual{this}) {
+  // Stops short when Work runs out.
+  TCatalogue(const TReach& Reach, std::vector<TLetter> Alphabet, int MaxLength, TWork& Work)
+      : FReach(Reach), FAlphabet(std::move(Alphabet)), FWork(Work), FSeen(0, THash{this}, TEqual{this}) {
     for (uint32_t i = 0; i < Reach.Size(); ++i) FArena.push_back(Pack(i, 0));
     Keep(0);
     FTexts[0][0] = 1;
     size_t begin = 0;
-    for (int length = 1; length <= MaxLength; ++length) {
+    for (int length = 1; length <= MaxLength && !Work.Stopped(); ++length) {
       const size_t end = Count();
-      for (size_t parent = begin; parent < end; ++parent)
+      for (size_t parent = begin; parent < end && !Work.Stopped(); ++parent)
         for (size_t letter = 0; letter < FAlphabet.size(); ++letter) Extend(parent, letter, length);
       begin = end;
     }
   }
+  ~TCatalogue() { FWork.Free(FHeld); }
 
   TCatalogue(const TCatalogue&) = delete;  // the hash set points back at this object
   TCatalogue& operator=(const TCatalogue&) = delete;
@@ -248,7 +279,14 @@ class TCatalogue {
 
   bool IsCallLetter(size_t letter) const { return FAlphabet[letter].Effect != nullptr; }
 
+  // An effect, its counts and links, and its place in the hash set.
+  static constexpr uint64_t kBytesBeside = 64;
+
   size_t Keep(int length) {
+    const uint64_t bytes = FReach.Size() * sizeof(uint64_t) + kBytesBeside;
+    FHeld += bytes;
+    FWork.Body();
+    FWork.Hold(bytes);
     FLength.push_back(length);
     FLinks.emplace_back();
     FTexts.push_back({0, 0});
@@ -306,6 +344,8 @@ class TCatalogue {
 
   const TReach& FReach;
   std::vector<TLetter> FAlphabet;
+  TWork& FWork;
+  uint64_t FHeld = 0;  // bytes counted against the work's bound
   std::vector<uint64_t> FArena;  // the effects, one after the other
   std::vector<int> FLength;
   std::vector<std::vector<TLink>> FLinks;
@@ -320,30 +360,49 @@ class TCatalogue {
 // and can then be written out. The buffers are kept from one search to the next.
 class TMainPrograms {
  public:
-  explicit TMainPrograms(const TReach& Reach)
-      : FReach(Reach), FAllLit((1u << Reach.Lamps()) - 1),
-        FStamp(static_cast<size_t>(Reach.Size()) << Reach.Lamps(), 0),
-        FDepth(FStamp.size(), 0), FWays(FStamp.size(), 0) {}
+  // The table takes 13 bytes a state; none is made when Work cannot hold it.
+  TMainPrograms(const TReach& Reach, TWork& Work)
+      : FReach(Reach), FWork(Work), FAllLit((1u << Reach.Lamps()) - 1) {
+    const size_t states = static_cast<size_t>(Reach.Size()) << Reach.Lamps();
+    FHeld = states * kBytesAState;
+    if (!Work.Hold(FHeld)) return;
+    FStamp.assign(states, 0);
+    FDepth.assign(states, 0);
+    FWays.assign(states, 0);
+  }
+  ~TMainPrograms() { FWork.Free(FHeld); }
+
+  TMainPrograms(const TMainPrograms&) = delete;
+  TMainPrograms& operator=(const TMainPrograms&) = delete;
 
   struct TCount {
     uint64_t Ways = 0;   // main programs of exactly Steps steps that light every lamp
     bool Fewer = false;  // every lamp was lit in fewer steps
   };
 
+  // Nothing counted once the work has stopped.
   TCount Count(const std::vector<TLetter>& Alphabet, int Steps) {
+    if (FWork.Stopped()) return {};
     ++FSearches;
     ++FGeneration;
     FAlphabet = &Alphabet;
     FSteps = Steps;
+    int reach = 1;
+    for (const TLetter& letter : Alphabet) reach = std::max(reach, letter.Reach);
     const uint32_t start = FReach.Start() << FReach.Lamps();
     FLayers.assign(1, {start});
     Mark(start, 0);
     for (int depth = 0; depth < Steps && !FLayers.back().empty(); ++depth) {
       FLayers.emplace_back();
+      // Each step switches at most reach lamps: a state with more dark lamps than the
+      // steps left can light reaches no main program of Steps steps.
+      const int mostDark = (Steps - depth - 1) * reach;
       for (uint32_t state : FLayers[static_cast<size_t>(depth)])
         for (const TLetter& letter : Alphabet) {
           const uint32_t to = Next(state, letter);
           if (Seen(to)) continue;
+          if (!Lit(to) && FReach.Lamps() - std::popcount(to & FAllLit) > mostDark) continue;
+          if (!FWork.State()) return {};
           Mark(to, depth + 1);
           if (Lit(to) && depth + 1 < Steps) return {0, true};
           FLayers.back().push_back(to);
@@ -403,7 +462,11 @@ class TMainPrograms {
     return true;
   }
 
+  static constexpr uint64_t kBytesAState = sizeof(uint32_t) + sizeof(uint8_t) + sizeof(uint64_t);
+
   const TReach& FReach;
+  TWork& FWork;
+  uint64_t FHeld = 0;  // bytes counted against the work's bound
   uint32_t FAllLit;
   std::vector<uint32_t> FStamp;  // the generation that reached a state
   std::vector<uint8_t> FDepth;
@@ -430,18 +493,21 @@ TArrCommands Renamed(TArrCommands list) {
 // function 2 as its caller, and renamed where the areas swap.
 class TCensusTaker {
  public:
-  TCensusTaker(const TMoveRules& Rules, const TProgramLimits& Limits, int Slots)
-      : FRules(Rules), FReach(Rules), FMain(FReach), FLimits(Limits), FSlots(Slots) {
+  TCensusTaker(const TMoveRules& Rules, const TProgramLimits& Limits, int Slots,
+               const TSearchBounds& Bounds)
+      : FRules(Rules), FWork(Bounds), FReach(Rules), FMain(FReach, FWork), FLimits(Limits),
+        FSlots(Slots) {
     FResult.Needed.set();
   }
 
   TProgramCensus Take() {
     if (FSlots <= FLimits[paMain]) MainAlone();
     const int functionSlots = std::max(FLimits[paFunction1], FLimits[paFunction2]);
-    const TCatalogue leaves(FReach, RobotLetters(), std::min(functionSlots, FSlots - 1));
+    const TCatalogue leaves(FReach, RobotLetters(), std::min(functionSlots, FSlots - 1), FWork);
     OneFunction(leaves);
     TwoFunctions(leaves);
     FResult.MainSearches = FMain.Searches();
+    FResult.Stopped = FWork.Stopped();
     if (FResult.Listed == 0) FResult.Needed.reset();
     FResult.Looser = Looser();
     return FResult;
@@ -458,10 +524,10 @@ class TCensusTaker {
 
   // One function of robot commands, in either area.
   void OneFunction(const TCatalogue& leaves) {
-    for (size_t e = 1; e < leaves.Count(); ++e) {
+    for (size_t e = 1; e < leaves.Count() && !FWork.Stopped(); ++e) {
       const int a = leaves.Length(e);
       if (!Fits(paMain, FSlots - a)) continue;
-      const std::vector<TLetter> letters = With(RobotLetters(), ctF1, leaves.Effect(e));
+      const std::vector<TLetter> letters = With(RobotLetters(), ctF1, leaves.Effect(e), FReach);
       const TMainPrograms::TCount count = FMain.Count(letters, FSlots - a);
       for (bool swap : {false, true}) {
         if (!Fits(swap ? paFunction2 : paFunction1, a)) continue;
@@ -477,7 +543,7 @@ class TCensusTaker {
   // A callee of robot commands and a caller that may call it: function 1 and function 2
   // in either order (a caller without a call is counted in the first order only).
   void TwoFunctions(const TCatalogue& leaves) {
-    for (size_t e1 = 1; e1 < leaves.Count(); ++e1) {
+    for (size_t e1 = 1; e1 < leaves.Count() && !FWork.Stopped(); ++e1) {
       const int a = leaves.Length(e1);
       if (a > FSlots - 3) break;
       int callerSlots = 0;
@@ -485,12 +551,13 @@ class TCensusTaker {
       if (Fits(paFunction2, a)) callerSlots = std::max(callerSlots, FLimits[paFunction1]);
       callerSlots = std::min(callerSlots, FSlots - a - 2);
       if (callerSlots < 1) continue;
-      const TCatalogue callers(FReach, With(RobotLetters(), ctF1, leaves.Effect(e1)), callerSlots);
-      for (size_t e2 = 1; e2 < callers.Count(); ++e2) {
+      const TCatalogue callers(FReach, With(RobotLetters(), ctF1, leaves.Effect(e1), FReach),
+                               callerSlots, FWork);
+      for (size_t e2 = 1; e2 < callers.Count() && !FWork.Stopped(); ++e2) {
         const int b = callers.Length(e2);
         if (!Fits(paMain, FSlots - a - b)) continue;
-        const std::vector<TLetter> letters =
-            With(With(RobotLetters(), ctF1, leaves.Effect(e1)), ctF2, callers.Effect(e2));
+        const std::vector<TLetter> letters = With(
+            With(RobotLetters(), ctF1, leaves.Effect(e1), FReach), ctF2, callers.Effect(e2), FReach);
         const TMainPrograms::TCount count = FMain.Count(letters, FSlots - a - b);
         for (bool swap : {false, true}) {
           if (!Fits(swap ? paFunction2 : paFunction1, a) ||
@@ -558,6 +625,7 @@ class TCensusTaker {
   }
 
   const TMoveRules& FRules;
+  TWork FWork;
   TReach FReach;
   TMainPrograms FMain;
   TProgramLimits FLimits;
@@ -568,8 +636,9 @@ class TCensusTaker {
 
 }  // namespace
 
-TProgramCensus TakeCensus(const TMoveRules& Rules, const TProgramLimits& Limits, int FewestSlots) {
+TProgramCensus TakeCensus(const TMoveRules& Rules, const TProgramLimits& Limits, int FewestSlots,
+                          const TSearchBounds& Bounds) {
   assert(Rules.LampCount() <= kMaxSolverLamps);
   if (Rules.LampCount() == 0 || FewestSlots < 1) return {};
-  return TCensusTaker(Rules, Limits, FewestSlots).Take();
+  return TCensusTaker(Rules, Limits, FewestSlots, Bounds).Take();
 }

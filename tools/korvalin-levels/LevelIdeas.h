@@ -7,7 +7,7 @@
 // effect (a shorter body would save a slot), so the shortest bodies of every effect, each
 // with every main program exactly as long as the slots left, are all there is to look at.
 // The counts multiply out; the programs themselves are run one by one for their ideas, up
-// to kMaxListedPrograms of them.
+// to kMaxListedPrograms of them. The work is counted against the slot search's bounds.
 #pragma once
 
 #include "ProgramSearch.h"
@@ -53,14 +53,18 @@ struct TProgramCensus {
   uint64_t MainSearches = 0;
   // A program of fewer slots completes the level: FewestSlots was not the fewest.
   bool FewerFound = false;
+  // A bound of the work stopped the census: the counts and ideas are of what it saw.
+  bool Stopped = false;
   // A program of one slot more than the fewest that completes the level within the
   // limits: one of the first slot-minimal programs listed with a command put in; none
   // when there is no room or no such command completes.
   std::optional<TFoundProgram> Looser;
 
-  bool Complete() const { return Listed == Programs; }  // Needed and Used are exact
+  // Programs, Needed and Used are exact.
+  bool Complete() const { return !Stopped && Listed == Programs; }
 };
 
 // Precondition: FewestSlots is the fewest slots within Limits (SearchFewestSlots, proven)
 // and Rules.LampCount() <= kMaxSolverLamps.
-TProgramCensus TakeCensus(const TMoveRules& Rules, const TProgramLimits& Limits, int FewestSlots);
+TProgramCensus TakeCensus(const TMoveRules& Rules, const TProgramLimits& Limits, int FewestSlots,
+                          const TSearchBounds& Bounds = kCheckBounds);

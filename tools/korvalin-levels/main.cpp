@@ -124,8 +124,8 @@ std::string LooserText(const TProgramCensus& census) {
 
 std::string ProgramsText(const TProgramCensus& census) {
   std::string text = std::to_string(census.Programs);
-  if (!census.Complete())
-    text += " (ideas of the first " + std::to_string(census.Listed) + ")";
+  if (census.Stopped) return text + " (not proven: the census stopped at a bound of its work)";
+  if (!census.Complete()) text += " (ideas of the first " + std::to_string(census.Listed) + ")";
   return text;
 }
 
@@ -207,7 +207,10 @@ int Check(std::vector<std::string> paths) {
       levels.push_back(StudyLevel(file, report));
       reports.push_back(report);
       PrintCourse(levels.back(), report);
-      if (levels.back().Census && levels.back().Census->FewerFound) status = kExitIncomplete;
+      if (const auto& census = levels.back().Census) {
+        if (census->FewerFound) status = kExitIncomplete;
+        if (census->Stopped && status == kExitOk) status = kExitUnproven;
+      }
     }
   }
   const std::vector<std::string> problems = CheckCourse(levels);
