@@ -60,7 +60,7 @@ struct TOptions {
   double IdleSeconds = 10.0;
   bool FramesOnly = false;  // quick: no processes
   bool ProcessesOnly = false;  // no frames
-  std::string Screenshots;  // a folder: the menu and levels 1 and 19 drawn into PNGs, alone
+  std::string Screenshots;  // a folder: the menu and levels 1 and 40 drawn into PNGs, alone
   std::vector<std::string> Hide;  // objects left out of the game's frames
 };
 
@@ -191,9 +191,9 @@ const TView kViews[] = {
        FillMainProgram(kWalkProgram);
        RunProgram();
      }},
-    {"level19", "play frame (level 19, 40 blocks)", 1.4, true,
+    {"level40", "play frame (level 40, 40 blocks)", 1.4, true,
      [] {
-       Game->Board().LoadFromFile(DataPath(LevelFileName(19)));
+       Game->Board().LoadFromFile(DataPath(LevelFileName(40)));
        Game->Robot().ResetToStart();
        Game->Panel().ResetRun();
        FillMainProgram(kTurnProgram);

@@ -22,9 +22,9 @@ choose_menu_item 1
 sleep 0.3
 shot level-2
 [ "$(white_pixels level-2 $LEVEL_LINE)" -gt 20 ] || fail "no level text after Continue"
-put_commands MAIN 1 move move move right move move move light
+put_commands MAIN 1 move move right move move light
 shot program
-expect_commands program MAIN 1 move move move right move move move light
+expect_commands program MAIN 1 move move right move move light
 before=$(top_windows)
 press_button 1
 box=$(wait_new_window "$before" 15) || fail "no congratulation box after the last level"

@@ -13,11 +13,13 @@ prepare_game "$build"
 printf '[GAME]\nCurrentLevel=3\nCountCommands=12\n[BEST]\nLevel1Commands=9\nLevel1Stars=1\n' \
   >"$WORK/game/game.ini"
 # The level select's own layout: eight tiles of 100 x 58 across, 8 apart, centred, from
-# y = 90; the back button under the fourth row of the 32 levels.
+# y = 90; the back button under the last row of the shipped levels.
 tile_x() { echo $((30 + (($1 - 1) % 8) * 108 + 50)); }
 tile_y() { echo $((90 + (($1 - 1) / 8) * 66 + 29)); }
-TILES=856x256+30+90
-BACK_X=458 BACK_Y=374
+LEVELS=$(find "$WORK/game/levels" -name 'Level*.level' | wc -l)
+ROWS=$(((LEVELS + 7) / 8))
+TILES=856x$((ROWS * 66 - 8))+30+90
+BACK_X=458 BACK_Y=$((90 + ROWS * 66 + 20))
 
 start_game "$WORK/game"
 wait_drawn first-frame

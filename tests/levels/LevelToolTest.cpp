@@ -1,6 +1,6 @@
 // The level tool run as a script runs it: what it prints, on which stream, and its exit
 // status. On the shipped data it warns about nothing; a level it could not prove exits with
-// a status of its own, which a problem in another level outweighs.
+// a status of its own, which a problem in another level or in the course outweighs.
 #include "LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,21 @@ TEST(LevelTool, ExitsWithThreeOnWhatItCouldNotProve) {
   // A level that cannot be completed is a problem, and that is what the status says.
   folder.Write("levels/Level02.level", LevelText(4, 4, 1, 0, 0, ""));
   EXPECT_EQ(RunTool(folder, "check " + Quoted(folder.Path() + "levels")).Status, 1);
+}
+
+// A rule of the course broken (here two levels on one board) exits with 4, which a level
+// that could not be proven does not outweigh.
+TEST(LevelTool, ExitsWithFourWhenTheLevelsBreakARuleOfTheCourse) {
+  const boardtest::TTempFolder folder;
+  folder.Write("levels/Level01.level", LevelText(4, 4, 1, 0, 2, Lamp(1, 6, 4) + Lamp(2, 6, 5)));
+  folder.Write("levels/Level02.level", LevelText(2, 2, 2, 0, 2, Lamp(1, 3, 7) + Lamp(2, 4, 7)));
+  const TToolRun copies = RunTool(folder, "check " + Quoted(folder.Path() + "levels"));
+  EXPECT_EQ(copies.Status, 4);
+  EXPECT_NE(copies.Out.find("error: Level02 plays the board of Level01"), std::string::npos)
+      << copies.Out;
+
+  folder.Write("levels/Level03.level", ManyLamps(17));
+  EXPECT_EQ(RunTool(folder, "check " + Quoted(folder.Path() + "levels")).Status, 4);
 }
 
 }  // namespace

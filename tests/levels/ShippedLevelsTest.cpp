@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace levelstest;
@@ -123,17 +124,24 @@ TEST(ShippedLevels, AreNumberedWithoutGapsAndEachHasAReference) {
     EXPECT_EQ(ReferenceSolutions()[i].Level, static_cast<int>(i) + 1);
 }
 
-// The curriculum: basics, function 1, function 2, loops without loops, mirrors and turns,
-// two finales; the function chapters prove their functions needed.
-TEST(ShippedLevels, CurriculumHasThirtyTwoLevelsAndItsFunctionChaptersNeedTheirFunctions) {
+// The course: at least forty levels in chapters played in order, each level with its
+// chapter and title; the function chapters prove their functions needed.
+TEST(ShippedLevels, CourseHasFortyLevelsInChaptersAndItsFunctionChaptersNeedTheirFunctions) {
   int needsFunction1 = 0;
   int needsFunction2 = 0;
+  int chapter = 0;
   for (const TReference& ref : ReferenceSolutions()) {
-    const std::optional<int> needs = NeedsFunction(TIniFile(ShippedLevel(ref.Level)));
+    const TIniFile ini(ShippedLevel(ref.Level));
+    const std::optional<int> needs = NeedsFunction(ini);
     needsFunction1 += needs == 1 ? 1 : 0;
     needsFunction2 += needs == 2 ? 1 : 0;
+    const int levelChapter = ini.ReadInteger("GENERAL", "Chapter", 0);
+    EXPECT_GE(levelChapter, std::max(chapter, 1)) << "level " << ref.Level;
+    chapter = levelChapter;
+    EXPECT_NE(ini.ReadString("GENERAL", "Title", ""), "") << "level " << ref.Level;
   }
-  EXPECT_GE(ReferenceSolutions().size(), 32u);
+  EXPECT_GE(ReferenceSolutions().size(), 40u);
+  EXPECT_GE(chapter, 8);
   EXPECT_GE(needsFunction1, 6);
   EXPECT_GE(needsFunction2, 4);
 }

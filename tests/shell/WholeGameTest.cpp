@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 constexpr double kFrameSeconds = 0.02;
 constexpr int kMaxFrames = 3000;
 
-const char* const kRunTexts[] = {"Всего команд: 0", "Всего команд: 4", "Всего команд: 12"};
+const char* const kRunTexts[] = {"Всего команд: 0", "Всего команд: 4", "Всего команд: 10"};
 
 // --- The program folder and the player -------------------------------------------------------
 
@@ -269,12 +269,12 @@ TEST_F(WholeGame, NewGamePlaysTheFirstLevelsWithTheMouse) {
   TArrCommands main;
   Game->Panel().GetMainCommands(main);
   EXPECT_TRUE(main.empty());
-  EXPECT_EQ(BotCell(), (TBoardCell{6, 2}));
-  EXPECT_EQ(w.dcBlocks->Count(), 7);
+  EXPECT_EQ(BotCell(), (TBoardCell{6, 1}));
+  EXPECT_EQ(w.dcBlocks->Count(), 5);
   Step();
   EXPECT_EQ(AltText(), "Уровень: 2\r");
 
-  PlayLevel("move move move right move move move light");
+  PlayLevel("move move right move move light");
   EXPECT_EQ(CountText(), kRunTexts[2]);
   EXPECT_TRUE(ws.Messages.empty());
   EXPECT_EQ(Game->Mode(), gmPlay);
@@ -457,7 +457,7 @@ TEST_F(WholeGame, RunCompletesInTheBackgroundWhileTheMenuIsShown) {
   EXPECT_EQ(Game->Mode(), gmPlay);
   EXPECT_EQ(Game->CurrentLevel(), 2);
   EXPECT_EQ(CountText(), kRunTexts[1]);
-  EXPECT_EQ(w.dcBlocks->Count(), 7);
+  EXPECT_EQ(w.dcBlocks->Count(), 5);
   EXPECT_TRUE(ws.Messages.empty());
 }
 

@@ -1,7 +1,7 @@
 // The reference solution of every shipped level, level 1 first: programs that fit the
 // shipped panel (main program 12 slots, functions 8), written as command words. The level
-// tests prove each one completes its level; the soak run plays them. Kept in step with the
-// table in docs/levels.md.
+// tests prove each one completes its level in the level's target of slots; the soak run
+// plays them.
 #pragma once
 
 #include <span>

@@ -2,6 +2,7 @@
 // robot and command lists, no window needed.
 //
 // Sections: usage text, check, run, argument handling.
+#include "Course.h"
 #include "LevelCheck.h"
 #include "ProgramLimits.h"
 #include "ProgramRun.h"
@@ -9,6 +10,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -21,20 +23,44 @@ constexpr int kExitOk = 0;
 constexpr int kExitIncomplete = 1;  // a level that cannot be, or was not, completed
 constexpr int kExitUsage = 2;       // bad arguments, files or program text
 constexpr int kExitUnproven = 3;    // no problem found, but a search stopped at its bound
+constexpr int kExitCourse = 4;      // the levels break a rule of the course
 
 const char* const kUsage =
     "korvalin-levels: checks levels and runs programs on them with the game's own rules.\n"
     "\n"
-    "  korvalin-levels check FILE|FOLDER...\n"
+    "  korvalin-levels check [--table] FILE|FOLDER...\n"
     "      For each level file (a folder: every *.level in it, by name): what the game\n"
     "      leaves out or cannot use, whether the level can be completed, and the fewest\n"
     "      commands that complete it with one such program; then the fewest slots that\n"
     "      complete it within the level's slot limits (a call counting one), searched\n"
-    "      exactly and checked against the level's TargetSlots and NeedsFunction. Every\n"
-    "      search is bounded by counted work (states, function bodies, memory), never by\n"
-    "      time; what a search could not prove within its bounds is printed as \"not\n"
-    "      proven\" with the bound that stopped it. Exit status 1 when a level cannot be\n"
-    "      completed (within its limits) or read, else 3 when something is not proven.\n"
+    "      exactly and checked against the level's TargetSlots and NeedsFunction. Every
+"
+    "      search is bounded by counted work (states, function bodies, memory), never by
+"
+    "      time; what a search could not prove within its bounds is printed as \"not
+"
+    "      proven\" with the bound that stopped it. Then
+"
+    "      what the course asks: the level's chapter and title, the slack (open slots
+"
+    "      past the fewest), how many slot-minimal programs there are, whether a program
+"
+    "      of one slot more completes, the ideas every minimal program needs, a difficulty
+"
+    "      figure, and whether the play camera shows the start, the robot and the lamps.
+"
+    "      Across the levels: no two play one board (mirrored, turned or shifted), no
+"
+    "      level needs an idea of a later chapter, and within a chapter the fewest slots
+"
+    "      and the search size do not fall. --table also prints the levels as the table
+"
+    "      of docs/levels.md. Exit status 1 when a level cannot be completed (within its
+"
+    "      limits) or read; 3 when a search stopped at its bound (not proven); 4 when the
+"
+    "      levels break a rule of the course.
+"
     "\n"
     "  korvalin-levels run FILE --main \"...\" [--f1 \"...\"] [--f2 \"...\"] [--model FILE]\n"
     "      Runs the program on the level as the game does and tells where the robot ends,\n"
@@ -101,12 +127,86 @@ void PrintReport(const std::string& file, const TLevelReport& report) {
   if (report.Slots) PrintSlots(report);
 }
 
-int Check(const std::vector<std::string>& paths) {
+// --- check: the course ----------------------------------------------------------------------
+
+std::string Fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string LooserText(const TProgramCensus& census) {
+  return census.Looser ? "yes (" + FoundProgramWords(*census.Looser) + ")" : "no";
+}
+
+std::string ProgramsText(const TProgramCensus& census) {
+  std::string text = std::to_string(census.Programs);
+  if (census.Stopped) return text + " (not proven: the census stopped at a bound of its work)";
+  if (!census.Complete()) text += " (ideas of the first " + std::to_string(census.Listed) + ")";
+  return text;
+}
+
+void PrintCourse(const TCourseLevel& level, const TLevelReport& report) {
+  std::cout << "  course: chapter " << (level.Chapter ? std::to_string(*level.Chapter) : "none");
+  if (!level.Title.empty()) std::cout << " \"" << level.Title << "\"";
+  std::cout << "; " << (level.View.InView() ? "in view" : "not in view") << '\n';
+  if (!level.Census) return;
+  const TProgramCensus& census = *level.Census;
+  std::cout << "  target " << *level.FewestSlots << ", slack " << level.Slack() << " of "
+            << report.Limits.Total() << " open slots; minimal programs " << ProgramsText(census)
+            << "; search size " << census.MainSearches << "; difficulty "
+            << Fixed(*level.Difficulty, 1) << '\n';
+  std::cout << "  ideas: needs " << IdeasText(census.Needed) << "; uses " << IdeasText(census.Used)
+            << '\n';
+  std::cout << "  a program of one slot more completes: " << LooserText(census) << '\n';
+  if (census.FewerFound)
+    std::cout << "  error: the census found a program of fewer slots than the search\n";
+}
+
+std::string LimitText(const TLevelReport& report, TProgramArea area) {
+  return report.Limits[area] == PanelSlots()[area] ? "all" : std::to_string(report.Limits[area]);
+}
+
+// A row of the table in docs/levels.md.
+void PrintTableRow(int number, const TCourseLevel& level, const TLevelReport& report) {
+  std::cout << "| " << number << " | " << (level.Chapter ? std::to_string(*level.Chapter) : "")
+            << " | " << level.Title << " | " << LimitText(report, paMain) << " / "
+            << LimitText(report, paFunction1) << " / " << LimitText(report, paFunction2) << " | "
+            << (report.NeedsFunction ? "F" + std::to_string(*report.NeedsFunction) : "") << " | ";
+  if (level.Census) {
+    const TProgramCensus& census = *level.Census;
+    std::cout << *level.FewestSlots << " | " << level.Slack() << " | " << ProgramsText(census)
+              << " | " << (census.Looser ? "yes" : "no") << " | " << IdeasText(census.Needed)
+              << " | " << census.MainSearches << " | " << Fixed(*level.Difficulty, 1);
+  } else {
+    std::cout << " | | | | | |";
+  }
+  std::cout << " | " << (level.View.InView() ? "yes" : "no") << " | "
+            << (report.Fewest ? std::to_string(report.Fewest->Commands.size()) : "") << " | "
+            << (report.Slots && report.Slots->Best ? FoundProgramWords(*report.Slots->Best) : "")
+            << " |\n";
+}
+
+void PrintTable(const std::vector<TCourseLevel>& levels, const std::vector<TLevelReport>& reports) {
+  std::cout << "\n| # | chapter | title | limits main / f1 / f2 | needs | target | slack | "
+               "minimal programs | one slot more | ideas the minimal programs need | search size | "
+               "difficulty | in view | fewest commands | a slot-minimal program |\n";
+  std::cout << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+  for (size_t i = 0; i < levels.size(); ++i)
+    PrintTableRow(static_cast<int>(i) + 1, levels[i], reports[i]);
+}
+
+int Check(std::vector<std::string> paths) {
+  const auto table = std::find(paths.begin(), paths.end(), "--table");
+  const bool printTable = table != paths.end();
+  if (printTable) paths.erase(table);
   if (paths.empty()) {
     std::cerr << "check: name at least one level file or folder\n";
     return kExitUsage;
   }
   int status = kExitOk;
+  std::vector<TCourseLevel> levels;
+  std::vector<TLevelReport> reports;
   for (const std::string& path : paths) {
     std::vector<std::string> files{path};
     if (std::filesystem::is_directory(path)) {
@@ -120,8 +220,22 @@ int Check(const std::vector<std::string>& paths) {
         status = kExitIncomplete;
       else if (!report.Proven() && status == kExitOk)
         status = kExitUnproven;
+      if (!FileReadable(file)) continue;
+      levels.push_back(StudyLevel(file, report));
+      reports.push_back(report);
+      PrintCourse(levels.back(), report);
+      if (const auto& census = levels.back().Census) {
+        if (census->FewerFound) status = kExitIncomplete;
+        if (census->Stopped && status == kExitOk) status = kExitUnproven;
+      }
     }
   }
+  const std::vector<std::string> problems = CheckCourse(levels);
+  std::cout << "course: " << levels.size() << " levels";
+  std::cout << (problems.empty() ? ", no rule broken\n" : "\n");
+  for (const std::string& problem : problems) std::cout << "  error: " << problem << '\n';
+  if (printTable) PrintTable(levels, reports);
+  if (status != kExitIncomplete && !problems.empty()) status = kExitCourse;
   return status;
 }
 
