@@ -33,34 +33,20 @@ const char* const kUsage =
     "      leaves out or cannot use, whether the level can be completed, and the fewest\n"
     "      commands that complete it with one such program; then the fewest slots that\n"
     "      complete it within the level's slot limits (a call counting one), searched\n"
-    "      exactly and checked against the level's TargetSlots and NeedsFunction. Every
-"
-    "      search is bounded by counted work (states, function bodies, memory), never by
-"
-    "      time; what a search could not prove within its bounds is printed as \"not
-"
-    "      proven\" with the bound that stopped it. Then
-"
-    "      what the course asks: the level's chapter and title, the slack (open slots
-"
-    "      past the fewest), how many slot-minimal programs there are, whether a program
-"
-    "      of one slot more completes, the ideas every minimal program needs, a difficulty
-"
-    "      figure, and whether the play camera shows the start, the robot and the lamps.
-"
-    "      Across the levels: no two play one board (mirrored, turned or shifted), no
-"
-    "      level needs an idea of a later chapter, and within a chapter the fewest slots
-"
-    "      and the search size do not fall. --table also prints the levels as the table
-"
-    "      of docs/levels.md. Exit status 1 when a level cannot be completed (within its
-"
-    "      limits) or read; 3 when a search stopped at its bound (not proven); 4 when the
-"
-    "      levels break a rule of the course.
-"
+    "      exactly and checked against the level's TargetSlots and NeedsFunction. Every\n"
+    "      search is bounded by counted work (states, function bodies, memory), never by\n"
+    "      time; what a search could not prove within its bounds is printed as \"not\n"
+    "      proven\" with the bound that stopped it. Then\n"
+    "      what the course asks: the level's chapter and title, the slack (open slots\n"
+    "      past the fewest), how many slot-minimal programs there are, whether a program\n"
+    "      of one slot more completes, the ideas every minimal program needs, a difficulty\n"
+    "      figure, and whether the play camera shows the start, the robot and the lamps.\n"
+    "      Across the levels: no two play one board (mirrored, turned or shifted), no\n"
+    "      level needs an idea of a later chapter, and within a chapter the fewest slots\n"
+    "      and the search size do not fall. --table also prints the levels as the table\n"
+    "      of docs/levels.md. Exit status 1 when a level cannot be completed (within its\n"
+    "      limits) or read; 3 when a search stopped at its bound (not proven); 4 when the\n"
+    "      levels break a rule of the course.\n"
     "\n"
     "  korvalin-levels run FILE --main \"...\" [--f1 \"...\"] [--f2 \"...\"] [--model FILE]\n"
     "      Runs the program on the level as the game does and tells where the robot ends,\n"
