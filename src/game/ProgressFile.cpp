@@ -51,6 +51,16 @@ TProgressFile::TProgressFile(std::string FileName, int Levels)
   if (FKnown) FBest.Read(ini, FLevels);
 }
 
+int TProgressFile::Setting(const std::string& Key, int Default) const {
+  const auto changed = FChangedSettings.find(Key);
+  if (changed != FChangedSettings.end()) return changed->second;
+  return TIniFile(FFileName).ReadInteger(SettingsSection, Key, Default);
+}
+
+void TProgressFile::SetSetting(const std::string& Key, int Value) {
+  FChangedSettings[Key] = Value;
+}
+
 TProgress TProgressFile::Read() {
   FSeenWriter = LastWriter(WriterFileName());
   const TIniFile ini(FFileName);
@@ -84,14 +94,19 @@ bool TProgressFile::Save(TProgress Progress) {
   TBestResults stored;
   stored.Read(ini, FLevels);
   FBest.Merge(stored);
-  if (!ini.WriteSections({{Section, {{"CurrentLevel", Progress.Level},
-                                     {"CountCommands", Progress.Total}}},
-                          {TBestResults::Section, FBest.Values()}})) {
+  std::vector<TIniFile::TSectionIntegers> sections = {
+      {Section, {{"CurrentLevel", Progress.Level}, {"CountCommands", Progress.Total}}},
+      {TBestResults::Section, FBest.Values()}};
+  // A file that never had a setting changed gets no section of them.
+  if (!FChangedSettings.empty())
+    sections.push_back({SettingsSection, {FChangedSettings.begin(), FChangedSettings.end()}});
+  if (!ini.WriteSections(sections)) {
     FLastError = ini.LastError();
     return false;
   }
   FLastError.clear();
   FBestChanged = false;
+  FChangedSettings.clear();
   writer.SetText(FId);
   FSeenWriter = FId;
   FKnown = true;

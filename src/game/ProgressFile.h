@@ -1,13 +1,15 @@
 // The player's progress file "game.ini": the stored level and total of commands (section
-// "GAME") and the best result of each level (section "BEST"). Several copies of the game
-// may share the file, one after another or at once, and the file may be damaged: a save
-// never makes what is stored worse than what the file holds, and a file that could not be
-// read is never written over unless the player has said so.
+// "GAME"), the best result of each level (section "BEST") and the game's own settings
+// (section "SETTINGS"). Several copies of the game may share the file, one after another
+// or at once, and the file may be damaged: a save never makes what is stored worse than
+// what the file holds, and a file that could not be read is never written over unless the
+// player has said so.
 #pragma once
 
 #include "game/LevelResults.h"
 #include "platform/Locks.h"
 
+#include <map>
 #include <string>
 
 // The progress the "GAME" section holds.
@@ -41,13 +43,23 @@ class TProgressFile {
   const TBestResults& Best() const { return FBest; }
   // Keeps a completion as the level's best where it is better.
   void RecordBest(int Level, int Commands, int Stars);
+  // A setting as this copy last set it, else as the file holds it; Default when neither
+  // has it (settings are read once, at start).
+  int Setting(const std::string& Key, int Default) const;
+  // Changes a setting; the next save writes it (and only the settings this copy changed).
+  void SetSetting(const std::string& Key, int Value);
+
   // A level has been loaded in this run: from then on an exit saves the level and total.
   void NoteLevelPlayed() { FLevelPlayed = true; }
-  // This run has something to save: a level played, or a best the file does not hold yet.
-  bool HasNews() const { return FLevelPlayed || FBestChanged; }
+  // This run has something to save: a level played, a best the file does not hold yet, or
+  // a changed setting.
+  bool HasNews() const { return FLevelPlayed || FBestChanged || !FChangedSettings.empty(); }
 
-  // Writes Progress and the best results in one replace of the file. What another copy
-  // stored since this one last read or wrote the file is not undone: the best of each
+  static constexpr const char* SettingsSection = "SETTINGS";
+
+  // Writes Progress, the best results and the changed settings in one replace of the
+  // file. What another copy stored since this one last read or wrote the file is not
+  // undone (settings only this copy changed are written): the best of each
   // level is the better of the file's and this copy's, and a level and total stored by
   // another copy in the meantime (or found in a file that could not be read before) stay
   // when they are further on (Further). Otherwise the level and total are written as
@@ -79,6 +91,7 @@ class TProgressFile {
   bool FOverwrite = false;
   bool FLevelPlayed = false;
   bool FBestChanged = false;
+  std::map<std::string, int> FChangedSettings;
   std::string FLastError;
   TFolderLock FLock;
 };

@@ -364,6 +364,17 @@ void TGame::Quit() {
 
 void TGame::EndSession() { FSaver->EndSession({FCurrentLevel, FTotalCommands}); }
 
+int TGame::Setting(const std::string& Key, int Default) const {
+  return FProgress->Setting(Key, Default);
+}
+
+// A setting changed before a game has been started in this run is saved with the stored
+// level and total, as they are read now.
+void TGame::KeepSetting(const std::string& Key, int Value) {
+  if (!FGameStarted) ReadProgress();
+  FProgress->SetSetting(Key, Value);
+}
+
 // --- The frame step -------------------------------------------------------------------------
 
 void TGame::Progress(double DeltaTime, double) {

@@ -71,6 +71,9 @@ class TGame {
   // A signal ends the session (a logout, a shutdown): the progress is saved as the exit
   // saves it, and with nobody to answer a box a failure is said in the warning log only.
   void EndSession();
+  // The game's own settings, kept in the progress file and written with the progress.
+  int Setting(const std::string& Key, int Default) const;
+  void KeepSetting(const std::string& Key, int Value);
   void ShowMenu();
   void StartPlay();
 

@@ -135,4 +135,30 @@ TEST_F(ProgressFileTest, AFileMendedSinceTheStartIsMergedWith) {
   EXPECT_EQ(Stored("BEST", "Level1Commands"), 3);
 }
 
+// Settings: read from the file, written only when changed (a file without them gets no
+// section), and a setting another copy changed stays unless this copy changed it too.
+TEST_F(ProgressFileTest, SettingsAreWrittenOnlyWhenChangedAndOnlyTheChangedOnes) {
+  Write("[GAME]\nCurrentLevel=3\nCountCommands=10\n");
+  TProgressFile a(file, kLevels), b(file, kLevels);
+  EXPECT_EQ(a.Setting("Speed", 1), 1);
+  EXPECT_FALSE(a.HasNews());
+  a.Read();
+  b.Read();
+  ASSERT_TRUE(a.Save({3, 10}));
+  EXPECT_FALSE(TIniFile(file).SectionExists("SETTINGS"));
+
+  a.SetSetting("Speed", 4);
+  a.SetSetting("Width", 1280);
+  EXPECT_TRUE(a.HasNews());
+  EXPECT_EQ(a.Setting("Speed", 1), 4);
+  ASSERT_TRUE(a.Save({3, 10}));
+  EXPECT_FALSE(a.HasNews());
+  b.SetSetting("Speed", 2);
+  ASSERT_TRUE(b.Save({3, 10}));
+  EXPECT_EQ(Stored("SETTINGS", "Speed"), 2);
+  EXPECT_EQ(Stored("SETTINGS", "Width"), 1280);
+  EXPECT_EQ(TProgressFile(file, kLevels).Setting("Width", 916), 1280);
+  EXPECT_EQ(StoredProgress(), (TProgress{3, 10}));
+}
+
 }  // namespace
