@@ -8,6 +8,7 @@
 #include "game/LevelAids.h"
 #include "game/ProgressFile.h"
 #include "game/ProgressSaver.h"
+#include "game/Replays.h"
 #include "game/RunControl.h"
 #include "interface/uGameInterface.h"
 #include "level/LevelFiles.h"
@@ -102,6 +103,9 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
   FProgress = std::make_unique<TProgressFile>(ProgressFolder() + ProgressFileName,
                                               LastConsecutiveLevel(ExistingLevels()));
+  FReplays = std::make_unique<TReplays>(*FLevelSelect, FProgress->Best());
+  FReplays->OnPick = [this](int Level) { StartReplay(Level); };
+  FReplays->OnBack = [this] { ShowMenu(); };
   FSaver = std::make_unique<TProgressSaver>(*FProgress, *FHost);
   FGameStarted = false;
   ShowMenu();
@@ -110,6 +114,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
 // The objects that use others go first.
 TGame::~TGame() {
   FAids.reset();
+  FReplays.reset();
   FLevelSelect.reset();
   FRun.reset();
   FMarks.reset();
@@ -152,7 +157,7 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   }
   if (Button != TMouseButton::mbLeft) return;
   if (FLevelSelect->Visible()) {
-    PickLevel(FLevelSelect->PickAt(X, Y));
+    FReplays->Click(X, Y);
     return;
   }
   const TGameMenuItem* item = FGameMenu->SelectedItem();
@@ -217,8 +222,8 @@ void TGame::ShowHint() { FAids->ShowHint(); }
 // --- Levels -----------------------------------------------------------------------------
 
 void TGame::LoadLevel() {
-  FReplayLevel = 0;
-  FBoardIsReplay = false;
+  FReplays->Finish();
+  FReplays->NoteBoard(false);
   if (FCurrentLevel == 1) FTotalCommands = 0;
   const std::string file = LevelFile(FCurrentLevel);
   if (!FileExists(file)) {
@@ -236,14 +241,14 @@ void TGame::LoadLevel() {
 // aids; a file that can't be played is refused. True when the level can be played.
 bool TGame::LoadBoard(const std::string& File, TBoardKind Kind) {
   FAids->Clear();
-  FBoardIsReplay = Kind == TBoardKind::Replay;
+  FReplays->NoteBoard(Kind == TBoardKind::Replay);
   const bool playable = FLevel->LoadFromFile(File);
   ResetRobotAndPanel();
   if (!playable) {
     RefuseLevel(File);
     return false;
   }
-  FLevelText = Format("Уровень: %d", Kind == TBoardKind::Replay ? FReplayLevel : FCurrentLevel);
+  FLevelText = Format("Уровень: %d", Kind == TBoardKind::Replay ? FReplays->Level() : FCurrentLevel);
   FHost->SetAltText(FLevelText);
   FAids->Start();
   return true;
@@ -294,7 +299,7 @@ void TGame::StepBackToExistingLevel() {
 }
 
 void TGame::NextLevel() {
-  if (FReplayLevel > 0) {
+  if (FReplays->Level() > 0) {
     FinishReplay();
     return;
   }
@@ -338,7 +343,7 @@ void TGame::ContinueGame() {
   StartPlay();
   if (FGameStarted) {
     // A replay took the game's board: the level is loaded again.
-    if (FBoardIsReplay) LoadLevel();
+    if (FReplays->BoardIsReplay()) LoadLevel();
     return;
   }
   ReadProgress();
@@ -387,48 +392,30 @@ void TGame::Progress(double DeltaTime, double) {
 
 // --- The level select and replays ---------------------------------------------------------
 
-int TGame::ReachedLevel(int CurrentLevel, int LastCompleted) {
-  return std::max(CurrentLevel, LastCompleted + 1);
-}
-
 // Before a game has been started in this run the game's level is the stored one, so that
 // an exit after a replay writes it back as it was.
 void TGame::ShowLevelSelect() {
   if (!FGameStarted) ReadProgress();
-  const int levels = LastConsecutiveLevel(ExistingLevels());
-  const int reached = ReachedLevel(FCurrentLevel, FProgress->Best().LastCompleted());
-  std::vector<TLevelTile> tiles;
-  for (int level = 1; level <= levels; ++level) {
-    const TBestResult* best = FProgress->Best().Find(level);
-    tiles.push_back({level, level > reached, best ? best->Commands : 0, best ? best->Stars : 0});
-  }
   FAids->HideHint();
   FGameInterface->SetVisible(false);
   FGameMenu->Hide();
-  FLevelSelect->Show(tiles);
+  FReplays->ShowTiles(FCurrentLevel, LastConsecutiveLevel(ExistingLevels()));
   FMode = gmMenu;
-}
-
-void TGame::PickLevel(int Pick) {
-  if (Pick == TLevelSelect::Back)
-    ShowMenu();
-  else if (Pick > 0)
-    StartReplay(Pick);
 }
 
 void TGame::StartReplay(int Level) {
   const std::string file = LevelFile(Level);
   if (!FileExists(file)) return;  // taken away since the tiles were shown
   StartPlay();
-  FReplayLevel = Level;
-  if (!LoadBoard(file, TBoardKind::Replay)) FReplayLevel = 0;
+  FReplays->Start(Level);
+  if (!LoadBoard(file, TBoardKind::Replay)) FReplays->Finish();
 }
 
 // The replayed level stays on the board behind the tiles, which show its new best. A
 // replay completed while the menu is shown only keeps its best.
 void TGame::FinishReplay() {
-  GradeCompletion(FReplayLevel);
-  FReplayLevel = 0;
+  GradeCompletion(FReplays->Level());
+  FReplays->Finish();
   ResetRobotAndPanel();
   if (FMode == gmPlay) ShowLevelSelect();
 }
@@ -440,6 +427,7 @@ bool TGame::Running() const { return FRun->Running(); }
 bool TGame::Paused() const { return FRun->Paused(); }
 const TArrCommands& TGame::Queue() const { return FRun->Queue(); }
 const std::string& TGame::ProgressFile() const { return FProgress->FileName(); }
+int TGame::ReplayLevel() const { return FReplays->Level(); }
 TLampsLine& TGame::Lamps() const { return FRun->Lamps(); }
 const TLevelTargets& TGame::Targets() const { return FAids->Targets(); }
 const TArrCommands& TGame::ShortestProgram() const { return FAids->ShortestProgram(); }

@@ -25,6 +25,7 @@ class TLevel;
 class TGameInterface;
 class TGameMenu;
 class TLevelSelect;
+class TReplays;
 class TBoardMarks;
 class TLampsLine;
 class THintDisplay;
@@ -119,10 +120,7 @@ class TGame {
   // level's best can change; completing it goes back to the level select.
   void StartReplay(int Level);
   TLevelSelect& LevelSelect() const { return *FLevelSelect; }
-  int ReplayLevel() const { return FReplayLevel; }  // 0 when no replay is played
-  // The furthest level the player may pick: up to the game's level, and past every
-  // completed level.
-  static int ReachedLevel(int CurrentLevel, int LastCompleted);
+  int ReplayLevel() const;  // 0 when no replay is played
 
   // Raised at each step of putting the robot and the panel back after a level change, so
   // that the order and the count of those steps can be watched.
@@ -143,7 +141,6 @@ class TGame {
   void StepBackToExistingLevel();
   void GradeCompletion(int Level);
   void ReadProgress();
-  void PickLevel(int Pick);
   void FinishReplay();
   void Quit();
   void RunOrStop();
@@ -161,8 +158,6 @@ class TGame {
   int FTotalCommands = 0;
   bool FGameStarted = false;
   std::string FLevelText;
-  int FReplayLevel = 0;
-  bool FBoardIsReplay = false;  // the board shows a replayed level, not the game's
   int FLastStars = 0;
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
@@ -172,6 +167,7 @@ class TGame {
   std::unique_ptr<TRunControl> FRun;
   std::unique_ptr<TLevelAids> FAids;
   std::unique_ptr<TLevelSelect> FLevelSelect;
+  std::unique_ptr<TReplays> FReplays;
   std::unique_ptr<TProgressFile> FProgress;
   std::unique_ptr<TProgressSaver> FSaver;
 };

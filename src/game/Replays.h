@@ -1,0 +1,43 @@
+// The level select and replays: the tiles of the levels with their best results, those
+// past the furthest reached locked, and which level, if any, is being played again. A
+// replay leaves the stored level and total as they are; only the level's best can change.
+#pragma once
+
+#include <functional>
+
+class TLevelSelect;
+class TBestResults;
+
+class TReplays {
+ public:
+  // Neither is owned; Best is read each time the tiles are shown.
+  TReplays(TLevelSelect& Select, const TBestResults& Best);
+
+  // The tiles of levels 1 .. Levels; GameLevel is the game's level, reached whatever the
+  // results say.
+  void ShowTiles(int GameLevel, int Levels);
+  // A click on the tiles: a reached level is reported by OnPick, the back button by OnBack.
+  void Click(int X, int Y);
+
+  // The level played again, 0 when none is.
+  int Level() const { return FLevel; }
+  void Start(int Level) { FLevel = Level; }
+  void Finish() { FLevel = 0; }
+  // The board shows a replayed level, not the game's: set while a replay's board is up,
+  // until the game's level is loaded again.
+  bool BoardIsReplay() const { return FBoardIsReplay; }
+  void NoteBoard(bool IsReplay) { FBoardIsReplay = IsReplay; }
+
+  // The furthest level the player may pick: up to the game's level, and past every
+  // completed level.
+  static int ReachedLevel(int CurrentLevel, int LastCompleted);
+
+  std::function<void(int Level)> OnPick;
+  std::function<void()> OnBack;
+
+ private:
+  TLevelSelect& FSelect;
+  const TBestResults& FBest;
+  int FLevel = 0;
+  bool FBoardIsReplay = false;
+};
