@@ -1,0 +1,260 @@
+#include "platform/FileReplace.h"
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// ---- File access ----
+
+bool SyncToDisk(std::FILE* f) {
+#ifdef _WIN32
+  return _commit(_fileno(f)) == 0;
+#else
+  return fsync(fileno(f)) == 0;
+#endif
+}
+
+// Makes a finished rename survive a crash; best effort, the file is already in place.
+void SyncFolder(const std::filesystem::path& folder) {
+#ifndef _WIN32
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+#else
+  (void)folder;
+#endif
+}
+
+// ---- Atomic replace ----
+
+// Temporaries are "<file>.tmp.<pid>.<n>": every write has its own, so two writers of one
+// file never write into or rename each other's, and a later write can tell whether the
+// writer of a leftover one still runs. One whose writer is gone (killed midway) is swept
+// by the next write; one of a running process never is. The plain "<file>.tmp" of earlier
+// versions names no writer and is swept once it is old enough that none can still own it.
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(10);
+constexpr int kTemporaryAttempts = 100;
+// As many links as the system follows itself before it gives up (Linux's MAXSYMLINKS).
+constexpr int kMaxLinkHops = 40;
+
+long ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<long>(getpid());
+#endif
+}
+
+std::string NextTemporaryName(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  return target + ".tmp." + std::to_string(ProcessId()) + "." +
+         std::to_string(counter.fetch_add(1));
+}
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The writer of a temporary of the file called name, from the folder entry's name: its
+// process id for "<name>.tmp.<pid>.<n>", 0 (unknown) for the plain "<name>.tmp" and for a
+// number no process can have; nothing when the entry is no temporary of that file.
+std::optional<long> TemporaryWriter(const std::string& entry, const std::string& name) {
+  const std::string prefix = name + ".tmp";
+  if (entry.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  const std::string rest = entry.substr(prefix.size());
+  if (rest.empty()) return 0;
+  if (rest[0] != '.') return std::nullopt;
+  const size_t dot = rest.find('.', 1);
+  if (dot == std::string::npos || !AllDigits(rest.substr(1, dot - 1)) ||
+      !AllDigits(rest.substr(dot + 1)))
+    return std::nullopt;
+  long pid = 0;
+  const auto [end, ec] = std::from_chars(rest.data() + 1, rest.data() + dot, pid);
+  return ec == std::errc() && pid <= INT_MAX ? pid : 0;
+}
+
+// Whether a process of that id runs now, this one and other users' included.
+bool ProcessRuns(long pid) {
+  if (pid == ProcessId()) return true;
+#ifdef _WIN32
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+#else
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// Removes the temporaries of target that no running writer can own, when they are plain
+// files; links and anything else that carries the pattern are not ours and are left alone.
+void SweepStaleTemporaries(const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path path(target);
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const std::string name = path.filename().string();
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto writer = TemporaryWriter(it->path().filename().string(), name);
+    if (!writer) continue;
+    std::error_code entry;
+    if (!fs::is_regular_file(it->symlink_status(entry))) continue;
+    bool stale;
+    if (*writer > 0) {
+      stale = !ProcessRuns(*writer);
+    } else {
+      const auto written = fs::last_write_time(it->path(), entry);
+      stale = !entry && now - written > kStaleTemporaryAge;
+    }
+    if (stale) fs::remove(it->path(), entry);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> FollowLinks(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  fs::path current(path);
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(current, ec))) return current.string();
+    const fs::path target = fs::read_symlink(current, ec);
+    if (ec) {
+      error = "cannot follow the link " + current.string() + ": " + ec.message();
+      return std::nullopt;
+    }
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  error = "cannot follow the link " + path + ": too many levels of symbolic links";
+  return std::nullopt;
+}
+
+namespace {
+
+// Whether this user may change the file by its mode bits (root included, whom the system
+// would let write anyway: a file made read-only stays so for every user).
+bool ModeAllowsWriting(const std::string& target) {
+#ifdef _WIN32
+  (void)target;
+  return true;
+#else
+  struct stat st {};
+  if (stat(target.c_str(), &st) != 0) return true;  // a new file
+  mode_t bit = S_IWOTH;
+  if (st.st_uid == geteuid())
+    bit = S_IWUSR;
+  else if (st.st_gid == getegid())
+    bit = S_IWGRP;
+  return (st.st_mode & bit) != 0 && (geteuid() == 0 || access(target.c_str(), W_OK) == 0);
+#endif
+}
+
+// A new file beside the target that is removed again unless it replaces the target.
+class TTempFile {
+ public:
+  explicit TTempFile(const std::string& target) {
+    for (int attempt = 0; attempt < kTemporaryAttempts && !FFile; ++attempt) {
+      FPath = NextTemporaryName(target);
+      FFile = OpenNew(FPath);
+      if (!FFile && errno != EEXIST) break;
+    }
+    FCreated = FFile != nullptr;
+    if (!FCreated) FError = "cannot create " + FPath + ": " + std::strerror(errno);
+  }
+  ~TTempFile() {
+    if (FFile) std::fclose(FFile);
+    if (FCreated && !FRenamed) {
+      std::error_code ec;
+      std::filesystem::remove(FPath, ec);
+    }
+  }
+  TTempFile(const TTempFile&) = delete;
+  TTempFile& operator=(const TTempFile&) = delete;
+
+  // Why the last step failed, in words.
+  const std::string& Error() const { return FError; }
+
+  // Writes, flushes and syncs the content, then closes the file.
+  bool Write(const std::string& bytes) {
+    if (!FFile) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), FFile) == bytes.size();
+    ok = ok && std::fflush(FFile) == 0 && SyncToDisk(FFile);
+    ok = std::fclose(FFile) == 0 && ok;
+    FFile = nullptr;
+    FWritten = ok;
+    if (!ok) FError = "cannot write " + FPath + ": " + std::strerror(errno);
+    return ok;
+  }
+
+  bool RenameOver(const std::string& target) {
+    if (!FWritten) return false;
+    std::error_code ec;
+    const auto old = std::filesystem::status(target, ec);
+    if (!ec && std::filesystem::exists(old)) {
+      std::filesystem::permissions(FPath, old.permissions(), ec);  // keep the file's mode
+    }
+    std::filesystem::rename(FPath, target, ec);
+    FRenamed = !ec;
+    if (FRenamed)
+      SyncFolder(std::filesystem::path(target).parent_path());
+    else
+      FError = "cannot replace the file: " + ec.message();
+    return FRenamed;
+  }
+
+ private:
+  // Never opens a file or a link that is already there.
+  static std::FILE* OpenNew(const std::string& path) {
+#ifdef _WIN32
+    return std::fopen(path.c_str(), "wbx");
+#else
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
+#endif
+  }
+
+  std::string FPath;
+  std::string FError;
+  std::FILE* FFile = nullptr;
+  bool FCreated = false;
+  bool FWritten = false;
+  bool FRenamed = false;
+};
+
+}  // namespace
+
+std::string ReplaceFile(const std::string& path, const std::string& bytes) {
+  if (!ModeAllowsWriting(path)) return "cannot write " + path + ": the file is read-only";
+  SweepStaleTemporaries(path);
+  TTempFile temp(path);
+  if (temp.Write(bytes) && temp.RenameOver(path)) return "";
+  return temp.Error();
+}
+
