@@ -1,4 +1,4 @@
-#include "ProgramText.h"
+#include "program/ProgramText.h"
 
 #include "platform/Text.h"
 
@@ -29,9 +29,7 @@ bool FindCommand(const std::string& word, TCommandType& command) {
   return false;
 }
 
-}  // namespace
-
-TParsedProgram ParseProgram(const std::string& Text) {
+TParsedProgram ParseWords(const std::string& Text, bool EmptySlots) {
   TParsedProgram parsed;
   int wordNumber = 0;
   for (size_t i = 0; i < Text.size();) {
@@ -44,7 +42,7 @@ TParsedProgram ParseProgram(const std::string& Text) {
     const std::string word = Text.substr(i, end - i);
     ++wordNumber;
     TCommandType command = ctNone;
-    if (!FindCommand(word, command)) {
+    if (!(EmptySlots && word == "-") && !FindCommand(word, command)) {
       parsed.Error = "unknown command \"" + word + "\" (word " + std::to_string(wordNumber) +
                      ", column " + std::to_string(i + 1) +
                      "); the commands are move left right jump light f1 f2";
@@ -57,6 +55,12 @@ TParsedProgram ParseProgram(const std::string& Text) {
   return parsed;
 }
 
+}  // namespace
+
+TParsedProgram ParseProgram(const std::string& Text) { return ParseWords(Text, false); }
+
+TParsedProgram ParseSlots(const std::string& Text) { return ParseWords(Text, true); }
+
 std::string ProgramWords(const TArrCommands& Commands) {
   std::string text;
   for (TCommandType command : Commands) {
@@ -65,6 +69,17 @@ std::string ProgramWords(const TArrCommands& Commands) {
       if (!text.empty()) text += ' ';
       text += name;
     }
+  }
+  return text;
+}
+
+std::string SlotWords(const TArrCommands& Slots) {
+  size_t filled = Slots.size();
+  while (filled > 0 && Slots[filled - 1] == ctNone) --filled;
+  std::string text;
+  for (size_t k = 0; k < filled; ++k) {
+    if (!text.empty()) text += ' ';
+    text += Slots[k] == ctNone ? "-" : ProgramWords({Slots[k]});
   }
   return text;
 }

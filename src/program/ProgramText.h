@@ -1,5 +1,6 @@
-// Programs written as short words, for the command line and the docs: "move left right
-// jump light f1 f2", letter case ignored, separated by blanks or commas.
+// Programs written as short words, for the command line, the docs and the kept programs:
+// "move left right jump light f1 f2", letter case ignored, separated by blanks or commas;
+// in an area's slots "-" is an empty slot.
 #pragma once
 
 #include "program/Commands.h"
@@ -12,5 +13,9 @@ struct TParsedProgram {
 };
 
 TParsedProgram ParseProgram(const std::string& Text);
-// The words of a list, separated by single blanks.
+// The same with "-" read as an empty slot (ctNone).
+TParsedProgram ParseSlots(const std::string& Text);
+// The words of a list, separated by single blanks; empty slots are left out.
 std::string ProgramWords(const TArrCommands& Commands);
+// The words of an area's slots, "-" for each empty slot but the trailing ones.
+std::string SlotWords(const TArrCommands& Slots);

@@ -2,7 +2,7 @@
 // temporary folder, and programs written as words.
 #pragma once
 
-#include "ProgramText.h"
+#include "program/ProgramText.h"
 #include "level/BoardFixture.h"
 
 #include <cstdlib>

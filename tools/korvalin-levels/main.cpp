@@ -6,7 +6,7 @@
 #include "LevelCheck.h"
 #include "ProgramLimits.h"
 #include "ProgramRun.h"
-#include "ProgramText.h"
+#include "program/ProgramText.h"
 #include "platform/Paths.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Sections: the reference solutions, the program folder, playing, the panel and the mouse.
 #include "SoakPlayer.h"
 
-#include "ProgramText.h"
+#include "program/ProgramText.h"
 #include "ReferenceSolutions.h"
 
 #include "interface/uGameInterface.h"
