@@ -269,6 +269,7 @@ void TBot::Progress(double DeltaTime) {
   else if (IsKeyDown(TKey::F2))
     --FActor->Interval;
   if (!FBusy || FHeld) return;
+  DeltaTime *= FSpeedFactor;
   switch (FCommand) {
     case ctMove: StepMove(DeltaTime); break;
     case ctRotateCCW:
@@ -281,6 +282,11 @@ void TBot::Progress(double DeltaTime) {
       break;
     default: break;
   }
+}
+
+void TBot::SetSpeedFactor(int Factor) {
+  FSpeedFactor = Factor;
+  if (FActor) FActor->TimeScale = Factor;
 }
 
 void TBot::StepMove(double DeltaTime) {

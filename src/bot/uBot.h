@@ -41,6 +41,10 @@ class TBot {
   // under way; released, it goes on from there.
   void Hold(bool Held);
   bool Held() const { return FHeld; }
+  // Walk, jump and turn speeds and the animation all run Factor times as fast (1, the
+  // model's own speeds, by default).
+  void SetSpeedFactor(int Factor);
+  int SpeedFactor() const { return FSpeedFactor; }
 
   void GetCell(int& X, int& Y) const;
   void SetCell(int X, int Y, int Height);
@@ -94,6 +98,7 @@ class TBot {
   int32_t FSpeedMove = 0;
   int32_t FSpeedJump = 0;
   int32_t FSpeedRotate = 0;
+  int FSpeedFactor = 1;
   bool FBusy = false;
   bool FHeld = false;
   // Commands that end at once raise their end from the loop of the outermost

@@ -13,11 +13,17 @@ enum TGameAction : int {
   gaPauseOrResume = 6,
   gaStep = 7,
   gaHint = 8,
+  gaRestoreProgram = 9,  // the program last run on the level back in the areas
+  gaSpeed = 10,          // the next speed of watching, round from x4 to x1
   // Reached only from the menu and the keys, never from a layout's button.
   gaContinue = 100,
   gaNewGame,
   gaLevelSelect,
   gaResetCamera,
+  gaUndo,
+  gaRedo,
+  gaFaster,
+  gaSlower,
 };
 
 // The menu items by their place in the menu, which is their Tag.

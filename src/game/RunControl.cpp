@@ -43,9 +43,24 @@ void TRunControl::Run(bool Paused) {
   FPanel.GetTracedProgram(program, origins);
   FLevelCommands = static_cast<int>(program.size());
   FLevelSlots = PlacedSlots();
+  if (OnStarted) OnStarted();
   FSequencer->Start(program, origins, Paused);
   ShowState();
   ShowShortfall();
+}
+
+void TRunControl::SetSpeed(int Speed) {
+  FRobot.SetSpeedFactor(Speed == 2 || Speed == 4 ? Speed : 1);
+}
+
+int TRunControl::Speed() const { return FRobot.SpeedFactor(); }
+
+int TRunControl::Faster(int Speed) { return Speed >= 2 ? 4 : 2; }
+int TRunControl::Slower(int Speed) { return Speed >= 4 ? 2 : 1; }
+int TRunControl::NextRound(int Speed) { return Speed >= 4 ? 1 : Faster(Speed); }
+
+void TRunControl::EndHeldRun() {
+  if (FRunning && FSequencer->Paused()) Stop();
 }
 
 // The queue keeps what was left, and the level text shows it, until the next start.

@@ -30,6 +30,8 @@ class TRunControl {
   std::function<void()> OnEndlessCall;
   // Raised when the program has run out with every lamp lit.
   std::function<void()> OnCompleted;
+  // Raised as a run starts, its program read from the areas, before its first command.
+  std::function<void()> OnStarted;
 
   // The run button: starts a run, or stops the one going (the robot back on its start,
   // the lamps off).
@@ -42,6 +44,10 @@ class TRunControl {
   // A step during a run lets the command under way finish, then holds; with no run going
   // it starts one held at its first command.
   void Step();
+  // A run held (paused, or after a step) ends as the run button ends it: the program was
+  // changed under it, so what it would go on with and the slots it lights are no longer
+  // what the areas show. A run going on, or none, stays as it is.
+  void EndHeldRun();
   // The robot's report that the command handed to it has finished.
   void CommandDone();
   TCommandType NextCommand();
@@ -51,6 +57,14 @@ class TRunControl {
   // Nothing of the last run shown (the lamps line, the refused cross, a pause); a run
   // going goes on.
   void HideFeedback();
+
+  // The speed of watching: 1, 2 or 4 times the robot's own speeds (others count as 1).
+  void SetSpeed(int Speed);
+  int Speed() const;
+  // The next speed up or down (kept at 1 and 4), and the next one round (4 goes to 1).
+  static int Faster(int Speed);
+  static int Slower(int Speed);
+  static int NextRound(int Speed);
 
   bool Running() const { return FRunning; }
   bool Paused() const;

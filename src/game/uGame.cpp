@@ -7,6 +7,7 @@
 #include "game/BoardMarks.h"
 #include "game/LevelAids.h"
 #include "game/ProgressFile.h"
+#include "game/ProgramKeeper.h"
 #include "game/ProgressSaver.h"
 #include "game/Replays.h"
 #include "game/RunControl.h"
@@ -53,6 +54,12 @@ const TGame::TAction TGame::kActions[] = {
     {gaNewGame, &TGame::NewGame, false},
     {gaLevelSelect, &TGame::ShowLevelSelect, false},
     {gaResetCamera, &TGame::ResetCamera, false},
+    {gaRestoreProgram, &TGame::RestoreProgram, true},
+    {gaSpeed, &TGame::NextSpeed, true},
+    {gaUndo, &TGame::Undo, false},
+    {gaRedo, &TGame::Redo, false},
+    {gaFaster, &TGame::Faster, false},
+    {gaSlower, &TGame::Slower, false},
 };
 
 // A key acts in play, or while the level select is shown.
@@ -65,7 +72,9 @@ struct TGame::TKeyBinding {
 const TGame::TKeyBinding TGame::kKeys[] = {
     {TKey::Space, false, gaPauseOrResume}, {TKey::S, false, gaStep},
     {TKey::Right, false, gaStep},          {TKey::Home, false, gaResetCamera},
-    {TKey::Escape, true, gaShowMenu},
+    {TKey::Escape, true, gaShowMenu},      {TKey::Undo, false, gaUndo},
+    {TKey::Redo, false, gaRedo},           {TKey::Faster, false, gaFaster},
+    {TKey::Slower, false, gaSlower},
 };
 
 // The menu's items by their Tag.
@@ -107,12 +116,18 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FReplays->OnPick = [this](int Level) { StartReplay(Level); };
   FReplays->OnBack = [this] { ShowMenu(); };
   FSaver = std::make_unique<TProgressSaver>(*FProgress, *FHost);
+  FKeeper = std::make_unique<TProgramKeeper>(*FGameInterface, *FRun,
+                                             ProgressFolder() + ProgramsFileName);
+  FGameInterface->OnProgramEdited = [this] { FKeeper->Edited(); };
+  FRun->OnStarted = [this] { FKeeper->RunStarted(BoardLevel()); };
+  FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
   FGameStarted = false;
   ShowMenu();
 }
 
 // The objects that use others go first.
 TGame::~TGame() {
+  FKeeper.reset();
   FAids.reset();
   FReplays.reset();
   FLevelSelect.reset();
@@ -205,7 +220,30 @@ void TGame::About() { FHost->ShowAbout(); }
 
 void TGame::RunOrStop() { FRun->RunOrStop(); }
 
-void TGame::Reset() { FRun->Reset(); }
+// Сброс empties every area; undo brings them back.
+void TGame::Reset() {
+  FRun->Reset();
+  FKeeper->Edited();
+}
+
+void TGame::RestoreProgram() { FKeeper->RestoreLast(); }
+
+void TGame::Undo() { FKeeper->Undo(); }
+
+void TGame::Redo() { FKeeper->Redo(); }
+
+void TGame::Faster() { ChangeSpeed(TRunControl::Faster(Speed())); }
+
+void TGame::Slower() { ChangeSpeed(TRunControl::Slower(Speed())); }
+
+void TGame::NextSpeed() { ChangeSpeed(TRunControl::NextRound(Speed())); }
+
+void TGame::ChangeSpeed(int Speed) {
+  FRun->SetSpeed(Speed);
+  KeepSetting(SpeedSetting, FRun->Speed());
+}
+
+int TGame::Speed() const { return FRun->Speed(); }
 
 void TGame::PauseOrResume() { FRun->PauseOrResume(); }
 
@@ -248,8 +286,9 @@ bool TGame::LoadBoard(const std::string& File, TBoardKind Kind) {
     RefuseLevel(File);
     return false;
   }
-  FLevelText = Format("Уровень: %d", Kind == TBoardKind::Replay ? FReplays->Level() : FCurrentLevel);
+  FLevelText = Format("Уровень: %d", BoardLevel());
   FHost->SetAltText(FLevelText);
+  FKeeper->LevelLoaded(BoardLevel(), Kind == TBoardKind::Replay);
   FAids->Start();
   return true;
 }
@@ -326,6 +365,7 @@ std::string TGame::CompletionText(int Level, int Commands) {
 void TGame::GradeCompletion(int Level) {
   FLastStars = FAids->StarsFor(FRun->LevelSlots(), FRun->LevelCommands());
   FProgress->RecordBest(Level, FRun->LevelCommands(), FLastStars);
+  FKeeper->Completed(Level, FRun->LevelSlots(), FRun->LevelCommands());
 }
 
 // --- New game and continue ------------------------------------------------------------------
@@ -428,6 +468,7 @@ bool TGame::Paused() const { return FRun->Paused(); }
 const TArrCommands& TGame::Queue() const { return FRun->Queue(); }
 const std::string& TGame::ProgressFile() const { return FProgress->FileName(); }
 int TGame::ReplayLevel() const { return FReplays->Level(); }
+int TGame::BoardLevel() const { return FReplays->Level() > 0 ? FReplays->Level() : FCurrentLevel; }
 TLampsLine& TGame::Lamps() const { return FRun->Lamps(); }
 const TLevelTargets& TGame::Targets() const { return FAids->Targets(); }
 const TArrCommands& TGame::ShortestProgram() const { return FAids->ShortestProgram(); }

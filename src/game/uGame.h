@@ -33,6 +33,7 @@ class TRunControl;
 class TLevelAids;
 class TProgressFile;
 class TProgressSaver;
+class TProgramKeeper;
 class TBestResults;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
@@ -112,6 +113,12 @@ class TGame {
   void ShowHint();
   THintDisplay& Hint() const;
 
+  // --- What the player made: the kept programs, the undo history, the speed of watching.
+  TProgramKeeper& Programs() const { return *FKeeper; }
+  int Speed() const;
+  static constexpr const char* SpeedSetting = "Speed";
+  static constexpr const char* ProgramsFileName = "programs.ini";
+
   // --- The level select and replays.
   // The tiles of every level over the circling scene, those past the furthest reached
   // locked. Shown in menu mode.
@@ -148,6 +155,15 @@ class TGame {
   void PauseOrResume();
   void Step();
   void About();
+  void RestoreProgram();
+  void Undo();
+  void Redo();
+  void Faster();
+  void Slower();
+  void NextSpeed();
+  void ChangeSpeed(int Speed);
+  // The level on the board: the replayed one during a replay, else the game's.
+  int BoardLevel() const;
 
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned
@@ -170,6 +186,7 @@ class TGame {
   std::unique_ptr<TReplays> FReplays;
   std::unique_ptr<TProgressFile> FProgress;
   std::unique_ptr<TProgressSaver> FSaver;
+  std::unique_ptr<TProgramKeeper> FKeeper;
 };
 
 // The one controller, set by the main window that owns it.

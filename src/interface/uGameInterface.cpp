@@ -94,6 +94,9 @@ void TInterfaceButton::MouseUp(TMouseButton Button, TShiftState, int, int) {
     FImageSelect = source->FImageSelect;
     SetCommand(source->FCommand);
     if (this != source && source->InProgramArea()) source->SetCommand(ctNone);
+    panel->EndDrag();
+    panel->ProgramEdited();
+    return;
   } else if (source->InProgramArea()) {
     // Dropped on a palette icon or a locked slot: the slot still holds its command, so it
     // shows it again.
@@ -478,6 +481,14 @@ TInterfaceButton* TGameInterface::InterfaceButtonAt(int X, int Y) const {
 
 // Interface buttons act on the press, whatever their action.
 void TGameInterface::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == TMouseButton::mbRight && !FDragging) {
+    if (const TInterfaceArea* caption = CaptionAt(X, Y)) {
+      for (TProgramArea area : {paMain, paFunction1, paFunction2})
+        if (ProgramArea(area) == caption) ClearArea(area);
+      ProgramEdited();
+      return;
+    }
+  }
   if (TInterfaceArea* area = AreaAt(X, Y)) area->MouseDown(Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft) return;
   if (TInterfaceButton* button = InterfaceButtonAt(X, Y)) {
@@ -506,8 +517,24 @@ void TGameInterface::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     return;
   }
   if (Button != TMouseButton::mbLeft || !FDraggedButton) return;
-  if (FDraggedButton->InProgramArea()) FDraggedButton->SetCommand(ctNone);
+  const bool removed = FDraggedButton->InProgramArea();
+  if (removed) FDraggedButton->SetCommand(ctNone);
   EndDrag();
+  if (removed) ProgramEdited();
+}
+
+void TGameInterface::ProgramEdited() const {
+  if (OnProgramEdited) OnProgramEdited();
+}
+
+const TInterfaceArea* TGameInterface::CaptionAt(int X, int Y) const {
+  for (TProgramArea place : {paMain, paFunction1, paFunction2}) {
+    const TInterfaceArea* area = ProgramArea(place);
+    if (!area || !Hits(*area, X, Y)) continue;
+    const int64_t top = Nearest(area->Position.y) - Nearest(area->Height) / 2;
+    if (Y < top + kCaptionHeight) return area;
+  }
+  return nullptr;
 }
 
 // --- TGameInterface: drag state -------------------------------------------------------------
@@ -620,6 +647,54 @@ void TGameInterface::ShowTargets(const std::string& Text) {
 
 // --- TGameInterface: program ----------------------------------------------------------------
 
+TAreaSlots TGameInterface::AreaSlots() const {
+  TAreaSlots slots;
+  for (TProgramArea area : {paMain, paFunction1, paFunction2})
+    if (const TInterfaceArea* found = ProgramArea(area)) found->GetSlots(slots[area]);
+  return slots;
+}
+
+const TInterfaceButton* TGameInterface::PaletteIcon(TCommandType Command) const {
+  if (!FIconsArea) return nullptr;
+  for (int i = 0; const TInterfaceButton* icon = FIconsArea->Buttons(i); ++i)
+    if (icon->FCommand == Command) return icon;
+  return nullptr;
+}
+
+int TGameInterface::SetAreaSlots(const TAreaSlots& Slots) {
+  CancelDrag();
+  int leftOut = 0;
+  for (TProgramArea place : {paMain, paFunction1, paFunction2}) {
+    const TInterfaceArea* area = ProgramArea(place);
+    const TArrCommands& commands = Slots[place];
+    for (int k = 0; area && k < area->ButtonCount(); ++k) {
+      TInterfaceButton* slot = area->Buttons(k);
+      const TCommandType command = k < static_cast<int>(commands.size()) ? commands[k] : ctNone;
+      const TInterfaceButton* icon = command == ctNone ? nullptr : PaletteIcon(command);
+      if (command != ctNone && (slot->FLocked || !icon)) ++leftOut;
+      if (slot->FLocked || !icon) {
+        slot->SetCommand(ctNone);
+        continue;
+      }
+      slot->FImageOff = icon->FImageOff;
+      slot->FImageDrag = icon->FImageDrag;
+      slot->FImageSelect = icon->FImageSelect;
+      slot->SetCommand(command);
+    }
+    const int slots = area ? area->ButtonCount() : 0;
+    for (size_t k = static_cast<size_t>(slots); k < commands.size(); ++k)
+      if (commands[k] != ctNone) ++leftOut;
+  }
+  FTraceMarks.clear();
+  return leftOut;
+}
+
+void TGameInterface::ClearArea(TProgramArea Area) {
+  const TInterfaceArea* area = ProgramArea(Area);
+  for (int k = 0; area && area->Buttons(k); ++k) area->Buttons(k)->SetCommand(ctNone);
+  FTraceMarks.clear();
+}
+
 void TGameInterface::GetMainCommands(TArrCommands& List) const { GetAreaCommands(FMainArea, List); }
 
 void TGameInterface::GetFunction1Commands(TArrCommands& List) const {
@@ -644,10 +719,7 @@ void TGameInterface::GetProgram(TArrCommands& Program) const {
 }
 
 void TGameInterface::GetTracedProgram(TArrCommands& Program, TArrOrigins& Origins) const {
-  TAreaSlots slots;
-  for (TProgramArea area : {paMain, paFunction1, paFunction2})
-    if (const TInterfaceArea* found = ProgramArea(area)) found->GetSlots(slots[area]);
-  ExpandTracedProgram(slots, Program, Origins);
+  ExpandTracedProgram(AreaSlots(), Program, Origins);
 }
 
 bool TGameInterface::HasEndlessCall() const {

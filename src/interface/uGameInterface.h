@@ -139,6 +139,19 @@ class TGameInterface {
   // The level's targets, in the top right corner during play; "" hides the line.
   void ShowTargets(const std::string& Text);
 
+  // Raised after the player changed a program area by hand: a command dropped into a slot
+  // or moved, a command dragged off the panel, an area cleared from its caption.
+  std::function<void()> OnProgramEdited;
+  // The slots of the program areas now, the empty ones included.
+  TAreaSlots AreaSlots() const;
+  // Puts Slots into the program areas as a whole, each command with its palette icon's
+  // pictures; a command for a locked or missing slot, or one the palette has no icon
+  // for, is left out. Returns how many were left out.
+  int SetAreaSlots(const TAreaSlots& Slots);
+  // Empties one program area. A right click on an area's caption does it for the player
+  // (and raises OnProgramEdited).
+  void ClearArea(TProgramArea Area);
+
   // --- The program, read from the areas now (empty lists without a layout).
   void GetMainCommands(TArrCommands& List) const;
   void GetFunction1Commands(TArrCommands& List) const;
@@ -212,6 +225,10 @@ class TGameInterface {
   // The material name for an image key's value; empty when there is no material.
   std::string ImageMaterialName(const std::string& Value);
 
+  void ProgramEdited() const;
+  // The program area whose caption strip (above its slots) is at (X, Y).
+  const TInterfaceArea* CaptionAt(int X, int Y) const;
+  const TInterfaceButton* PaletteIcon(TCommandType Command) const;
   void BeginDrag(TInterfaceButton* Button, int X, int Y);
   void CancelDrag();  // the drag copy hidden, no dragged button
   void EndDrag();     // cancelled, and the palette shows its rest images

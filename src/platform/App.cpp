@@ -83,6 +83,23 @@ SDL_Scancode ScancodeOf(TKey key) {
   return SDL_SCANCODE_UNKNOWN;
 }
 
+// The keys told by what is pressed with them: Ctrl's undo and redo, "+" and "-".
+bool ToComboKey(const SDL_Keysym& sym, TKey& key) {
+  const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
+  const SDL_Scancode code = sym.scancode;
+  if (ctrl && code == SDL_SCANCODE_Z)
+    key = (sym.mod & KMOD_SHIFT) != 0 ? TKey::Redo : TKey::Undo;
+  else if (ctrl && code == SDL_SCANCODE_Y)
+    key = TKey::Redo;
+  else if (!ctrl && (code == SDL_SCANCODE_EQUALS || code == SDL_SCANCODE_KP_PLUS))
+    key = TKey::Faster;
+  else if (!ctrl && (code == SDL_SCANCODE_MINUS || code == SDL_SCANCODE_KP_MINUS))
+    key = TKey::Slower;
+  else
+    return false;
+  return true;
+}
+
 bool ToKey(SDL_Scancode code, TKey& key) {
   for (const TKeyCode& k : kKeyCodes)
     if (k.Code == code) {
@@ -323,7 +340,9 @@ void TApplication::Dispatch(const void* sdlEvent) {
       break;
     case SDL_KEYDOWN: {
       TKey key;
-      if (e.key.repeat == 0 && KeyDown && ToKey(e.key.keysym.scancode, key)) KeyDown(key);
+      if (e.key.repeat == 0 && KeyDown &&
+          (ToComboKey(e.key.keysym, key) || ToKey(e.key.keysym.scancode, key)))
+        KeyDown(key);
       break;
     }
     case SDL_MOUSEWHEEL: {

@@ -9,7 +9,9 @@
 #include <vector>
 
 // The keys the game knows: F1 and F2 are polled while held; the others act when pressed.
-enum class TKey { F1, F2, Space, S, Right, Home, Escape };
+// Undo is Ctrl+Z; Redo is Ctrl+Shift+Z or Ctrl+Y; Faster is "+" ("=" or the keypad's "+"),
+// Slower "-" (either "-"). These four are told as they are pressed only, never held.
+enum class TKey { F1, F2, Space, S, Right, Home, Escape, Undo, Redo, Faster, Slower };
 
 class TWindowSystem {
  public:

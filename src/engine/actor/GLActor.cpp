@@ -329,7 +329,7 @@ void TGLActor::DoProgress(double deltaTime) {
   int last = 0;
   d.RangeOf(d.Animations[static_cast<size_t>(d.Current)], first, last);
   const double pos = std::clamp(d.FramePos, double(first), double(last)) +
-                     deltaTime * 1000.0 / Interval;
+                     deltaTime * TimeScale * 1000.0 / Interval;
   const double length = last - first;
   if (length <= 0.0) {
     d.SetFramePos(first);

@@ -44,6 +44,9 @@ class TGLActor : public TGLBaseSceneObject {
   std::string CurrentAnimation() const;
   TActorAnimationMode AnimationMode = TActorAnimationMode::aamLoop;
   int Interval = 100;  // ms per frame; below 1 the animation stands still
+  // The animation's clock runs this many times as fast as the scene's (a robot walking
+  // faster plays its frames faster too); 1 by default.
+  double TimeScale = 1.0;
 
   // Extra texture layers: material names of the library whose pictures are added.
   std::vector<std::string> TextureEx;

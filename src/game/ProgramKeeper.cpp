@@ -1,0 +1,64 @@
+#include "game/ProgramKeeper.h"
+
+#include "game/RunControl.h"
+#include "interface/uGameInterface.h"
+#include "platform/WarningLog.h"
+
+#include <utility>
+
+TProgramKeeper::TProgramKeeper(TGameInterface& Panel, TRunControl& Run, std::string FileName)
+    : FPanel(Panel), FRun(Run), FStore(std::move(FileName)) {}
+
+void TProgramKeeper::LevelLoaded(int Level, bool Replay) {
+  FLevel = Level;
+  FHistory.Begin(FPanel.AreaSlots());
+  const TLevelPrograms* kept = FStore.Find(Level);
+  if (!kept) return;
+  if (Replay && kept->Best) {
+    PutInAreas(kept->Best->Slots);
+    FHistory.Record(FPanel.AreaSlots());
+  } else if (!Replay && kept->Last) {
+    FHistory.PutBefore(*kept->Last);
+  }
+}
+
+void TProgramKeeper::Edited() {
+  FRun.EndHeldRun();
+  FHistory.Record(FPanel.AreaSlots());
+}
+
+void TProgramKeeper::Undo() {
+  if (const auto earlier = FHistory.Undo()) PutInAreas(*earlier);
+}
+
+void TProgramKeeper::Redo() {
+  if (const auto later = FHistory.Redo()) PutInAreas(*later);
+}
+
+bool TProgramKeeper::RestoreLast() {
+  const TLevelPrograms* kept = FStore.Find(FLevel);
+  if (!kept || !kept->Last) return false;
+  PutInAreas(*kept->Last);
+  FHistory.Record(FPanel.AreaSlots());
+  return true;
+}
+
+void TProgramKeeper::RunStarted(int Level) {
+  FRunSlots = FPanel.AreaSlots();
+  FStore.KeepLast(Level, FRunSlots);
+}
+
+void TProgramKeeper::Completed(int Level, int Slots, int Commands) {
+  FStore.KeepCompletion(Level, {FRunSlots, Slots, Commands});
+}
+
+// A program kept for other limits (the level file changed since) loses what the padlocks
+// close now; that is said in the warning log.
+void TProgramKeeper::PutInAreas(const TAreaSlots& Slots) {
+  FRun.EndHeldRun();
+  const int leftOut = FPanel.SetAreaSlots(Slots);
+  if (leftOut > 0)
+    WarningLog::Warn(FStore.FileName(), std::to_string(leftOut) + " command(s) of level " +
+                                            std::to_string(FLevel) +
+                                            "'s kept program left out: their slots are closed");
+}

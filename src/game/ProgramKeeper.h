@@ -1,0 +1,49 @@
+// What the player made on a level, kept: the undo history of the program areas, the
+// program last run and the best one of each level in the program store, and putting a
+// kept program back into the areas. A level load empties the areas as before; the program
+// last run there is then one undo (or the restore action) away, and a replay starts with
+// the level's best program.
+#pragma once
+
+#include "game/ProgramHistory.h"
+#include "game/ProgramStore.h"
+
+#include <string>
+
+class TGameInterface;
+class TRunControl;
+
+class TProgramKeeper {
+ public:
+  // Panel and Run must outlive the keeper; FileName is the program store's file.
+  TProgramKeeper(TGameInterface& Panel, TRunControl& Run, std::string FileName);
+
+  // A level's board is up and its areas are empty: the history starts over. A replay puts
+  // the level's best program into the areas.
+  void LevelLoaded(int Level, bool Replay);
+  // The player changed the areas: one step of the history. A held run ends first.
+  void Edited();
+  void Undo();
+  void Redo();
+  // Puts the program last run on the level back into the areas (one step of the history);
+  // false when none is kept.
+  bool RestoreLast();
+
+  // A run starts on Level: its program is kept as the level's last.
+  void RunStarted(int Level);
+  // The run that started last completed Level: kept as its best when better.
+  void Completed(int Level, int Slots, int Commands);
+
+  const TProgramHistory& History() const { return FHistory; }
+  TProgramStore& Store() { return FStore; }
+
+ private:
+  void PutInAreas(const TAreaSlots& Slots);
+
+  TGameInterface& FPanel;
+  TRunControl& FRun;
+  TProgramStore FStore;
+  TProgramHistory FHistory;
+  int FLevel = 0;
+  TAreaSlots FRunSlots;  // the areas when the last run started
+};
