@@ -108,7 +108,7 @@ void CheckLimitKeys(const TIniFile& ini, const TProgramLimits& panel, const TPro
                     std::vector<TFinding>& findings) {
   const char* const open = "the game opens every slot of the area";
   const TKeyRange ranges[] = {
-      {"MainSlots", 0, panel[paMain], open},
+      {"MainSlots", 1, panel[paMain], open},
       {"Func1Slots", 0, panel[paFunction1], open},
       {"Func2Slots", 0, panel[paFunction2], open},
       {"TargetSlots", 1, limits.Total(), "the target is not checked"},
@@ -235,7 +235,7 @@ TLevelReport CheckLevel(const std::string& FileName, TCheckDepth Depth,
   CheckLampSections(ini, report.Findings);
   const TProgramLimits panel = PanelSlots();
   report.Limits = LevelLimits(board.Board(), panel);
-  report.Target = TargetSlots(ini);
+  if (const int target = board.Board().TargetSlots()) report.Target = target;
   report.NeedsFunction = NeedsFunction(ini);
   CheckLimitKeys(ini, panel, report.Limits, report.Findings);
   const std::vector<TBoardCell> lamps = board.LampCells();

@@ -47,8 +47,8 @@ struct TLevelReport {
   std::optional<TSolution> Fewest;  // when the level is completable and was searched
   TProgramLimits Limits;             // the slots the level opens on the shipped panel
   std::optional<TSlotSearch> Slots;  // the fewest slots within them, searched with Fewest
-  std::optional<int> Target;         // "TargetSlots" as the level declares it
-  std::optional<int> NeedsFunction;  // "NeedsFunction" likewise
+  std::optional<int> Target;         // "TargetSlots" as the game reads it (none out of range)
+  std::optional<int> NeedsFunction;  // "NeedsFunction" as the level declares it
 
   // Every search the check ran went to its end (no finding leaves anything unproven).
   bool Proven() const;
