@@ -197,9 +197,10 @@ void TLevel::ReadTargetSlots(const TIniFile& Ini) {
 
 std::optional<int64_t> TLevel::OpenSlots() const {
   constexpr int kAll = TSlotLimits::kAllSlots;
-  const std::array<std::pair<int, int>, 3> areas = {{{FSlotLimits.Main, FPanelSlots.Main},
-                                                     {FSlotLimits.Function1, FPanelSlots.Function1},
-                                                     {FSlotLimits.Function2, FPanelSlots.Function2}}};
+  const std::array<std::pair<int, int>, 3> areas = {
+      {{FSlotLimits.Main, FPanelSlots.Main},
+       {FSlotLimits.Function1, FPanelSlots.Function1},
+       {FSlotLimits.Function2, FPanelSlots.Function2}}};
   int64_t open = 0;
   for (const auto& [limit, panel] : areas) {
     if (limit == kAll && panel == kAll) return std::nullopt;

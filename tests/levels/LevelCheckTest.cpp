@@ -73,6 +73,9 @@ const TFindingCase kFindings[] = {
     {"TargetSlotsZero", WithOneLamp("TargetSlots=0\n", 0, ""), TFindingKind::KeyOutOfRange, true},
     {"TargetSlotsPastEverySlot", WithOneLamp("TargetSlots=29\n", 0, ""),
      TFindingKind::KeyOutOfRange, true},
+    {"RepeatedKey", WithOneLamp("StartPosX=4\n", 0, ""), TFindingKind::Repeated, true},
+    {"SecondGeneral", WithOneLamp("", 0, "") + "[GENERAL]\nCountLights=0\n",
+     TFindingKind::Repeated, true},
     {"NeedsFunctionThree", WithOneLamp("NeedsFunction=3\n", 0, ""), TFindingKind::KeyOutOfRange,
      true},
 };

@@ -22,6 +22,16 @@ bool OnBoard(TBoardCell cell) { return TLevel::InBoard(cell.X, cell.Y); }
 
 // --- What the file says that the board leaves out -----------------------------------------
 
+void CheckRepeats(const TIniFile& ini, std::vector<TFinding>& findings) {
+  for (const std::string& section : ini.RepeatedSections())
+    findings.push_back({TFindingKind::Repeated, false,
+                        "section [" + section + "] is repeated; only the first is read"});
+  for (const auto& [section, key] : ini.RepeatedKeys())
+    findings.push_back({TFindingKind::Repeated, false,
+                        "key " + key + " of [" + section +
+                            "] is repeated; only the first is read"});
+}
+
 void CheckBlockSections(const TIniFile& ini, std::vector<TFinding>& findings) {
   std::map<std::pair<int, int>, std::string> named;
   std::map<std::pair<int, int>, long long> blocks;
@@ -111,7 +121,7 @@ void CheckLimitKeys(const TIniFile& ini, const TProgramLimits& panel, const TPro
       {"MainSlots", 1, panel[paMain], open},
       {"Func1Slots", 0, panel[paFunction1], open},
       {"Func2Slots", 0, panel[paFunction2], open},
-      {"TargetSlots", 1, limits.Total(), "the target is not checked"},
+      {"TargetSlots", 1, limits.Total(), "the game reads no slot target, and none is checked"},
       {"NeedsFunction", 1, 2, "no needed function is checked"},
   };
   for (const TKeyRange& range : ranges) CheckKeyRange(ini, range, findings);
@@ -230,6 +240,7 @@ TLevelReport CheckLevel(const std::string& FileName, TCheckDepth Depth,
   const TIniFile ini(FileName);
   THeadlessBoard board;
   board.Load(FileName);
+  CheckRepeats(ini, report.Findings);
   CheckStart(ini, board.Board(), report.Findings);
   CheckBlockSections(ini, report.Findings);
   CheckLampSections(ini, report.Findings);

@@ -14,6 +14,7 @@
 
 enum class TFindingKind {
   Unreadable,       // the file is missing or cannot be read
+  Repeated,         // a section or key written again: only its first copy is read
   BlockOffBoard,    // a block section names a cell outside the board (its blocks are left out)
   SharedCell,       // several block sections name one cell (their blocks stack up)
   LampOffBoard,     // a lamp beside the board: never reachable
