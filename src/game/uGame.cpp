@@ -135,7 +135,6 @@ void TGame::ShowMenu() {
   FAids->HideHint();
   FLevelSelect->Hide();
   FGameInterface->SetVisible(false);
-  FLevel->SetPanelSlots(PanelSlots(*FGameInterface));
   FGameMenu->Show();
   FMode = gmMenu;
 }
@@ -404,7 +403,6 @@ void TGame::ShowLevelSelect() {
   }
   FAids->HideHint();
   FGameInterface->SetVisible(false);
-  FLevel->SetPanelSlots(PanelSlots(*FGameInterface));
   FGameMenu->Hide();
   FLevelSelect->Show(tiles);
   FMode = gmMenu;

@@ -64,6 +64,15 @@ TBoardCell CellOf(const glm::vec3& Position) {
   return {TruncatedCoordinate(Position.x), TruncatedCoordinate(Position.z)};
 }
 
+std::vector<std::string> RepeatsInWords(const TIniFile& Ini) {
+  std::vector<std::string> said;
+  for (const std::string& section : Ini.RepeatedSections())
+    said.push_back("section [" + section + "] is repeated; only the first is read");
+  for (const auto& [section, key] : Ini.RepeatedKeys())
+    said.push_back("key " + key + " of [" + section + "] is repeated; only the first is read");
+  return said;
+}
+
 // --- Construction and clearing ------------------------------------------------------------
 
 TLevel::TLevel(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary)
@@ -212,12 +221,7 @@ std::optional<int64_t> TLevel::OpenSlots() const {
 // Only the first copy of a section or key is read; the later ones are said, since the
 // level's author meant them to count.
 void TLevel::ReportRepeats(const TIniFile& Ini) {
-  for (const std::string& section : Ini.RepeatedSections())
-    WarningLog::Warn(Ini.FileName(),
-                     "section [" + section + "] is repeated; only the first is read");
-  for (const auto& [section, key] : Ini.RepeatedKeys())
-    WarningLog::Warn(Ini.FileName(), "key " + key + " of [" + section +
-                                         "] is repeated; only the first is read");
+  for (const std::string& said : RepeatsInWords(Ini)) WarningLog::Warn(Ini.FileName(), said);
 }
 
 // --- Blocks and heights -------------------------------------------------------------------

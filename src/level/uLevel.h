@@ -134,10 +134,14 @@ class TLevel {
   std::string FSkyMaterialName;
   std::string FLoadError;
   TSlotLimits FSlotLimits;
-  TSlotLimits FPanelSlots;
+  TSlotLimits FPanelSlots;  // the panel's slots per area; kAllSlots where not known
   int FTargetSlots = 0;
   std::vector<TLamp> FLamps;  // in the order of FdcLights' children
 };
 
 // The cell of a scene object: its x and z truncated toward zero (saturating far away).
 TBoardCell CellOf(const glm::vec3& Position);
+
+// Each section and key a level file repeats, in words for the warning log and the level
+// tool: only the first copy is read.
+std::vector<std::string> RepeatsInWords(const TIniFile& Ini);

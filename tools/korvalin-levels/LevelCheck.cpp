@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -23,13 +24,8 @@ bool OnBoard(TBoardCell cell) { return TLevel::InBoard(cell.X, cell.Y); }
 // --- What the file says that the board leaves out -----------------------------------------
 
 void CheckRepeats(const TIniFile& ini, std::vector<TFinding>& findings) {
-  for (const std::string& section : ini.RepeatedSections())
-    findings.push_back({TFindingKind::Repeated, false,
-                        "section [" + section + "] is repeated; only the first is read"});
-  for (const auto& [section, key] : ini.RepeatedKeys())
-    findings.push_back({TFindingKind::Repeated, false,
-                        "key " + key + " of [" + section +
-                            "] is repeated; only the first is read"});
+  for (std::string& said : RepeatsInWords(ini))
+    findings.push_back({TFindingKind::Repeated, false, std::move(said)});
 }
 
 void CheckBlockSections(const TIniFile& ini, std::vector<TFinding>& findings) {
