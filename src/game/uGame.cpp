@@ -29,6 +29,15 @@ const char* const ProgressFileName = "game.ini";
 
 // "команда", "команды" or "команд", as Russian says it after the number n.
 const char* CommandsWord(int n) { return WordForm(n, "команда", "команды", "команд"); }
+
+// The slots of the panel's program areas; none for an area the layout lacks.
+TSlotLimits PanelSlots(const TGameInterface& panel) {
+  auto slots = [&panel](TProgramArea area) {
+    const TInterfaceArea* found = panel.ProgramArea(area);
+    return found ? found->ButtonCount() : 0;
+  };
+  return {slots(paMain), slots(paFunction1), slots(paFunction2)};
+}
 }  // namespace
 
 // --- The action and key tables ------------------------------------------------------------
@@ -100,6 +109,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
       std::make_unique<TGameInterface>(FScene, FMaterialLibrary, DataPath("gui\\interface.ini"));
   FGameInterface->OnAction = [this](int Action) { DoAction(Action); };
   FGameInterface->SetVisible(false);
+  FLevel->SetPanelSlots(PanelSlots(*FGameInterface));
   FMarks = std::make_unique<TBoardMarks>(FMaterialLibrary, *FBot, *FLevel);
   FBot->OnRefused = [this](int X, int Y) { FMarks->ShowRefused(X, Y); };
   FRun = std::make_unique<TRunControl>(*FBot, *FLevel, *FGameInterface, *FMarks);

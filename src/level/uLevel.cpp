@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -63,6 +64,15 @@ TBoardCell CellOf(const glm::vec3& Position) {
   return {TruncatedCoordinate(Position.x), TruncatedCoordinate(Position.z)};
 }
 
+std::vector<std::string> RepeatsInWords(const TIniFile& Ini) {
+  std::vector<std::string> said;
+  for (const std::string& section : Ini.RepeatedSections())
+    said.push_back("section [" + section + "] is repeated; only the first is read");
+  for (const auto& [section, key] : Ini.RepeatedKeys())
+    said.push_back("key " + key + " of [" + section + "] is repeated; only the first is read");
+  return said;
+}
+
 // --- Construction and clearing ------------------------------------------------------------
 
 TLevel::TLevel(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary)
@@ -93,6 +103,8 @@ bool TLevel::LoadFromFile(const std::string& FileName) {
   UpdateHeights();
   ReadLights(ini);
   ReadSlotLimits(ini);
+  ReadTargetSlots(ini);
+  ReportRepeats(ini);
   if (!ini.ReadError().empty())
     FLoadError = "cannot read the level: " + ini.ReadError();
   else if (!ini.SectionExists("GENERAL"))
@@ -153,21 +165,63 @@ void TLevel::ReadLights(const TIniFile& Ini) {
 }
 
 // A limit that is no whole number of 0 or more is reported and read as no limit, so that
-// a mistyped key never locks a player out of the panel. The target goes with the limits.
+// a mistyped key never locks a player out of the panel; so is a main program closed by 0,
+// with which no level could be completed.
 void TLevel::ReadSlotLimits(const TIniFile& Ini) {
-  auto read = [&Ini](const char* key) {
+  auto read = [&Ini](const char* key, int lowest) {
     const std::string written = Ini.ReadString("GENERAL", key, "");
     if (written.empty()) return TSlotLimits::kAllSlots;
     const int value = Ini.ReadInteger("GENERAL", key, TSlotLimits::kAllSlots);
-    if (value >= 0) return value;
-    WarningLog::Warn(Ini.FileName(), std::string(key) + "=" + written +
-                                         " is no number of slots; every slot is open");
+    if (value >= lowest) return value;
+    const char* const fault = value == 0 ? " closes the main program, so the level could "
+                                           "never be completed"
+                                         : " is no number of slots";
+    WarningLog::Warn(Ini.FileName(),
+                     std::string(key) + "=" + written + fault + "; every slot is open");
     return TSlotLimits::kAllSlots;
   };
-  FSlotLimits.Main = read("MainSlots");
-  FSlotLimits.Function1 = read("Func1Slots");
-  FSlotLimits.Function2 = read("Func2Slots");
-  FTargetSlots = std::max(0, Ini.ReadInteger("GENERAL", "TargetSlots", 0));
+  FSlotLimits.Main = read("MainSlots", 1);
+  FSlotLimits.Function1 = read("Func1Slots", 0);
+  FSlotLimits.Function2 = read("Func2Slots", 0);
+}
+
+// A target the level's open slots can't reach would grade every completion with three
+// stars, and one below 1 means nothing: either is reported and read as no target.
+void TLevel::ReadTargetSlots(const TIniFile& Ini) {
+  FTargetSlots = 0;
+  const std::string written = Ini.ReadString("GENERAL", "TargetSlots", "");
+  if (written.empty()) return;
+  const int value = Ini.ReadInteger("GENERAL", "TargetSlots", 0);
+  const std::optional<int64_t> open = OpenSlots();
+  if (value >= 1 && (!open || value <= *open)) {
+    FTargetSlots = value;
+    return;
+  }
+  const std::string fault = value < 1 ? " is no number of slots"
+                                      : " is more than the " + std::to_string(*open) +
+                                            " slots the level opens";
+  WarningLog::Warn(Ini.FileName(),
+                   "TargetSlots=" + written + fault + "; the level has no slot target");
+}
+
+std::optional<int64_t> TLevel::OpenSlots() const {
+  constexpr int kAll = TSlotLimits::kAllSlots;
+  const std::array<std::pair<int, int>, 3> areas = {
+      {{FSlotLimits.Main, FPanelSlots.Main},
+       {FSlotLimits.Function1, FPanelSlots.Function1},
+       {FSlotLimits.Function2, FPanelSlots.Function2}}};
+  int64_t open = 0;
+  for (const auto& [limit, panel] : areas) {
+    if (limit == kAll && panel == kAll) return std::nullopt;
+    open += limit == kAll ? panel : panel == kAll ? limit : std::min(limit, panel);
+  }
+  return open;
+}
+
+// Only the first copy of a section or key is read; the later ones are said, since the
+// level's author meant them to count.
+void TLevel::ReportRepeats(const TIniFile& Ini) {
+  for (const std::string& said : RepeatsInWords(Ini)) WarningLog::Warn(Ini.FileName(), said);
 }
 
 // --- Blocks and heights -------------------------------------------------------------------

@@ -5,13 +5,17 @@
 // Level data that the table cannot hold is treated safely: block sections on cells
 // outside the board are skipped; a start coordinate outside 1..8 falls back to the file
 // format's default for it (X 2, Y 4); a cell outside the board has height 0 (the ground
-// beside the board); stacks stop growing at kMaxStackHeight blocks.
+// beside the board); stacks stop growing at kMaxStackHeight blocks. Slot keys out of range
+// (a negative limit, a closed main program, a target past the open slots) are reported in
+// the warning log and read as absent, and so are the later copies of a repeated section or
+// key, which are not read.
 #pragma once
 
 #include <glm/glm.hpp>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,10 @@ class TLevel {
   TLevel(const TLevel&) = delete;
   TLevel& operator=(const TLevel&) = delete;
 
+  // The slots each program area of the panel has (kAllSlots where not known, as before the
+  // first call), against which later loads weigh a level's target.
+  void SetPanelSlots(const TSlotLimits& Panel) { FPanelSlots = Panel; }
+
   // Replaces the board by the level of the file. The robot and the panel are put back by
   // the controller afterwards. False when the file can't be played: it could not be read,
   // it is no level (no "GENERAL" section) or it has no lamp, so that it could never be
@@ -88,7 +96,8 @@ class TLevel {
   const std::string& BlockMaterialName() const { return FBlockMaterialName; }
   const std::string& SkyMaterialName() const { return FSkyMaterialName; }
   const TSlotLimits& SlotLimits() const { return FSlotLimits; }
-  // "TargetSlots": the fewest slots that complete the level; 0 when it gives none.
+  // "TargetSlots": the fewest slots that complete the level; 0 when it gives none, or one
+  // below 1 or past the slots the level opens on the panel.
   int TargetSlots() const { return FTargetSlots; }
 
   TBoardCell StartPos{4, 2};
@@ -99,6 +108,11 @@ class TLevel {
   void ReadBlocks(const TIniFile& Ini);
   void ReadLights(const TIniFile& Ini);
   void ReadSlotLimits(const TIniFile& Ini);
+  void ReadTargetSlots(const TIniFile& Ini);
+  void ReportRepeats(const TIniFile& Ini);
+  // The slots the level opens in the three areas together; nothing while an area it leaves
+  // unlimited has a slot count not known.
+  std::optional<int64_t> OpenSlots() const;
   int32_t& Height(int X, int Y);  // a board cell only
   int32_t Height(int X, int Y) const;
   size_t LampIndex(int X, int Y) const;  // FLamps.size() when the cell has no lamp
@@ -120,9 +134,14 @@ class TLevel {
   std::string FSkyMaterialName;
   std::string FLoadError;
   TSlotLimits FSlotLimits;
+  TSlotLimits FPanelSlots;  // the panel's slots per area; kAllSlots where not known
   int FTargetSlots = 0;
   std::vector<TLamp> FLamps;  // in the order of FdcLights' children
 };
 
 // The cell of a scene object: its x and z truncated toward zero (saturating far away).
 TBoardCell CellOf(const glm::vec3& Position);
+
+// Each section and key a level file repeats, in words for the warning log and the level
+// tool: only the first copy is read.
+std::vector<std::string> RepeatsInWords(const TIniFile& Ini);

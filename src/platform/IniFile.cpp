@@ -203,7 +203,9 @@ void TIniFile::Parse(const std::string& bytes) {
 
 void TIniFile::Index() {
   FSections.clear();
-  std::unordered_set<std::string> seen;
+  FRepeatedSections.clear();
+  std::unordered_map<std::string, size_t> first;  // folded name -> its section
+  std::unordered_set<std::string> repeated;
   constexpr size_t kNone = SIZE_MAX;
   size_t current = kNone;  // before the first section and in repeated ones
   for (size_t i = 0; i < FLines.size(); ++i) {
@@ -212,9 +214,12 @@ void TIniFile::Index() {
     if (const auto name = SectionNameOf(trimmed)) {
       std::string folded = LowerCase(*name);
       current = kNone;
-      if (seen.insert(folded).second) {
+      const auto [known, isNew] = first.emplace(folded, FSections.size());
+      if (isNew) {
         current = FSections.size();
         FSections.push_back(TSection{*name, std::move(folded), i, {}});
+      } else if (repeated.insert(folded).second) {
+        FRepeatedSections.push_back(FSections[known->second].Name);
       }
       continue;
     }
@@ -283,6 +288,21 @@ std::vector<std::string> TIniFile::SectionNames() const {
   std::vector<std::string> names;
   for (const TSection& s : FSections) names.push_back(s.Name);
   return names;
+}
+
+std::vector<std::pair<std::string, std::string>> TIniFile::RepeatedKeys() const {
+  std::vector<std::pair<std::string, std::string>> repeats;
+  std::unordered_map<std::string, int> count;
+  std::vector<const TKey*> firsts;  // the first line of each key of a section, in file order
+  for (const TSection& s : FSections) {
+    count.clear();
+    firsts.clear();
+    for (const TKey& k : s.Keys)
+      if (++count[k.Folded] == 1) firsts.push_back(&k);
+    for (const TKey* k : firsts)
+      if (count[k->Folded] > 1) repeats.emplace_back(s.Name, KeyOf(Trim(FLines[k->Line])));
+  }
+  return repeats;
 }
 
 // ---- Writing ----

@@ -10,7 +10,8 @@
 // - "[name]" starts a section (the name is trimmed); "key=value" lines before the first
 //   section and lines starting with ";" are not read.
 // - Where a section name appears twice only the first section is read, keys of the later
-//   one are not seen; where a key appears twice in a section the first wins.
+//   one are not seen; where a key appears twice in a section the first wins. A reader may
+//   ask for the repeats, to say that the later copies are not read.
 // - A value is the text after the first "=", trimmed of blanks and control characters;
 //   then one pair of matching enclosing quotes ("..." or '...') is removed; then it is cut
 //   to 2047 characters. An empty value is a value: ReadString gives "", ReadInteger def.
@@ -51,6 +52,11 @@ class TIniFile {
   bool SectionExists(const std::string& section) const;
   // Section names in file order, as written; a repeated name is listed once.
   std::vector<std::string> SectionNames() const;
+  // The names that head more than one section, each once, as first written, in file order.
+  const std::vector<std::string>& RepeatedSections() const { return FRepeatedSections; }
+  // The keys written more than once in a section (in its first copy, the one read), each
+  // once as {section, key} as first written, in file order.
+  std::vector<std::pair<std::string, std::string>> RepeatedKeys() const;
 
   // Writes key=value (decimal) into section, creating the file, section or key as needed,
   // and replaces the file atomically. The write starts from the file as it is on disk now,
@@ -125,6 +131,7 @@ class TIniFile {
   bool FCp1251 = false;             // the file is Windows-1251
   bool FBom = false;                // the file began with a UTF-8 BOM
   std::vector<TSection> FSections;  // the first section of each name, in file order
+  std::vector<std::string> FRepeatedSections;
   std::string FLastError;
   std::string FReadError;
 };

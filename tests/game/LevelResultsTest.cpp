@@ -19,7 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace paneltest {
 namespace {
@@ -190,6 +192,27 @@ TEST_F(TLevelResultsGame, TheLevelsSlotTargetIsReadWhereItIsGiven) {
   EXPECT_EQ(FGame->Panel().TargetsText()->Text, "Цель: 4 ячейки, 5 команд");
 }
 
+// The panel here opens 6 + 4 + 4 slots: a target past them is said once and read as none,
+// so the targets line names the commands alone; a target at them is kept.
+TEST_F(TLevelResultsGame, ASlotTargetPastThePanelsSlotsIsSaidAndLeftOut) {
+  WarningLog::Clear();
+  WriteFile("levels\\Level01.level", RowLevel("TargetSlots=15\n"));
+  WriteFile("levels\\Level02.level", RowLevel("TargetSlots=14\n"));
+  MakeGame().NewGame();
+  FGame->WaitForTargets();
+  EXPECT_EQ(FGame->Targets().Slots, 0);
+  EXPECT_EQ(FGame->Panel().TargetsText()->Text, "Цель: 5 команд");
+  std::vector<std::string> said;
+  for (const std::string& line : WarningLog::Lines())
+    if (line.find("TargetSlots") != std::string::npos) said.push_back(line);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("TargetSlots=15 is more than the 14 slots"), std::string::npos)
+      << said[0];
+  ASSERT_TRUE(Complete({ctMove, ctMove, ctMove, ctMove, ctLight}));
+  FGame->WaitForTargets();
+  EXPECT_EQ(FGame->Targets().Slots, 14);
+}
+
 // Above the lamp limit the search is not made, and the level has no command target; at
 // the limit and below it is.
 TEST_F(TLevelResultsGame, NoFewestCommandsAboveTheLampLimit) {
@@ -237,6 +260,12 @@ const TStarsCase kStarsCases[] = {
     {"SlotTargetMet", "TargetSlots=5\n", {ctF1, ctF1, ctLight}, {ctMove, ctMove}, 3},
     {"SlotsAQuarterMore", "TargetSlots=4\n", {ctMove, ctMove, ctMove, ctMove, ctLight}, {}, 2},
     {"SlotsMore", "TargetSlots=4\n", {ctJump, ctMove, ctMove, ctMove, ctMove, ctLight}, {}, 1},
+    // A slot target no program reaches is none: graded by commands.
+    {"SlotTargetPastTheSlotsLeftOut", "TargetSlots=2147483647\n",
+     {ctJump, ctMove, ctMove, ctMove, ctMove, ctLight}, {}, 2},
+    // A closed main program counts as no limit: it takes the program.
+    {"MainClosedOpensEverySlot", "MainSlots=0\n", {ctMove, ctMove, ctMove, ctMove, ctLight}, {},
+     3},
 };
 
 class CompletedLevelStars : public TLevelResultsGame,

@@ -488,4 +488,88 @@ TEST_P(LevelSlotLimitsTest, AreReadFromGeneralWithBadValuesReportedAsNoLimit) {
 INSTANTIATE_TEST_SUITE_P(Keys, LevelSlotLimitsTest, ::testing::ValuesIn(kLimitCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Keys the game would otherwise take silently: each is reported in one line of the warning
+// log, which names the key, and read as absent. The panel here has the shipped 12, 8 and 8
+// slots, so a level without limits opens 28.
+struct TFallbackCase {
+  const char* Name;
+  std::string Text;  // the file, with one lamp
+  TSlotLimits Limits;
+  int Target;
+  const char* Said;  // in the warning line; nullptr when the file is read without one
+};
+
+std::string WithLamp(const std::string& keys, const std::string& after = "") {
+  return General("CountLights=1\n" + keys) + Light(1, 2, 2) + after;
+}
+
+const TFallbackCase kFallbackCases[] = {
+    {"MainClosedOpensEverySlot", WithLamp("MainSlots=0"), {kAll, kAll, kAll}, 0, "MainSlots=0"},
+    {"FunctionClosedStaysClosed", WithLamp("Func1Slots=0\nFunc2Slots=0"), {kAll, 0, 0}, 0,
+     nullptr},
+    {"TargetZero", WithLamp("TargetSlots=0"), {kAll, kAll, kAll}, 0, "TargetSlots=0"},
+    {"TargetNegative", WithLamp("TargetSlots=-1"), {kAll, kAll, kAll}, 0, "TargetSlots=-1"},
+    {"TargetNoNumber", WithLamp("TargetSlots=five"), {kAll, kAll, kAll}, 0, "TargetSlots=five"},
+    {"TargetEmptyIsAbsent", WithLamp("TargetSlots="), {kAll, kAll, kAll}, 0, nullptr},
+    {"TargetPastTheLimits", WithLamp("MainSlots=4\nFunc1Slots=3\nFunc2Slots=0\nTargetSlots=8"),
+     {4, 3, 0}, 0, "TargetSlots=8"},
+    {"TargetAtTheLimitsKept", WithLamp("MainSlots=4\nFunc1Slots=3\nFunc2Slots=0\nTargetSlots=7"),
+     {4, 3, 0}, 7, nullptr},
+    {"TargetPastThePanel", WithLamp("TargetSlots=29"), {kAll, kAll, kAll}, 0, "TargetSlots=29"},
+    {"TargetAtThePanelKept", WithLamp("TargetSlots=28"), {kAll, kAll, kAll}, 28, nullptr},
+    {"TargetLargest", WithLamp("TargetSlots=2147483647"), {kAll, kAll, kAll}, 0,
+     "TargetSlots=2147483647"},
+    // A limit past the panel opens only the panel's slots.
+    {"TargetPastALimitPastThePanel", WithLamp("MainSlots=1000\nTargetSlots=29"),
+     {1000, kAll, kAll}, 0, "TargetSlots=29"},
+    // The target is weighed against the main program opened by the fallback.
+    {"TargetWithTheMainReopened",
+     WithLamp("MainSlots=0\nFunc1Slots=2\nFunc2Slots=0\nTargetSlots=14"), {kAll, 2, 0}, 14,
+     "MainSlots=0"},
+    {"RepeatedKeyFirstRead", WithLamp("TargetSlots=5\ntargetslots=9"), {kAll, kAll, kAll}, 5,
+     "key TargetSlots of [GENERAL]"},
+    {"SecondGeneralUnread", WithLamp("MainSlots=3", "[GENERAL]\nMainSlots=5\nTargetSlots=4\n"),
+     {3, kAll, kAll}, 0, "[GENERAL]"},
+    {"ThirdGeneralOneLine", WithLamp("TargetSlots=6", "[General]\n[GENERAL]\nTargetSlots=4\n"),
+     {kAll, kAll, kAll}, 6, "[GENERAL]"},
+    {"RepeatedLampSection", WithLamp("", "[LIGHT1]\nX=5\nY=5\n"), {kAll, kAll, kAll}, 0,
+     "[LIGHT1]"},
+};
+
+void PrintTo(const TFallbackCase& c, std::ostream* out) { *out << c.Name; }
+
+class LevelKeyFallbackTest : public LevelTest,
+                             public ::testing::WithParamInterface<TFallbackCase> {
+ protected:
+  void SetUp() override { FLevel.SetPanelSlots({12, 8, 8}); }
+};
+
+TEST_P(LevelKeyFallbackTest, IsReportedOnceAndReadAsAbsent) {
+  WarningLog::Clear();
+  const TFallbackCase& c = GetParam();
+  Load(c.Text);
+  EXPECT_EQ(FLevel.LoadError(), "");
+  EXPECT_EQ(FLevel.SlotLimits(), c.Limits);
+  EXPECT_EQ(FLevel.TargetSlots(), c.Target);
+  EXPECT_EQ(FLevel.LampCells(), (std::vector<TBoardCell>{{2, 2}}));
+  Load(c.Text);  // a reload, as a retry does, says nothing new
+  const std::vector<std::string> lines = WarningLog::Lines();
+  ASSERT_EQ(lines.size(), c.Said ? 1u : 0u);
+  if (c.Said) {
+    EXPECT_NE(lines[0].find("Level01.level: "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.Said), std::string::npos) << lines[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LevelKeyFallbackTest, ::testing::ValuesIn(kFallbackCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Before the panel is known, only the level's own limits bound the target.
+TEST_F(LevelTest, TargetWithoutThePanelIsBoundByTheLevelsLimitsAlone) {
+  Load(WithLamp("TargetSlots=29"));
+  EXPECT_EQ(FLevel.TargetSlots(), 29);
+  Load(WithLamp("MainSlots=2\nFunc1Slots=2\nFunc2Slots=0\nTargetSlots=5"));
+  EXPECT_EQ(FLevel.TargetSlots(), 0);
+}
+
 }  // namespace

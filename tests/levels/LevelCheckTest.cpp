@@ -65,6 +65,7 @@ const TFindingCase kFindings[] = {
      TFindingKind::StackCut, true},
     {"MainSlotsAboveThePanel", WithOneLamp("MainSlots=13\n", 0, ""), TFindingKind::KeyOutOfRange,
      true},
+    {"MainSlotsZero", WithOneLamp("MainSlots=0\n", 0, ""), TFindingKind::KeyOutOfRange, true},
     {"Func1SlotsNegative", WithOneLamp("Func1Slots=-1\n", 0, ""), TFindingKind::KeyOutOfRange,
      true},
     {"Func2SlotsNotANumber", WithOneLamp("Func2Slots=four\n", 0, ""),
@@ -72,6 +73,9 @@ const TFindingCase kFindings[] = {
     {"TargetSlotsZero", WithOneLamp("TargetSlots=0\n", 0, ""), TFindingKind::KeyOutOfRange, true},
     {"TargetSlotsPastEverySlot", WithOneLamp("TargetSlots=29\n", 0, ""),
      TFindingKind::KeyOutOfRange, true},
+    {"RepeatedKey", WithOneLamp("StartPosX=4\n", 0, ""), TFindingKind::Repeated, true},
+    {"SecondGeneral", WithOneLamp("", 0, "") + "[GENERAL]\nCountLights=0\n",
+     TFindingKind::Repeated, true},
     {"NeedsFunctionThree", WithOneLamp("NeedsFunction=3\n", 0, ""), TFindingKind::KeyOutOfRange,
      true},
 };
@@ -122,12 +126,16 @@ const TSlotFindingCase kSlotFindings[] = {
     {"TargetAboveTheFewest", "TargetSlots=4\n", TFindingKind::TargetDiffers, true, true},
     {"TargetWithTheLimits", "MainSlots=1\nTargetSlots=4\n", TFindingKind::TargetDiffers, false,
      true},
+    // Past the 4 open slots the game reads no target, so none is checked.
+    {"TargetPastTheOpenSlots", "MainSlots=1\nFunc1Slots=3\nFunc2Slots=0\nTargetSlots=5\n",
+     TFindingKind::TargetDiffers, false, true},
     {"FunctionOneNotNeeded", "NeedsFunction=1\n", TFindingKind::FunctionNotNeeded, true, true},
     {"FunctionOneNeeded", "MainSlots=2\nNeedsFunction=1\n", TFindingKind::FunctionNotNeeded,
      false, true},
     {"FunctionTwoNotNeeded", "MainSlots=1\nNeedsFunction=2\n", TFindingKind::FunctionNotNeeded,
      true, true},
-    {"NoMainSlots", "MainSlots=0\n", TFindingKind::NoProgramFits, true, false},
+    // A closed main program counts as no limit, as in the game: every main slot is open.
+    {"NoMainSlotsOpensThemAll", "MainSlots=0\n", TFindingKind::NoProgramFits, false, true},
     // One slot in each area: three commands can't be called from one main slot.
     {"TooFewSlotsEverywhere", "MainSlots=1\nFunc1Slots=1\nFunc2Slots=1\n",
      TFindingKind::NoProgramFits, true, false},

@@ -147,6 +147,20 @@ TEST(IniSections, NamesInFileOrderOnce) {
   EXPECT_FALSE(ini.SectionExists("C"));
 }
 
+// The repeats a reader may report: each name once, as first written, in the order of the
+// first copies; a key is counted within the first section only, whose keys are the ones read.
+TEST(IniSections, RepeatsNamedOnceAsFirstWritten) {
+  const TIniFile ini = TIniFile::FromText(
+      "[Beta]\nY=1\nx=1\n;x=0\nX=2\ny=2\nx=3\nz=1\n[Alpha]\n[beta]\nw=1\nw=2\n[ALPHA]\n[Alpha]\n"
+      "[Gamma]\nk=1\n");
+  EXPECT_EQ(ini.RepeatedSections(), (std::vector<std::string>{"Beta", "Alpha"}));
+  using TKeys = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(ini.RepeatedKeys(), (TKeys{{"Beta", "Y"}, {"Beta", "x"}}));
+  const TIniFile apart = TIniFile::FromText("[A]\nk=1\n[B]\nk=1\n");
+  EXPECT_TRUE(apart.RepeatedSections().empty());
+  EXPECT_TRUE(apart.RepeatedKeys().empty());
+}
+
 // ---- Files on disk ----
 
 class IniFileOnDisk : public testing::Test {

@@ -1,5 +1,6 @@
 #include "HeadlessBoard.h"
 
+#include "ProgramLimits.h"
 #include "resources/uTextures.h"
 
 #include <filesystem>
@@ -27,6 +28,8 @@ THeadlessBoard::THeadlessBoard(const std::string& ModelFileName) {
   AddNamed<TGLSphere>(FScene, "Sky");
   AddBuiltInMaterials(FMaterials, nullptr, nullptr, nullptr);
   FLevel = std::make_unique<TLevel>(&FScene, &FMaterials);
+  const TProgramLimits panel = PanelSlots();
+  FLevel->SetPanelSlots({panel[paMain], panel[paFunction1], panel[paFunction2]});
   if (ModelFileName.empty()) return;
   LoadTextures(CatalogueFolderOf(ModelFileName), FMaterials);
   FBot = std::make_unique<TBot>(&FScene, &FMaterials, ModelFileName, *FLevel);

@@ -1,8 +1,8 @@
 // The game's board, and for runs its robot, with no window: a scene holding what the main
 // window gives them ("dcBlocks", "dcLights", "Sky") and a library with the built-in
 // materials, and with a robot also the texture catalogue's, as the game has them when it
-// builds its robot. A load puts the robot, when there is one, on the level's start, as the
-// game's controller does.
+// builds its robot. The board knows the shipped panel's slots, as the game's does. A load
+// puts the robot, when there is one, on the level's start, as the game's controller does.
 #pragma once
 
 #include "bot/uBot.h"

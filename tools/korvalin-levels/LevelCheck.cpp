@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,11 @@ TBoardCell SectionCell(const TIniFile& ini, const std::string& section) {
 bool OnBoard(TBoardCell cell) { return TLevel::InBoard(cell.X, cell.Y); }
 
 // --- What the file says that the board leaves out -----------------------------------------
+
+void CheckRepeats(const TIniFile& ini, std::vector<TFinding>& findings) {
+  for (std::string& said : RepeatsInWords(ini))
+    findings.push_back({TFindingKind::Repeated, false, std::move(said)});
+}
 
 void CheckBlockSections(const TIniFile& ini, std::vector<TFinding>& findings) {
   std::map<std::pair<int, int>, std::string> named;
@@ -108,10 +114,10 @@ void CheckLimitKeys(const TIniFile& ini, const TProgramLimits& panel, const TPro
                     std::vector<TFinding>& findings) {
   const char* const open = "the game opens every slot of the area";
   const TKeyRange ranges[] = {
-      {"MainSlots", 0, panel[paMain], open},
+      {"MainSlots", 1, panel[paMain], open},
       {"Func1Slots", 0, panel[paFunction1], open},
       {"Func2Slots", 0, panel[paFunction2], open},
-      {"TargetSlots", 1, limits.Total(), "the target is not checked"},
+      {"TargetSlots", 1, limits.Total(), "the game reads no slot target, and none is checked"},
       {"NeedsFunction", 1, 2, "no needed function is checked"},
   };
   for (const TKeyRange& range : ranges) CheckKeyRange(ini, range, findings);
@@ -230,12 +236,13 @@ TLevelReport CheckLevel(const std::string& FileName, TCheckDepth Depth,
   const TIniFile ini(FileName);
   THeadlessBoard board;
   board.Load(FileName);
+  CheckRepeats(ini, report.Findings);
   CheckStart(ini, board.Board(), report.Findings);
   CheckBlockSections(ini, report.Findings);
   CheckLampSections(ini, report.Findings);
   const TProgramLimits panel = PanelSlots();
   report.Limits = LevelLimits(board.Board(), panel);
-  report.Target = TargetSlots(ini);
+  if (const int target = board.Board().TargetSlots()) report.Target = target;
   report.NeedsFunction = NeedsFunction(ini);
   CheckLimitKeys(ini, panel, report.Limits, report.Findings);
   const std::vector<TBoardCell> lamps = board.LampCells();

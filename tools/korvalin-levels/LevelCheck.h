@@ -14,6 +14,7 @@
 
 enum class TFindingKind {
   Unreadable,       // the file is missing or cannot be read
+  Repeated,         // a section or key written again: only its first copy is read
   BlockOffBoard,    // a block section names a cell outside the board (its blocks are left out)
   SharedCell,       // several block sections name one cell (their blocks stack up)
   LampOffBoard,     // a lamp beside the board: never reachable
@@ -47,8 +48,8 @@ struct TLevelReport {
   std::optional<TSolution> Fewest;  // when the level is completable and was searched
   TProgramLimits Limits;             // the slots the level opens on the shipped panel
   std::optional<TSlotSearch> Slots;  // the fewest slots within them, searched with Fewest
-  std::optional<int> Target;         // "TargetSlots" as the level declares it
-  std::optional<int> NeedsFunction;  // "NeedsFunction" likewise
+  std::optional<int> Target;         // "TargetSlots" as the game reads it (none out of range)
+  std::optional<int> NeedsFunction;  // "NeedsFunction" as the level declares it
 
   // Every search the check ran went to its end (no finding leaves anything unproven).
   bool Proven() const;

@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -44,10 +43,6 @@ TProgramLimits LevelLimits(const TLevel& Board, const TProgramLimits& Panel) {
   for (size_t i = 0; i < open.size(); ++i)
     if (open[i] != TSlotLimits::kAllSlots) limits.Slots[i] = std::min(open[i], Panel.Slots[i]);
   return limits;
-}
-
-std::optional<int> TargetSlots(const TIniFile& Ini) {
-  return KeyInRange(Ini, "TargetSlots", 1, std::numeric_limits<int>::max());
 }
 
 std::optional<int> NeedsFunction(const TIniFile& Ini) { return KeyInRange(Ini, "NeedsFunction", 1, 2); }

@@ -1,6 +1,6 @@
 // How many commands each program area may hold: the slots of the shipped panel, and for a
-// level those cut to the level's own limits. Also the level keys that only the tools read:
-// the target (the fewest slots that complete the level) and the function it needs.
+// level those cut to the level's own limits. Also the level key that only the tools read:
+// the function the level needs.
 #pragma once
 
 #include "program/Commands.h"
@@ -26,7 +26,5 @@ TProgramLimits PanelSlots();
 // The slots a loaded level opens on the given panel.
 TProgramLimits LevelLimits(const TLevel& Board, const TProgramLimits& Panel);
 
-// "TargetSlots" and "NeedsFunction" of "GENERAL" when written as whole numbers in range
-// (1 or more; 1 or 2); nothing otherwise.
-std::optional<int> TargetSlots(const TIniFile& Ini);
+// "NeedsFunction" of "GENERAL" when written as 1 or 2; nothing otherwise.
 std::optional<int> NeedsFunction(const TIniFile& Ini);
