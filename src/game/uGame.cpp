@@ -131,6 +131,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FGameInterface->OnProgramEdited = [this] { FKeeper->Edited(); };
   FRun->OnStarted = [this] { FKeeper->RunStarted(BoardLevel()); };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
+  ShowSpeed();
   FGameStarted = false;
   ShowMenu();
 }
@@ -251,6 +252,12 @@ void TGame::NextSpeed() { ChangeSpeed(TRunControl::NextRound(Speed())); }
 void TGame::ChangeSpeed(int Speed) {
   FRun->SetSpeed(Speed);
   KeepSetting(SpeedSetting, FRun->Speed());
+  ShowSpeed();
+}
+
+// The speed button has a picture for each speed.
+void TGame::ShowSpeed() {
+  FGameInterface->ShowButtonPicture(gaSpeed, Format("speed_%d.png", FRun->Speed()));
 }
 
 int TGame::Speed() const { return FRun->Speed(); }

@@ -162,6 +162,7 @@ class TGame {
   void Slower();
   void NextSpeed();
   void ChangeSpeed(int Speed);
+  void ShowSpeed();
   // The level on the board: the replayed one during a replay, else the game's.
   int BoardLevel() const;
 

@@ -599,6 +599,13 @@ TInterfaceButton* TGameInterface::ActionButton(int Action) const {
   return nullptr;
 }
 
+void TGameInterface::ShowButtonPicture(int Action, const std::string& ImageFile) {
+  TInterfaceButton* button = ActionButton(Action);
+  if (!button) return;
+  const std::string material = ImageMaterialName(ImageFile);
+  if (!material.empty()) button->MaterialName = material;
+}
+
 TInterfaceArea* TGameInterface::ProgramArea(TProgramArea Area) const {
   switch (Area) {
     case paMain: return FMainArea;

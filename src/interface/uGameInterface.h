@@ -192,6 +192,10 @@ class TGameInterface {
   TInterfaceButton* RunButton() const { return FRunButton; }
   // The first interface button of this action number; nullptr when the layout has none.
   TInterfaceButton* ActionButton(int Action) const;
+  // Shows the picture of ImageFile (in the layout's picture folder) on the button of this
+  // action, for a button with more looks than its two states; nothing without the button
+  // or the picture.
+  void ShowButtonPicture(int Action, const std::string& ImageFile);
   TInterfaceButton* InterfaceButton2() const { return FInterfaceButton2; }
   TInterfaceButton* InterfaceButton3() const { return FInterfaceButton3; }
   TInterfaceButton* InterfaceButton4() const { return FInterfaceButton4; }

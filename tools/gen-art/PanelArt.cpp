@@ -59,7 +59,15 @@ const TInterfaceButtonSpec InterfaceButtons[] = {
     {{540, 449, 84, 62}, "step.png", "step.png", 7},
     // Left of the pause and step buttons, in the gap beside the palette.
     {{318, 449, 122, 62}, "hint_1.png", "hint_2.png", 8},
+    // The band is full: these two sit at the view's right edge, below the target line,
+    // where the board never reaches.
+    {{740, 40, 168, 32}, "restore_1.png", "restore_2.png", 9},
+    {{740, 78, 168, 32}, "speed_1.png", "speed_1.png", 10},
 };
+// The buttons drawn over the view rather than in the band, by their index above.
+constexpr size_t FirstViewButton = 6;
+// The target line, right of the top texts: the view's buttons keep below it.
+const TRect TargetLine{740, 10, 170, 24};
 
 // The count text sits in the main area's caption row, right of its caption.
 constexpr int CountTextX = 128, CountTextY = 517;
@@ -102,9 +110,12 @@ void CheckLayout() {
       if (!SlotRect(a.Rect, k).Inside(a.Rect)) RejectLayout("a slot leaves its area", a.Section);
     placed.push_back(a.Rect);
   }
+  const size_t inBand = placed.size() + FirstViewButton;
   for (const TInterfaceButtonSpec& b : InterfaceButtons) placed.push_back(b.Rect);
   for (size_t i = 0; i < placed.size(); ++i) {
-    if (!placed[i].Inside(view) || !placed[i].Inside(band)) RejectLayout("outside the free band", "rect");
+    if (!placed[i].Inside(view)) RejectLayout("outside the view", "rect");
+    if (i < inBand && !placed[i].Inside(band)) RejectLayout("outside the free band", "rect");
+    if (i >= inBand && placed[i].Overlaps(TargetLine)) RejectLayout("covers the target line", "rect");
     for (const TRect& f : KeepFree)
       if (placed[i].Overlaps(f)) RejectLayout("covers a window text", "rect");
     for (size_t j = i + 1; j < placed.size(); ++j)
@@ -215,6 +226,7 @@ std::vector<std::pair<TRect, TBigButton>> BigButtons() {
   const TRect run = InterfaceButtons[0].Rect, reset = InterfaceButtons[1].Rect, menu = InterfaceButtons[2].Rect;
   const TRect pause = InterfaceButtons[3].Rect, step = InterfaceButtons[4].Rect;
   const TRect hint = InterfaceButtons[5].Rect;
+  const TRect restore = InterfaceButtons[6].Rect, speed = InterfaceButtons[7].Rect;
   return {
       {run, {"run.png", Palette::Green, PlayGlyph, "Пуск", TButtonLook::Rest}},
       {run, {"stop.png", Palette::Rose, StopGlyph, "Стоп", TButtonLook::Pressed}},
@@ -226,6 +238,11 @@ std::vector<std::pair<TRect, TBigButton>> BigButtons() {
       {step, {"step.png", Palette::Slate, StepGlyph, "Шаг", TButtonLook::Rest}},
       {hint, {"hint_1.png", Palette::Gold, PathGlyph, "Подсказка", TButtonLook::Rest}},
       {hint, {"hint_2.png", Palette::Gold, PathGlyph, "Подсказка", TButtonLook::Pressed}},
+      {restore, {"restore_1.png", Palette::Teal, [] { return CircularArrowsGlyph(0); }, "Прошлая", TButtonLook::Rest}},
+      {restore, {"restore_2.png", Palette::Teal, [] { return CircularArrowsGlyph(1.2f); }, "Прошлая", TButtonLook::Pressed}},
+      {speed, {"speed_1.png", Palette::Slate, PlayGlyph, "Скорость ×1", TButtonLook::Rest}},
+      {speed, {"speed_2.png", Palette::Slate, StepGlyph, "Скорость ×2", TButtonLook::Rest}},
+      {speed, {"speed_4.png", Palette::Gold, StepGlyph, "Скорость ×4", TButtonLook::Rest}},
   };
 }
 
@@ -321,7 +338,8 @@ void WriteMockUp(const std::string& path) {
   TFontFace label("DejaVu Sans:bold", 18);
   for (const auto& [rect, button] : BigButtons())
     if (std::string(button.File) != "stop.png" && std::string(button.File) != "reset_2.png" &&
-        std::string(button.File) != "hint_2.png" && std::string(button.File) != "resume.png")
+        std::string(button.File) != "hint_2.png" && std::string(button.File) != "resume.png" &&
+        std::string(button.File) != "restore_2.png" && std::string(button.File).rfind("speed_", 0) != 0)
       c.Draw(DrawBigButton(rect, button, label), rect.X, rect.Y);
   DrawText(c, caption, "Всего команд: 27", CountTextX, CountTextY);
   WritePng(c, path);
