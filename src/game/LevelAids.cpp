@@ -43,7 +43,10 @@ void TLevelAids::Clear() {
 void TLevelAids::Progress(double DeltaTime) {
   if (FBannerTimeLeft > 0.0) {
     FBannerTimeLeft -= DeltaTime;
-    if (FBannerTimeLeft <= 0.0) ShowBanner("", "");
+    if (FBannerTimeLeft <= 0.0) {
+      ShowBanner("", "");
+      if (OnBannerEnded) OnBannerEnded();
+    }
   }
   if (FHintTimeLeft > 0.0) {
     FHintTimeLeft -= DeltaTime;
@@ -60,9 +63,12 @@ void TLevelAids::WaitForTargets() {
   PickUpFewestCommands();
 }
 
-void TLevelAids::ShowBanner(const std::string& Text, const std::string& Line) {
+void TLevelAids::ShowBanner(const std::string& Text, const std::string& Line,
+                            const TBannerResult& Result) {
   FPanel.ShowBanner(Text);
   FPanel.ShowBannerLine(Line);
+  if (TSuccessBanner* banner = FPanel.Banner())
+    banner->ShowResult(Result.Stars, Result.Result, Result.NewBest);
   FBannerTimeLeft = Text.empty() ? 0.0 : BannerSeconds;
 }
 
