@@ -43,10 +43,7 @@ void TLevelAids::Clear() {
 void TLevelAids::Progress(double DeltaTime) {
   if (FBannerTimeLeft > 0.0) {
     FBannerTimeLeft -= DeltaTime;
-    if (FBannerTimeLeft <= 0.0) {
-      ShowBanner("", "");
-      if (OnBannerEnded) OnBannerEnded();
-    }
+    if (FBannerTimeLeft <= 0.0) EndBanner();
   }
   if (FHintTimeLeft > 0.0) {
     FHintTimeLeft -= DeltaTime;
@@ -72,8 +69,16 @@ void TLevelAids::ShowBanner(const std::string& Text, const std::string& Line,
   FBannerTimeLeft = Text.empty() ? 0.0 : BannerSeconds;
 }
 
+void TLevelAids::EndBanner() {
+  ShowBanner("", "");
+  if (OnBannerEnded) OnBannerEnded();
+}
+
+// The hint's numbers stand over the board where the banner would hide them: a hint shown
+// ends the banner at once.
 void TLevelAids::ShowHint() {
   if (!FShortest.empty()) {
+    if (FBannerTimeLeft > 0.0) EndBanner();
     FHint->Show(ProgramPath(TMoveRules(FBoard, FBoard.LampCells()), FShortest), FBoard);
     PlaceHintNumbers();
     FHintUsed = true;

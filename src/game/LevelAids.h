@@ -62,7 +62,8 @@ class TLevelAids {
   // The stars Play earns against the targets, the hint counted.
   int StarsFor(int Slots, int Commands) const;
 
-  // Raised when a banner's time has run out (not when it is cleared).
+  // Raised when a banner's time has run out or a hint has ended it (not when it is
+  // cleared with the level).
   std::function<void()> OnBannerEnded;
 
   const TLevelTargets& Targets() const { return FTargets; }
@@ -72,6 +73,7 @@ class TLevelAids {
   THintDisplay& Hint() const { return *FHint; }
 
  private:
+  void EndBanner();
   void PickUpFewestCommands();
   void ShowTargets();
   void ShowHintState();
