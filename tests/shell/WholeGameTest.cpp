@@ -1466,7 +1466,7 @@ TEST_F(WholeGame, TheAddedLinesUseTheLevelLinesFontLargeEnoughAndOutlined) {
   }
 }
 
-// A refused move takes no time and leaves a red cross on the cell ahead for a moment.
+// A refused move takes no time and leaves a red cross on the cell ahead for a second.
 TEST_F(WholeGame, ARefusedMoveIsMarkedOnTheCellAhead) {
   UseLevels({kLedgeLevel, RowLevel(2)});
   Open();
@@ -1480,10 +1480,17 @@ TEST_F(WholeGame, ARefusedMoveIsMarkedOnTheCellAhead) {
   EXPECT_NEAR(cross.AbsolutePosition().x, 2.0f, 1e-5);
   EXPECT_NEAR(cross.AbsolutePosition().z, 1.0f, 1e-5);
   EXPECT_EQ(Game->Lamps().Text()->Text, "Горит 0 из 1 лампы");
-  Step(20);
+  Step(45);
   EXPECT_TRUE(cross.Visible);
   Step(10);
   EXPECT_FALSE(cross.Visible);
+  // Opaque and over the robot and the board, as the heading arrow is.
+  for (const TGLDummyCube* mark : {&cross, const_cast<const TGLDummyCube*>(Game->Marks().Arrow())}) {
+    const TGLLibMaterial* look = window->libMaterials.Find(mark->Children(0)->MaterialName);
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->OnTop);
+    EXPECT_EQ(look->Blending, TBlendingMode::bmOpaque);
+  }
 }
 
 // Home and a double right-click bring the play camera back, whatever the drags and the wheel

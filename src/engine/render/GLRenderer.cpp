@@ -316,8 +316,9 @@ bool TGLRenderer::TImpl::UseSceneProgram(const TSceneVariant& variant) {
 // planes, the later of two overlapping ones first (the board's floor lies on the grass),
 // and the spheres, which cover the most (the sky), last.
 void TGLRenderer::TImpl::DrawScenePasses(const TRenderList& list) {
-  enum class TPass { Cubes, Near, Planes, Domes, SoftLines, Translucent };
+  enum class TPass { Cubes, Near, Planes, Domes, SoftLines, Translucent, OnTop };
   const auto passOf = [](const TGLBaseSceneObject& o) {
+    if (const TGLLibMaterial* m = MaterialOf(o); m && m->OnTop) return TPass::OnTop;
     if (IsTranslucent(o)) return TPass::Translucent;
     switch (o.Class()) {
       case TGLObjectClass::Cube: return TPass::Cubes;
@@ -348,6 +349,9 @@ void TGLRenderer::TImpl::DrawScenePasses(const TRenderList& list) {
   draw(TPass::Domes, false);
   draw(TPass::SoftLines, false);
   draw(TPass::Translucent, false);
+  glDisable(GL_DEPTH_TEST);
+  draw(TPass::OnTop, false);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void TGLRenderer::TImpl::SetBlending(bool on) {
