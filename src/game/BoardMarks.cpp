@@ -9,10 +9,22 @@
 
 namespace {
 
-// The main window's own see-through tints: a dark arrow reads on the concrete and on
-// either lamp colour; the cross is red.
-const char* const kArrowMaterial = "Area_black";
-const char* const kRefusedMaterial = "Area_red";
+// Opaque and drawn over everything, so that neither the robot nor a block ever hides
+// them: a dark arrow reads on the concrete and on either lamp colour; the cross is red.
+struct TMarkLook {
+  const char* Name;
+  glm::vec4 Color;
+};
+const TMarkLook kArrowMaterial{"HeadingMark", {0.06f, 0.07f, 0.12f, 1.0f}};
+const TMarkLook kRefusedMaterial{"RefusedMark", {0.9f, 0.08f, 0.08f, 1.0f}};
+
+void AddMarkMaterial(TGLMaterialLibrary* library, const TMarkLook& look) {
+  if (!library || library->Find(look.Name)) return;
+  TGLLibMaterial& material = library->Add(look.Name);
+  material.Color = look.Color;
+  material.NoLighting = true;
+  material.OnTop = true;
+}
 
 // Just above a lamp (0.01 over its stack), so that the marks read over it.
 constexpr float kArrowLift = 0.03f;
@@ -21,7 +33,7 @@ constexpr float kBarThickness = 0.01f;
 
 // A flat bar lying on the board along the parent's +Z, centred at (x, z), turned by
 // degrees about the vertical.
-void AddBar(TGLDummyCube& parent, TGLMaterialLibrary* library, const char* material, float x,
+void AddBar(TGLDummyCube& parent, TGLMaterialLibrary* library, const TMarkLook& material, float x,
             float z, float width, float length, float degrees) {
   auto* bar = parent.AddNewChild<TGLCube>();
   bar->CubeWidth = width;
@@ -30,13 +42,13 @@ void AddBar(TGLDummyCube& parent, TGLMaterialLibrary* library, const char* mater
   bar->Position = glm::vec3(x, 0.0f, z);
   bar->Turn(degrees);
   bar->MaterialLibrary = library;
-  bar->MaterialName = material;
+  bar->MaterialName = material.Name;
 }
 
 }  // namespace
 
 TBoardMarks::TBoardMarks(TGLMaterialLibrary* MaterialLibrary, TBot& Robot, const TLevel& Board)
-    : FRobot(Robot), FBoard(Board) {
+    : FMaterialLibrary(MaterialLibrary), FRobot(Robot), FBoard(Board) {
   BuildArrow(MaterialLibrary);
   BuildRefused(MaterialLibrary);
 }
@@ -89,7 +101,14 @@ void TBoardMarks::HideRefused() {
   FRefusedTimeLeft = 0.0;
 }
 
+// The marks' materials join the library at the first frame, so that the library holds
+// just what the window and the catalogue put in it when the game starts.
 void TBoardMarks::Progress(double DeltaTime) {
+  if (!FMaterialsAdded) {
+    AddMarkMaterial(FMaterialLibrary, kArrowMaterial);
+    AddMarkMaterial(FMaterialLibrary, kRefusedMaterial);
+    FMaterialsAdded = true;
+  }
   if (FRefusedTimeLeft <= 0.0) return;
   FRefusedTimeLeft -= DeltaTime;
   if (FRefusedTimeLeft <= 0.0)

@@ -1,6 +1,6 @@
 // Marks on the board that help read the robot: an arrow under it that shows its heading
-// and turns with it, and a red cross on the cell ahead for a moment when the board
-// refuses a move or a jump there.
+// and turns with it, and a red cross on the cell ahead for a second when the board
+// refuses a move or a jump there. Both are opaque and drawn over the robot and the board.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -30,13 +30,15 @@ class TBoardMarks {
   TGLDummyCube* Arrow() const { return FArrow; }
   TGLDummyCube* Refused() const { return FRefused; }
 
-  static constexpr double RefusedSeconds = 0.5;
+  static constexpr double RefusedSeconds = 1.0;
 
  private:
   void BuildArrow(TGLMaterialLibrary* MaterialLibrary);
   void BuildRefused(TGLMaterialLibrary* MaterialLibrary);
   void PlaceRefused();
 
+  TGLMaterialLibrary* FMaterialLibrary;  // not owned
+  bool FMaterialsAdded = false;
   TBot& FRobot;          // not owned
   const TLevel& FBoard;  // not owned
   TGLDummyCube* FArrow = nullptr;    // owned: freed by the destructor (held by the carrier)

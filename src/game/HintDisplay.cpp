@@ -2,6 +2,7 @@
 
 #include "engine/scene/GLScene.h"
 #include "engine/scene/GLSceneViewer.h"
+#include "interface/HudLines.h"
 #include "menu/OverlayGroup.h"
 #include "platform/Text.h"
 
@@ -70,6 +71,7 @@ void THintDisplay::AddNumber(TBoardCell Cell, float Height, int Order) {
   auto* number = FdcNumbers->AddNewChild<TGLHUDText>();
   number->BitmapFont = &FFont;
   number->ModulateColor = kNumberColor;
+  number->OutlineColor = THudLines::OutlineColor;
   number->Text = Format("%d", Order);
   FNumberPlaces.push_back({static_cast<float>(Cell.X), Height + kNumberLift,
                            static_cast<float>(Cell.Y)});

@@ -5,9 +5,9 @@
 
 namespace {
 
-// Below the completion banner and above the level text; a light red that reads on sky and
-// grass alike and tells it apart from the banner's yellow.
-const glm::vec3 kLinePosition{10.0f, 80.0f, 0.0f};
+// Between the frame rate and the level text, clear of the banner in the middle; a light
+// red, outlined, that tells it apart from the banner's yellow.
+const glm::vec3 kLinePosition{10.0f, 40.0f, 0.0f};
 const glm::vec4 kLineColor{1.0f, 0.55f, 0.45f, 1.0f};
 
 // "из 1 лампы", "из 21 лампы", "из 3 ламп": the genitive after "из".
@@ -19,7 +19,7 @@ TLampsLine::TLampsLine(TGameInterface& Panel) {
   TGLHUDText* count = Panel.CountText();
   if (!count) return;
   FText = count->AddNewChild<TGLHUDText>();
-  FText->BitmapFont = Panel.Font();
+  Panel.HudLines()->StyleLine(*FText);
   FText->Position = kLinePosition;
   FText->ModulateColor = kLineColor;
   FText->Visible = false;

@@ -43,7 +43,7 @@ void TLevelAids::Clear() {
 void TLevelAids::Progress(double DeltaTime) {
   if (FBannerTimeLeft > 0.0) {
     FBannerTimeLeft -= DeltaTime;
-    if (FBannerTimeLeft <= 0.0) ShowBanner("", "");
+    if (FBannerTimeLeft <= 0.0) EndBanner();
   }
   if (FHintTimeLeft > 0.0) {
     FHintTimeLeft -= DeltaTime;
@@ -60,14 +60,25 @@ void TLevelAids::WaitForTargets() {
   PickUpFewestCommands();
 }
 
-void TLevelAids::ShowBanner(const std::string& Text, const std::string& Line) {
+void TLevelAids::ShowBanner(const std::string& Text, const std::string& Line,
+                            const TBannerResult& Result) {
   FPanel.ShowBanner(Text);
   FPanel.ShowBannerLine(Line);
+  if (TSuccessBanner* banner = FPanel.Banner())
+    banner->ShowResult(Result.Stars, Result.Result, Result.NewBest);
   FBannerTimeLeft = Text.empty() ? 0.0 : BannerSeconds;
 }
 
+void TLevelAids::EndBanner() {
+  ShowBanner("", "");
+  if (OnBannerEnded) OnBannerEnded();
+}
+
+// The hint's numbers stand over the board where the banner would hide them: a hint shown
+// ends the banner at once.
 void TLevelAids::ShowHint() {
   if (!FShortest.empty()) {
+    if (FBannerTimeLeft > 0.0) EndBanner();
     FHint->Show(ProgramPath(TMoveRules(FBoard, FBoard.LampCells()), FShortest), FBoard);
     PlaceHintNumbers();
     FHintUsed = true;

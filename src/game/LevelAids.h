@@ -7,6 +7,7 @@
 #include "game/LevelResults.h"
 #include "program/Commands.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,13 @@ class TLevel;
 class TGameInterface;
 class THintDisplay;
 class TSolverWorker;
+
+// What the banner shows besides its two lines.
+struct TBannerResult {
+  int Stars = 0;       // 0: no star pictures
+  std::string Result;  // "8 команд · Цель 7"
+  bool NewBest = false;
+};
 
 class TLevelAids {
  public:
@@ -43,13 +51,20 @@ class TLevelAids {
   // Blocks until the solver's answer is in, and picks it up (a caller with no frame loop).
   void WaitForTargets();
 
-  void ShowBanner(const std::string& Text, const std::string& Line);
+  // Text "" hides the banner; Result adds the stars as pictures, the result against the
+  // target and a new best.
+  void ShowBanner(const std::string& Text, const std::string& Line,
+                  const TBannerResult& Result = {});
   // The way of one shortest solution for HintSeconds; the level then earns at most
   // kStarsAfterHint stars. Nothing while there is no way to show.
   void ShowHint();
   void HideHint();
   // The stars Play earns against the targets, the hint counted.
   int StarsFor(int Slots, int Commands) const;
+
+  // Raised when a banner's time has run out or a hint has ended it (not when it is
+  // cleared with the level).
+  std::function<void()> OnBannerEnded;
 
   const TLevelTargets& Targets() const { return FTargets; }
   const TArrCommands& ShortestProgram() const { return FShortest; }
@@ -58,6 +73,7 @@ class TLevelAids {
   THintDisplay& Hint() const { return *FHint; }
 
  private:
+  void EndBanner();
   void PickUpFewestCommands();
   void ShowTargets();
   void ShowHintState();

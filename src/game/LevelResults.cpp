@@ -52,6 +52,12 @@ std::string StarsText(int Stars, bool HintUsed) {
   return Format("Звёзды: %d из %d", Stars, kMostStars) + (HintUsed ? " (с подсказкой)" : "");
 }
 
+std::string ResultText(int Commands, int TargetCommands) {
+  std::string text = Format("%d %s", Commands, WordForm(Commands, "команда", "команды", "команд"));
+  if (TargetCommands > 0) text += Format(" · Цель %d", TargetCommands);
+  return text;
+}
+
 void TBestResults::Read(const TIniFile& Ini, int Levels) {
   FBest.clear();
   std::string skipped;

@@ -39,6 +39,8 @@ int StarsFor(const TLevelTargets& Targets, const TLevelPlay& Play);
 std::string TargetsText(const TLevelTargets& Targets, bool Searching = false);
 // "Звёзды: 2 из 3", with " (с подсказкой)" after a hint; "" for no grade.
 std::string StarsText(int Stars, bool HintUsed);
+// "8 команд · Цель 7": a completion's commands against the fewest (left out when 0).
+std::string ResultText(int Commands, int TargetCommands);
 
 struct TBestResult {
   int Commands = 0;  // the fewest commands a completion took

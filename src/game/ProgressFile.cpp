@@ -68,8 +68,10 @@ TProgress TProgressFile::Read() {
   return ProgressIn(ini);
 }
 
-void TProgressFile::RecordBest(int Level, int Commands, int Stars) {
-  if (FBest.Record(Level, Commands, Stars)) FBestChanged = true;
+bool TProgressFile::RecordBest(int Level, int Commands, int Stars) {
+  if (!FBest.Record(Level, Commands, Stars)) return false;
+  FBestChanged = true;
+  return true;
 }
 
 bool TProgressFile::Further(const TProgress& A, const TProgress& B) {

@@ -42,7 +42,8 @@ class TProgressFile {
   TProgress Read();
   const TBestResults& Best() const { return FBest; }
   // Keeps a completion as the level's best where it is better.
-  void RecordBest(int Level, int Commands, int Stars);
+  // True when the best changed (also for a first completion).
+  bool RecordBest(int Level, int Commands, int Stars);
   // A setting as this copy last set it, else as the file holds it; Default when neither
   // has it (settings are read once, at start).
   int Setting(const std::string& Key, int Default) const;

@@ -1,7 +1,9 @@
 #include "game/Replays.h"
 
 #include "game/LevelResults.h"
+#include "level/LevelFiles.h"
 #include "menu/LevelSelect.h"
+#include "platform/IniFile.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,12 +15,26 @@ int TReplays::ReachedLevel(int CurrentLevel, int LastCompleted) {
   return std::max(CurrentLevel, LastCompleted + 1);
 }
 
+// The level's place in the course, as its own file names it: read afresh each time the
+// tiles are shown, like the best.
+void TReplays::ReadCourseKeys(int Level, TLevelTile& Tile) {
+  const TIniFile file(LevelFile(Level));
+  Tile.Chapter = std::max(0, file.ReadInteger("GENERAL", "Chapter", 0));
+  Tile.Title = file.ReadString("GENERAL", "Title", "");
+}
+
 void TReplays::ShowTiles(int GameLevel, int Levels) {
   const int reached = ReachedLevel(GameLevel, FBest.LastCompleted());
   std::vector<TLevelTile> tiles;
   for (int level = 1; level <= Levels; ++level) {
     const TBestResult* best = FBest.Find(level);
-    tiles.push_back({level, level > reached, best ? best->Commands : 0, best ? best->Stars : 0});
+    TLevelTile tile;
+    tile.Level = level;
+    tile.Locked = level > reached;
+    tile.BestCommands = best ? best->Commands : 0;
+    tile.Stars = best ? best->Stars : 0;
+    ReadCourseKeys(level, tile);
+    tiles.push_back(tile);
   }
   FSelect.Show(tiles);
 }

@@ -7,6 +7,7 @@
 
 class TLevelSelect;
 class TBestResults;
+struct TLevelTile;
 
 class TReplays {
  public:
@@ -36,6 +37,8 @@ class TReplays {
   std::function<void()> OnBack;
 
  private:
+  static void ReadCourseKeys(int Level, TLevelTile& Tile);
+
   TLevelSelect& FSelect;
   const TBestResults& FBest;
   int FLevel = 0;

@@ -119,6 +119,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FRun->OnCompleted = [this] { NextLevel(); };
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
   FAids = std::make_unique<TLevelAids>(FScene, FMaterialLibrary, *FLevel, *FGameInterface, FViewer);
+  FAids->OnBannerEnded = [this] { BannerEnded(); };
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
   FProgress = std::make_unique<TProgressFile>(ProgressFolder() + ProgressFileName,
                                               LastConsecutiveLevel(ExistingLevels()));
@@ -153,6 +154,8 @@ TGame::~TGame() {
 // --- Mode switches ----------------------------------------------------------------------
 
 void TGame::ShowMenu() {
+  FTilesAfterBanner = false;
+  ShowRobot(true);
   FAids->HideHint();
   FLevelSelect->Hide();
   FGameInterface->SetVisible(false);
@@ -161,6 +164,8 @@ void TGame::ShowMenu() {
 }
 
 void TGame::StartPlay() {
+  FTilesAfterBanner = false;
+  ShowRobot(true);
   FGameInterface->SetVisible(true);
   ResetCamera();
   FGameMenu->Hide();
@@ -360,7 +365,7 @@ void TGame::NextLevel() {
     return;
   }
   const std::string completed = CompletionText(FCurrentLevel, FRun->LevelCommands());
-  GradeCompletion(FCurrentLevel);
+  const TBannerResult result = GradeCompletion(FCurrentLevel);
   const std::string stars = StarsText(FLastStars, FAids->HintUsed());
   ++FCurrentLevel;
   FTotalCommands += FRun->LevelCommands();
@@ -370,7 +375,7 @@ void TGame::NextLevel() {
   // on it.
   if (ended) ResetRobotAndPanel();
   // Over the new board only: the end of the game and a refused level have said their box.
-  if (FMode == gmPlay) FAids->ShowBanner(completed, stars);
+  if (FMode == gmPlay) FAids->ShowBanner(completed, stars, result);
 }
 
 std::string TGame::CompletionText(int Level, int Commands) {
@@ -378,11 +383,14 @@ std::string TGame::CompletionText(int Level, int Commands) {
 }
 
 // The stars of the level just completed, kept as its best where they or the count are
-// better.
-void TGame::GradeCompletion(int Level) {
-  FLastStars = FAids->StarsFor(FRun->LevelSlots(), FRun->LevelCommands());
-  FProgress->RecordBest(Level, FRun->LevelCommands(), FLastStars);
-  FKeeper->Completed(Level, FRun->LevelSlots(), FRun->LevelCommands());
+// better; and what the banner says of them. A first completion is no new best.
+TBannerResult TGame::GradeCompletion(int Level) {
+  const int commands = FRun->LevelCommands();
+  FLastStars = FAids->StarsFor(FRun->LevelSlots(), commands);
+  const bool hadBest = FProgress->Best().Find(Level) != nullptr;
+  const bool better = FProgress->RecordBest(Level, commands, FLastStars);
+  FKeeper->Completed(Level, FRun->LevelSlots(), commands);
+  return {FLastStars, ResultText(commands, FAids->Targets().Commands), hadBest && better};
 }
 
 // --- New game and continue ------------------------------------------------------------------
@@ -444,7 +452,10 @@ void TGame::Progress(double DeltaTime, double) {
   FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);
   FMarks->Progress(DeltaTime);
-  FHost->SetAltText(FLevelText + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
+  // The tiles cover the view: no level text beside them.
+  FHost->SetAltText(FLevelSelect->Visible()
+                        ? std::string()
+                        : FLevelText + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
 }
 
 // --- The level select and replays ---------------------------------------------------------
@@ -453,6 +464,8 @@ void TGame::Progress(double DeltaTime, double) {
 // an exit after a replay writes it back as it was.
 void TGame::ShowLevelSelect() {
   if (!FGameStarted) ReadProgress();
+  FTilesAfterBanner = false;
+  ShowRobot(false);
   FAids->HideHint();
   FGameInterface->SetVisible(false);
   FGameMenu->Hide();
@@ -468,13 +481,30 @@ void TGame::StartReplay(int Level) {
   if (!LoadBoard(file, TBoardKind::Replay)) FReplays->Finish();
 }
 
-// The replayed level stays on the board behind the tiles, which show its new best. A
-// replay completed while the menu is shown only keeps its best.
+// The replayed level stays on the board, with the banner over it for its time, then behind
+// the tiles, which show its new best. A replay completed while the menu is shown only
+// keeps its best.
 void TGame::FinishReplay() {
-  GradeCompletion(FReplays->Level());
+  const int level = FReplays->Level();
+  const std::string completed = CompletionText(level, FRun->LevelCommands());
+  const TBannerResult result = GradeCompletion(level);
+  const std::string stars = StarsText(FLastStars, FAids->HintUsed());
   FReplays->Finish();
   ResetRobotAndPanel();
+  if (FMode != gmPlay) return;
+  FAids->ShowBanner(completed, stars, result);
+  FTilesAfterBanner = true;
+}
+
+void TGame::BannerEnded() {
+  if (!FTilesAfterBanner) return;
+  FTilesAfterBanner = false;
   if (FMode == gmPlay) ShowLevelSelect();
+}
+
+// The robot stands behind the tiles of the level select: it is hidden while they show.
+void TGame::ShowRobot(bool Visible) {
+  if (TGLDummyCube* carrier = FBot->Carrier()) carrier->Visible = Visible;
 }
 
 // --- What the parts say -------------------------------------------------------------------------

@@ -35,6 +35,7 @@ class TProgressFile;
 class TProgressSaver;
 class TProgramKeeper;
 class TBestResults;
+struct TBannerResult;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
 
@@ -146,7 +147,9 @@ class TGame {
   void EndGame();
   void RefuseLevel(const std::string& file);
   void StepBackToExistingLevel();
-  void GradeCompletion(int Level);
+  TBannerResult GradeCompletion(int Level);
+  void ShowRobot(bool Visible);
+  void BannerEnded();
   void ReadProgress();
   void FinishReplay();
   void Quit();
@@ -176,6 +179,7 @@ class TGame {
   bool FGameStarted = false;
   std::string FLevelText;
   int FLastStars = 0;
+  bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;

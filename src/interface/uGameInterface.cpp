@@ -6,6 +6,9 @@
 
 #include "engine/fonts/GLBitmapFont.h"
 #include "engine/materials/GLMaterial.h"
+#include "engine/scene/GLSceneViewer.h"
+#include "interface/HudLines.h"
+#include "interface/SuccessBanner.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/WarningLog.h"
@@ -25,13 +28,10 @@ constexpr const char* kInitialCountText = "Количество команд: 0"
 constexpr int kCaptionHeight = 20;
 // The panel font: 8 points at 96 dots per inch, Windows-1251 codes without the unassigned 152.
 constexpr int kFontPixelHeight = 11;
-// The banner stands between the frame rate (top left) and the level text below it, clear
-// of the panel at the bottom; warm yellow so it reads on sky and grass alike.
-const glm::vec3 kBannerPosition{10.0f, 60.0f, 0.0f};
-const glm::vec4 kBannerColor{1.0f, 0.9f, 0.3f, 1.0f};
-const glm::vec3 kBannerLinePosition{10.0f, 76.0f, 0.0f};
-// The targets stand in the top right corner, where nothing else is drawn in play.
-const glm::vec3 kTargetsPosition{740.0f, 10.0f, 0.0f};
+// The targets stand in the top right corner, where nothing else is drawn in play, their
+// right edge this far from the view's.
+constexpr float kTargetsTop = 8.0f;
+constexpr float kTargetsRightMargin = 10.0f;
 
 // --- Geometry helpers --------------------------------------------------------------------
 
@@ -433,25 +433,17 @@ void TGameInterface::AddCountText(const TIniFile& Ini) {
   FCountText->Text = kInitialCountText;
 }
 
-// The banner hangs below the count text: it is shown and hidden with the panel and drawn in
-// its font, while the panel's own children stay its areas, buttons and count text.
+// The banner hangs below the count text: it is shown and hidden with the panel, while the
+// panel's own children stay its areas, buttons and count text.
 void TGameInterface::AddBannerText() {
-  FBannerText = FCountText->AddNewChild<TGLHUDText>();
-  FBannerText->BitmapFont = FFont.get();
-  FBannerText->Position = kBannerPosition;
-  FBannerText->ModulateColor = kBannerColor;
-  FBannerText->Visible = false;
-  FBannerLineText = FBannerText->AddNewChild<TGLHUDText>();
-  FBannerLineText->BitmapFont = FFont.get();
-  FBannerLineText->Position = kBannerLinePosition;
-  FBannerLineText->ModulateColor = kBannerColor;
+  FHudLines = std::make_unique<THudLines>();
+  FBanner = std::make_unique<TSuccessBanner>(*FCountText, FMaterialLibrary, *FHudLines);
 }
 
 // Hung below the count text like the banner, so it shows and hides with the panel.
 void TGameInterface::AddTargetsText() {
   FTargetsText = FCountText->AddNewChild<TGLHUDText>();
-  FTargetsText->BitmapFont = FFont.get();
-  FTargetsText->Position = kTargetsPosition;
+  FHudLines->StyleLine(*FTargetsText);
   FTargetsText->Visible = false;
 }
 
@@ -636,19 +628,18 @@ void TGameInterface::SetCommandCountText(const std::string& Text) {
 }
 
 void TGameInterface::ShowBanner(const std::string& Text) {
-  if (!FBannerText) return;
-  FBannerText->Text = Text;
-  FBannerText->Visible = !Text.empty();
-  FBannerLineText->Text.clear();
+  if (FBanner) FBanner->Show(Text);
 }
 
 void TGameInterface::ShowBannerLine(const std::string& Text) {
-  if (FBannerLineText) FBannerLineText->Text = Text;
+  if (FBanner) FBanner->ShowLine(Text);
 }
 
 void TGameInterface::ShowTargets(const std::string& Text) {
   if (!FTargetsText) return;
   FTargetsText->Text = Text;
+  FTargetsText->Position = {kViewWidth - kTargetsRightMargin - THudLines::TextWidth(*FTargetsText),
+                            kTargetsTop, 0.0f};
   FTargetsText->Visible = !Text.empty();
 }
 

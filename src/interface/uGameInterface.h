@@ -7,6 +7,8 @@
 #pragma once
 
 #include "engine/scene/GLScene.h"
+#include "interface/HudLines.h"
+#include "interface/SuccessBanner.h"
 #include "program/Commands.h"
 #include "platform/Mouse.h"
 
@@ -172,8 +174,11 @@ class TGameInterface {
   TGLDummyCube* Root() const { return FRoot; }
   TGLBitmapFont* Font() const { return FFont.get(); }
   TGLHUDText* CountText() const { return FCountText; }
-  TGLHUDText* BannerText() const { return FBannerText; }
-  TGLHUDText* BannerLineText() const { return FBannerLineText; }
+  TGLHUDText* BannerText() const { return FBanner ? FBanner->Title() : nullptr; }
+  TGLHUDText* BannerLineText() const { return FBanner ? FBanner->Line() : nullptr; }
+  TSuccessBanner* Banner() const { return FBanner.get(); }
+  // The fonts and the outline of the lines over the view.
+  const THudLines* HudLines() const { return FHudLines.get(); }
   TGLHUDText* TargetsText() const { return FTargetsText; }
   TGLMaterialLibrary* MaterialLibrary() const { return FMaterialLibrary; }
   // The material of a locked slot ("LockedSlotImage"); empty when the layout names none.
@@ -242,8 +247,8 @@ class TGameInterface {
   TGLDummyCube* FRoot = nullptr;         // owned through the tree; freed by the destructor
   std::unique_ptr<TGLBitmapFont> FFont;
   TGLHUDText* FCountText = nullptr;
-  TGLHUDText* FBannerText = nullptr;
-  TGLHUDText* FBannerLineText = nullptr;  // a child of the banner
+  std::unique_ptr<THudLines> FHudLines;
+  std::unique_ptr<TSuccessBanner> FBanner;  // its objects are owned through the tree
   TGLHUDText* FTargetsText = nullptr;
   int FButtonWidth = 0;
   int FButtonHeight = 0;

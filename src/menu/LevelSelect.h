@@ -1,7 +1,9 @@
 // The level select: a screen of level tiles drawn over the circling scene, opened from the
 // menu. Each level the player has reached shows its number, its best count and its stars;
-// the levels beyond the furthest reached are shown locked and can't be picked. A back
-// button returns to the menu.
+// the levels beyond the furthest reached are shown locked and can't be picked. Levels
+// that name their chapter are laid out a chapter to a row behind its header; the tile
+// under the mouse says its level's title and detail below the rows. A back button returns
+// to the menu. The tiles are opaque, so nothing of the scene shows through their texts.
 #pragma once
 
 #include "engine/scene/GLScene.h"
@@ -17,6 +19,9 @@ struct TLevelTile {
   bool Locked = false;
   int BestCommands = 0;  // 0: not completed yet
   int Stars = 0;
+  int Chapter = 0;     // the level file's "Chapter"; 0: none
+  std::string Title = {};   // the level file's "Title"
+  std::string Detail = {};  // more about the level's best (its program), shown on hover
 };
 
 class TLevelSelect {
@@ -47,12 +52,21 @@ class TLevelSelect {
   // The parts, for the tests that click them.
   TGLHUDSprite* Tile(int Level) const;  // nullptr when not shown
   TGLHUDSprite* BackButton() const { return FBack; }
+  TGLHUDText* DetailText() const { return FDetail; }
   static std::string TileText(const TLevelTile& Tile);
+  // "Глава 3"
+  static std::string ChapterText(int Chapter);
+  // "Уровень 5: Title", and the tile's detail on a line of its own.
+  static std::string DetailOf(const TLevelTile& Tile);
 
  private:
   TGLHUDSprite* AddSprite(float X, float Y, float Width, float Height);
   TGLHUDText* AddText(TGLBaseSceneObject* Parent, const std::string& Text, float X, float Y);
   void ShowRestLooks();
+  void AddMaterials();
+  // Where tile i goes: a chapter to a row behind its header when the levels have chapters
+  // and the rows fit the screen, else eight to a row. Returns the rows taken.
+  int PlaceTiles(std::vector<glm::vec2>& Centres, std::vector<std::pair<int, float>>& Headers) const;
 
   TGLScene* FScene;                      // not owned
   TGLMaterialLibrary* FMaterialLibrary;  // not owned
@@ -61,4 +75,5 @@ class TLevelSelect {
   std::vector<TLevelTile> FTiles;
   std::vector<TGLHUDSprite*> FTileSprites;  // beside FTiles; not owned
   TGLHUDSprite* FBack = nullptr;            // not owned
+  TGLHUDText* FDetail = nullptr;            // not owned
 };

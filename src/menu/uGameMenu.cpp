@@ -48,14 +48,16 @@ TGameMenu::TGameMenu(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary)
   for (int n = 1; n <= FCount; ++n) {
     TGameMenuItem* item = AddItem();
     item->MaterialLibrary = FMaterialLibrary;
-    item->Tag = n;
+    // The action number is the item's place unless the layout says otherwise, so that a
+    // layout can order the column freely.
+    const std::string section = "ITEM" + std::to_string(n);
+    item->Tag = ini.ReadInteger(section, "Action", n);
     item->Width = static_cast<float>(FWidth);
     item->Height = static_cast<float>(FHeight);
     // Integer arithmetic as the layout defines it, widened so that absurd values can't overflow.
     const int64_t x = FWidth / 2 + int64_t{FPosX};
     const int64_t y = FHeight / 2 + int64_t{FPosY} + (int64_t{FHeight} + FInterval) * (n - 1);
     item->Position = {static_cast<float>(x), static_cast<float>(y), 0.0f};
-    const std::string section = "ITEM" + std::to_string(n);
     item->FOffMaterial = LoadItemMaterial(ini.ReadString(section, "Off", ""));
     item->FSelectMaterial = LoadItemMaterial(ini.ReadString(section, "Select", ""));
     item->FClickMaterial = LoadItemMaterial(ini.ReadString(section, "Click", ""));

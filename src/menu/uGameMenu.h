@@ -1,6 +1,7 @@
 // The main menu: a column of picture items drawn over the view outside play, built from
-// "gui\menu.ini". Each item has a normal, a hover and a pressed picture; its Tag is its
-// 1-based place in the column, the action number the controller acts on.
+// "gui\menu.ini". Each item has a normal, a hover and a pressed picture; its Tag is the
+// action number the controller acts on: the item's optional "Action" key, by default its
+// 1-based place in the column.
 #pragma once
 
 #include "engine/scene/GLScene.h"

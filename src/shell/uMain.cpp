@@ -3,6 +3,7 @@
 #include "shell/uMain.h"
 
 #include "engine/pictures/Picture.h"
+#include "interface/HudLines.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "resources/uTextures.h"
@@ -135,6 +136,10 @@ void TfmMain::BuildOverlay() {
   textFPS->Text = "FPS";
   textAlt = AddObject<TGLHUDText>(*dcInterface, "textAlt", {10, 100, 0});
   textAlt->BitmapFont = &bfTahome;
+  // The two described texts keep their font, size and white; the outline only keeps them
+  // readable over the bright sky and the board.
+  textFPS->OutlineColor = THudLines::OutlineColor;
+  textAlt->OutlineColor = THudLines::OutlineColor;
   Cursor = AddObject<TGLHUDSprite>(*dcInterface, "Cursor", {100, 100, 0});
   Cursor->Width = 16;
   Cursor->Height = 20;

@@ -60,10 +60,12 @@ def menu_items(folder):
     pos_x = integer(ini, "MENU", "PosX", 0)
     pos_y = integer(ini, "MENU", "PosY", 0)
     interval = integer(ini, "MENU", "Interval", 5)
+    # Named by the item's action number (its "Action" key, by default its place).
     for n in range(1, count + 1):
-        yield f"MENU{n}", pos_x + width // 2, pos_y + (height + interval) * (n - 1) + height // 2
-        yield f"MENU{n}_OFF", picture("gui", string(ini, f"ITEM{n}", "Off"))
-        yield f"MENU{n}_SELECT", picture("gui", string(ini, f"ITEM{n}", "Select"))
+        action = integer(ini, f"ITEM{n}", "Action", n)
+        yield f"MENU{action}", pos_x + width // 2, pos_y + (height + interval) * (n - 1) + height // 2
+        yield f"MENU{action}_OFF", picture("gui", string(ini, f"ITEM{n}", "Off"))
+        yield f"MENU{action}_SELECT", picture("gui", string(ini, f"ITEM{n}", "Select"))
 
 
 def area_slots(ini, section, prefix, w, h, s):

@@ -12,14 +12,14 @@ source "$(dirname "$0")/lib.sh"
 prepare_game "$build"
 printf '[GAME]\nCurrentLevel=3\nCountCommands=12\n[BEST]\nLevel1Commands=9\nLevel1Stars=1\n' \
   >"$WORK/game/game.ini"
-# The level select's own layout: eight tiles of 100 x 58 across, 8 apart, centred, from
-# y = 90; the back button under the last row of the shipped levels.
-tile_x() { echo $((30 + (($1 - 1) % 8) * 108 + 50)); }
-tile_y() { echo $((90 + (($1 - 1) / 8) * 66 + 29)); }
-LEVELS=$(find "$WORK/game/levels" -name 'Level*.level' | wc -l)
-ROWS=$(((LEVELS + 7) / 8))
-TILES=856x$((ROWS * 66 - 8))+30+90
-BACK_X=458 BACK_Y=$((90 + ROWS * 66 + 20))
+# The level select's own layout for levels with chapters: a row per chapter (the shipped
+# chapters hold at most six levels), a 150-wide header then tiles of 100 x 44, 4 apart,
+# the rows centred from y = 60; the back button 30 below the last row.
+tile_x() { echo $((225 + ($1 - 1) * 104 + 50)); }  # levels of the first chapter
+tile_y() { echo $((60 + 22)); }
+ROWS=$(grep -h -i '^Chapter=' "$WORK"/game/levels/Level*.level | sort -u | wc -l)
+TILES=774x$((ROWS * 48 - 4))+71+60
+BACK_X=458 BACK_Y=$((60 + ROWS * 48 - 4 + 30 + 20))
 
 start_game "$WORK/game"
 wait_drawn first-frame

@@ -8,6 +8,8 @@
 #include "bot/uBot.h"
 #include "game/HintDisplay.h"
 #include "game/LevelResults.h"
+#include "interface/SuccessBanner.h"
+#include "interface/uGameInterface.h"
 #include "level/LevelSolver.h"
 #include "level/uLevel.h"
 #include "menu/LevelSelect.h"
@@ -64,6 +66,9 @@ TEST(ResultTexts, SayTheTargetsAndTheStars) {
   EXPECT_EQ(StarsText(0, false), "");
   EXPECT_EQ(StarsText(3, false), "Звёзды: 3 из 3");
   EXPECT_EQ(StarsText(2, true), "Звёзды: 2 из 3 (с подсказкой)");
+  EXPECT_EQ(ResultText(8, 7), "8 команд · Цель 7");
+  EXPECT_EQ(ResultText(1, 1), "1 команда · Цель 1");
+  EXPECT_EQ(ResultText(22, 0), "22 команды");  // no target to be measured by
 }
 
 // --- The best section ---------------------------------------------------------------------
@@ -470,6 +475,46 @@ TEST_F(TReplayGame, AReplayChangesOnlyTheBest) {
   FGame->DoAction(gaSaveAndQuit);
   EXPECT_EQ(ProgressText(),
             "[GAME]\nCurrentLevel=2\nCountCommands=7\n[BEST]\nLevel1Commands=5\nLevel1Stars=3\n");
+}
+
+// A replay's completion is announced over its board for the banner's time, with the stars,
+// the result against the target and the new best; then the tiles come. A replay that only
+// equals the best is no new best.
+TEST_F(TReplayGame, AReplaysCompletionShowsTheBannerBeforeTheTiles) {
+  const struct {
+    const char* Best;
+    bool NewBest;
+  } cases[] = {{"Level1Commands=9\nLevel1Stars=1\n", true},
+               {"Level1Commands=5\nLevel1Stars=3\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Best);
+    WriteFile("game.ini", std::string("[GAME]\nCurrentLevel=2\n[BEST]\n") + c.Best);
+    MakeGame().ShowLevelSelect();
+    ClickOn(FGame->LevelSelect().Tile(1));
+    FGame->WaitForTargets();
+    Write({ctMove, ctMove, ctMove, ctMove, ctLight}, Main);
+    FGame->MouseDown(TMouseButton::mbLeft, ssLeft, RunButtonAt.X, RunButtonAt.Y);
+    for (int frame = 0; frame < kMostFrames && FGame->ReplayLevel() != 0; ++frame)
+      FGame->Progress(kFrame, 0);
+    ASSERT_EQ(FGame->ReplayLevel(), 0) << "the replay was not completed";
+
+    const TSuccessBanner& banner = *FGame->Panel().Banner();
+    EXPECT_EQ(FGame->Mode(), gmPlay);
+    EXPECT_FALSE(FGame->LevelSelect().Visible());
+    EXPECT_TRUE(banner.Plate()->AbsoluteVisible());
+    EXPECT_EQ(banner.Title()->Text, "Уровень 1 пройден: 5 команд");
+    EXPECT_EQ(banner.StarsShown(), 3);
+    EXPECT_EQ(banner.Result()->Text, "5 команд · Цель 5");
+    EXPECT_EQ(banner.NewBest()->Text, c.NewBest ? TSuccessBanner::NewBestText : "");
+    int frames = 0;
+    while (frames < kMostFrames && !FGame->LevelSelect().Visible()) {
+      FGame->Progress(kFrame, 0);
+      ++frames;
+    }
+    EXPECT_NEAR(frames * kFrame, TLevelAids::BannerSeconds, 2 * kFrame);
+    EXPECT_EQ(FGame->Mode(), gmMenu);
+    EXPECT_FALSE(banner.Plate()->AbsoluteVisible());
+  }
 }
 
 // Without a best or a stored game only level 1 is open; an exit with nothing new leaves

@@ -66,6 +66,21 @@ TEST_F(GameMenuTest, ItemsAreCentredInIntegersAndHangUnderTheOverlay) {
   EXPECT_EQ(menu.GetItem(3), nullptr);
 }
 
+// An item's "Action" key gives its action number in place of its place in the column; the
+// items without one keep their place, and the hover test still goes by place.
+TEST_F(GameMenuTest, ActionKeysReorderTheColumn) {
+  WriteMenu("[MENU]\nCount=3\n[ITEM1]\nAction=4\n[ITEM3]\nAction=x\n");
+  TGameMenu menu(&FScene, &FLibrary);
+  ASSERT_EQ(menu.Count(), 3);
+  EXPECT_EQ(menu.GetItem(0)->Tag, 4);
+  EXPECT_EQ(menu.GetItem(1)->Tag, 2);
+  EXPECT_EQ(menu.GetItem(2)->Tag, 3);  // a value that does not parse: the place
+  menu.Show();
+  menu.MouseMove(50, 10);
+  ASSERT_NE(menu.SelectedItem(), nullptr);
+  EXPECT_EQ(menu.SelectedItem()->Tag, 4);
+}
+
 TEST_F(GameMenuTest, HoverFindsItemsWithInclusiveBounds) {
   WriteMenu("[MENU]\nCount=3\n");
   TGameMenu menu(&FScene, &FLibrary);

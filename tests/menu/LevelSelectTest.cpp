@@ -105,6 +105,62 @@ TEST_F(LevelSelectTest, OnlyWhatCanBePickedLightsUnderTheMouse) {
   EXPECT_EQ(FSelect->BackButton()->MaterialName, hover);
 }
 
+// Levels that name their chapters stand a chapter to a row behind its header ("Глава n"),
+// a long chapter going on in the next row; the tiles and headers are opaque, and the tile
+// under the mouse says its level's title and detail below the rows, above the back button.
+TEST_F(LevelSelectTest, ChaptersTakeARowEachBehindTheirHeader) {
+  std::vector<TLevelTile> tiles = Tiles(10, 10);
+  const int chapters[] = {1, 1, 2, 2, 2, 2, 2, 2, 2, 3};  // chapter 2 holds seven levels
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    tiles[i].Chapter = chapters[i];
+    tiles[i].Title = "Имя " + std::to_string(i + 1);
+  }
+  tiles[2].Detail = "Вперёд, Свет";
+  FSelect->Show(tiles);
+  const auto row = [this](int level) { return Y(FSelect->Tile(level)); };
+  EXPECT_EQ(row(1), row(2));
+  EXPECT_GT(row(3), row(2));
+  EXPECT_EQ(row(3), row(8));     // six tiles of chapter 2 in its first row
+  EXPECT_GT(row(9), row(8));     // the seventh in the next
+  EXPECT_GT(row(10), row(9));    // chapter 3 in a row of its own
+  EXPECT_EQ(X(FSelect->Tile(9)), X(FSelect->Tile(3)));
+
+  std::vector<std::string> headers;
+  const TGLBaseSceneObject* group = FScene.FindSceneObject("dcLevelSelect");
+  ASSERT_NE(group, nullptr);
+  for (int i = 0; i < group->Count(); ++i) {
+    const TGLBaseSceneObject* child = group->Children(i);
+    if (child->Class() == TGLObjectClass::HUDSprite && child->Count() == 1) {
+      const auto* text = static_cast<const TGLHUDText*>(child->Children(0));
+      if (text->Text.rfind("Глава", 0) == 0) headers.push_back(text->Text);
+      const TGLLibMaterial* face = FLibrary.Find(child->MaterialName);
+      ASSERT_NE(face, nullptr) << child->MaterialName;
+      EXPECT_EQ(face->Blending, TBlendingMode::bmOpaque) << child->MaterialName;
+      EXPECT_EQ(face->Color.a, 1.0f) << child->MaterialName;
+    }
+  }
+  EXPECT_EQ(headers, (std::vector<std::string>{"Глава 1", "Глава 2", "Глава 3"}));
+
+  const TGLHUDText& detail = *FSelect->DetailText();
+  EXPECT_EQ(detail.Text, "");
+  FSelect->MouseMove(X(FSelect->Tile(3)), Y(FSelect->Tile(3)));
+  EXPECT_EQ(detail.Text, "Уровень 3: Имя 3\rВперёд, Свет");
+  EXPECT_GT(detail.Position.y, row(10));
+  EXPECT_LT(detail.Position.y, Y(FSelect->BackButton()) - FSelect->BackButton()->Height / 2);
+  FSelect->MouseMove(0, 0);
+  EXPECT_EQ(detail.Text, "");
+}
+
+// Forty levels in ten chapters, as the course has them, fit the screen with the back button.
+TEST_F(LevelSelectTest, TenChaptersFitTheScreen) {
+  std::vector<TLevelTile> tiles = Tiles(40, 40);
+  for (size_t i = 0; i < tiles.size(); ++i) tiles[i].Chapter = static_cast<int>(i) / 4 + 1;
+  FSelect->Show(tiles);
+  EXPECT_LT(Y(FSelect->Tile(40)), Y(FSelect->BackButton()));
+  EXPECT_LE(Y(FSelect->BackButton()) + FSelect->BackButton()->Height / 2, 625);
+  EXPECT_GT(Y(FSelect->Tile(5)), Y(FSelect->Tile(4)));
+}
+
 // The levels left off are said once, however often the screen is shown.
 TEST_F(LevelSelectTest, NoMoreTilesThanTheScreenHolds) {
   WarningLog::Clear();

@@ -11,7 +11,12 @@
 #include "bot/uBot.h"
 #include "engine/actor/GLActor.h"
 #include "game/BoardMarks.h"
+#include "game/HintDisplay.h"
 #include "game/LampsLine.h"
+#include "engine/fonts/GLBitmapFont.h"
+#include "engine/scene/GLSceneViewer.h"
+#include "interface/HudLines.h"
+#include "interface/SuccessBanner.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
 #include "menu/uGameMenu.h"
@@ -166,9 +171,13 @@ class WholeGame : public ::testing::Test {
     window->GLSceneViewerMouseMove(ssLeft, tx, ty);
     window->GLSceneViewerMouseUp(TMouseButton::mbLeft, 0, tx, ty);
   }
+  // The item of an action number (its Tag), wherever the layout puts it in the column.
   void ClickMenu(int item, TMouseButton b = TMouseButton::mbLeft) {
-    ASSERT_NE(Game->Menu().GetItem(item - 1), nullptr) << item;
-    Click(*Game->Menu().GetItem(item - 1), b);
+    const TGameMenuItem* found = nullptr;
+    for (int i = 0; i < Game->Menu().Count() && !found; ++i)
+      if (Game->Menu().GetItem(i)->Tag == item) found = Game->Menu().GetItem(i);
+    ASSERT_NE(found, nullptr) << item;
+    Click(*found, b);
   }
 
   // --- The panel.
@@ -1348,7 +1357,116 @@ TEST_F(WholeGame, AShortRunSaysHowManyLampsAreLit) {
   EXPECT_FALSE(line.Visible);
 }
 
-// A refused move takes no time and leaves a red cross on the cell ahead for a moment.
+// The lines over the view in the states that stack them: the completion banner over the
+// next level with the lamps line of a run started at once, the targets, the level text and
+// the frame rate; then the hint, whose numbers end the banner. No two boxes meet, and
+// every line stays above the panel.
+TEST_F(WholeGame, TheLinesOverTheViewNeverOverlap) {
+  UseLevels({RowLevel(2), RowLevel(5, {3, 5})});
+  Open();
+  ClickMenu(2);
+  PlayLevel("move light");
+  Game->WaitForTargets();
+  Program("light");
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->Lamps().Shown(); }));
+
+  const TGameInterface& panel = Game->Panel();
+  const TSuccessBanner& banner = *panel.Banner();
+  struct TLine {
+    std::string Name;
+    THudBox Box;
+  };
+  const auto spriteBox = [](const TGLHUDSprite& s) {
+    return THudBox{s.Position.x - s.Width / 2, s.Position.y - s.Height / 2,
+                   s.Position.x + s.Width / 2, s.Position.y + s.Height / 2};
+  };
+  const auto shownLines = [&] {
+    std::vector<TLine> lines;
+    const auto add = [&](const std::string& name, const TGLHUDText& text) {
+      if (text.AbsoluteVisible()) lines.push_back({name, THudLines::TextBox(text)});
+    };
+    add("frame rate", *window->textFPS);
+    add("level text", *window->textAlt);
+    add("lamps line", *Game->Lamps().Text());
+    add("targets", *panel.TargetsText());
+    if (banner.Plate()->AbsoluteVisible()) lines.push_back({"banner", spriteBox(*banner.Plate())});
+    if (const TGLDummyCube* numbers = Game->Hint().Numbers())
+      for (int i = 0; i < numbers->Count(); ++i)
+        add("hint number " + std::to_string(i + 1),
+            *static_cast<const TGLHUDText*>(numbers->Children(i)));
+    return lines;
+  };
+  const float panelTop = panel.IconsArea()->Position.y - panel.IconsArea()->Height / 2;
+  const auto expectApart = [&](const std::vector<TLine>& lines) {
+    for (const TLine& line : lines) {
+      EXPECT_FALSE(line.Box.Empty()) << line.Name;
+      EXPECT_GE(line.Box.Left, 0.0f) << line.Name;
+      EXPECT_LE(line.Box.Right, float(kViewWidth)) << line.Name;
+      EXPECT_LT(line.Box.Bottom, panelTop) << line.Name << " reaches into the panel";
+    }
+    for (size_t a = 0; a < lines.size(); ++a)
+      for (size_t b = a + 1; b < lines.size(); ++b)
+        EXPECT_FALSE(lines[a].Box.Overlaps(lines[b].Box)) << lines[a].Name << " / " << lines[b].Name;
+  };
+
+  ASSERT_TRUE(banner.Plate()->AbsoluteVisible()) << "the banner is over already";
+  std::vector<TLine> lines = shownLines();
+  EXPECT_EQ(lines.size(), 5u);
+  expectApart(lines);
+  // Inside the banner the title, the stars and the lines stand one below the other.
+  std::vector<TLine> parts;
+  for (const TGLHUDText* text : {banner.Title(), banner.Line(), banner.Result()})
+    parts.push_back({text->Text, THudLines::TextBox(*text)});
+  for (int i = 0; i < TSuccessBanner::MostStars; ++i)
+    parts.push_back({"star " + std::to_string(i + 1), spriteBox(*banner.Star(i))});
+  expectApart(parts);
+
+  Game->DoAction(gaHint);
+  Step();
+  ASSERT_TRUE(Game->Hint().Visible());
+  EXPECT_FALSE(banner.Plate()->AbsoluteVisible());
+  lines = shownLines();
+  EXPECT_EQ(lines.size(), 6u);  // the frame rate, the level, the lamps, the targets, two lamps
+  expectApart(lines);
+}
+
+// The lines the game adds are drawn in the level line's font, outlined, with capitals at
+// least 12 pixels high at 916 x 625 (counted on the rasterised glyph, not the font size).
+TEST_F(WholeGame, TheAddedLinesUseTheLevelLinesFontLargeEnoughAndOutlined) {
+  Open();
+  ClickMenu(2);
+  const auto capitalHeight = [](const TGLBitmapFont& font) {
+    const TGLGlyph* glyph = font.Glyph(U'Н');
+    if (!glyph) return 0;
+    const TImage& atlas = font.Atlas();
+    int rows = 0;
+    for (int y = 0; y < glyph->Height; ++y) {
+      bool ink = false;
+      for (int x = 0; x < glyph->Width; ++x)
+        ink = ink || atlas.Pixels[size_t((glyph->AtlasY + y) * atlas.Width + glyph->AtlasX + x) * 4 + 3] > 127;
+      rows += ink;
+    }
+    return rows;
+  };
+  const TGameInterface& panel = Game->Panel();
+  const TGLHUDText* lines[] = {Game->Lamps().Text(), panel.TargetsText(), panel.BannerText(),
+                               panel.BannerLineText(), panel.Banner()->Result()};
+  for (const TGLHUDText* line : lines) {
+    ASSERT_NE(line->BitmapFont, nullptr);
+    EXPECT_EQ(line->BitmapFont->Family(), window->bfTahome.Family());
+    EXPECT_GE(capitalHeight(*line->BitmapFont), 12);
+    EXPECT_GT(line->OutlineColor.a, 0.0f);
+  }
+  // The described texts keep their font; the outline only rings them.
+  for (const TGLHUDText* text : {window->textFPS, window->textAlt}) {
+    EXPECT_EQ(text->BitmapFont, &window->bfTahome);
+    EXPECT_EQ(text->ModulateColor, glm::vec4(1.0f));
+    EXPECT_GT(text->OutlineColor.a, 0.0f);
+  }
+}
+
+// A refused move takes no time and leaves a red cross on the cell ahead for a second.
 TEST_F(WholeGame, ARefusedMoveIsMarkedOnTheCellAhead) {
   UseLevels({kLedgeLevel, RowLevel(2)});
   Open();
@@ -1362,10 +1480,17 @@ TEST_F(WholeGame, ARefusedMoveIsMarkedOnTheCellAhead) {
   EXPECT_NEAR(cross.AbsolutePosition().x, 2.0f, 1e-5);
   EXPECT_NEAR(cross.AbsolutePosition().z, 1.0f, 1e-5);
   EXPECT_EQ(Game->Lamps().Text()->Text, "Горит 0 из 1 лампы");
-  Step(20);
+  Step(45);
   EXPECT_TRUE(cross.Visible);
   Step(10);
   EXPECT_FALSE(cross.Visible);
+  // Opaque and over the robot and the board, as the heading arrow is.
+  for (const TGLDummyCube* mark : {&cross, const_cast<const TGLDummyCube*>(Game->Marks().Arrow())}) {
+    const TGLLibMaterial* look = window->libMaterials.Find(mark->Children(0)->MaterialName);
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->OnTop);
+    EXPECT_EQ(look->Blending, TBlendingMode::bmOpaque);
+  }
 }
 
 // Home and a double right-click bring the play camera back, whatever the drags and the wheel

@@ -16,18 +16,20 @@ constexpr int ViewWidth = 916, ViewHeight = 625;
 constexpr int PosX = (ViewWidth - ItemWidth) / 2, PosY = 196;
 
 struct TMenuItem {
+  int Action;  // the number the controller acts on (1 continue ... 5 levels)
   const char* Stem;
   const char* Caption;
   TColor Colour;
   std::function<TSdf()> Glyph;
 };
 
+// Top to bottom; the exit comes last.
 const TMenuItem Items[] = {
-    {"continue", "Продолжить", Palette::Green, PlayGlyph},
-    {"newgame", "Новая игра", Palette::Blue, StarGlyph},
-    {"about", "Об игре", Palette::Violet, InfoGlyph},
-    {"exit", "Выход", Palette::Rose, DoorGlyph},
-    {"levels", "Уровни", Palette::Teal, TilesGlyph},
+    {1, "continue", "Продолжить", Palette::Green, PlayGlyph},
+    {2, "newgame", "Новая игра", Palette::Blue, StarGlyph},
+    {5, "levels", "Уровни", Palette::Teal, TilesGlyph},
+    {3, "about", "Об игре", Palette::Violet, InfoGlyph},
+    {4, "exit", "Выход", Palette::Rose, DoorGlyph},
 };
 
 struct TItemLook {
@@ -63,7 +65,7 @@ std::string MenuText() {
   s += line;
   int n = 0;
   for (const TMenuItem& item : Items) {
-    std::snprintf(line, sizeof line, "\n[ITEM%d]\n", ++n);
+    std::snprintf(line, sizeof line, "\n[ITEM%d]\nAction=%d\n", ++n, item.Action);
     s += line;
     for (const TItemLook& look : Looks) s += std::string(look.Key) + "=menu\\" + item.Stem + "_" + look.Suffix + ".png\n";
   }

@@ -186,6 +186,24 @@ TCanvas DrawLockedSlot() {
   return c;
 }
 
+// The stars of the completion banner, 40 pixels on a transparent ground: a filled gold
+// star for each one earned, an outlined grey one for each missed, both with a dark rim
+// that keeps them apart from the banner's plate.
+constexpr int StarSize = 40;
+constexpr const char* FullStarFile = "star_full.png";
+constexpr const char* EmptyStarFile = "star_empty.png";
+
+TCanvas DrawStar(bool full) {
+  TCanvas c(StarSize, StarSize);
+  const TSdf star = Place(StarGlyph(), StarSize / 2.0f, StarSize / 2.0f + 0.5f, StarSize * 0.98f);
+  c.Fill(Grow(star, 1.5f), Palette::Ink);
+  if (full)
+    c.Fill(star, VerticalGradient(4, 36, Lighten(Palette::Gold, 0.35f), Palette::Gold));
+  else
+    c.Fill(Outline(star, 1.3f), Rgb(0x8C96AA));
+  return c;
+}
+
 // ---- interface buttons ----
 
 struct TBigButton {
@@ -377,6 +395,8 @@ void MakePanelArt(const std::string& dataFolder, const std::string& previewFolde
       WritePng(DrawIcon(icon, look.Look, iconFont), folder + "/" + icon.Stem + "_" + look.Suffix + ".png");
   for (const auto& [rect, button] : BigButtons()) WritePng(DrawBigButton(rect, button, label), folder + "/" + button.File);
   WritePng(DrawLockedSlot(), folder + "/" + LockedSlotFile);
+  WritePng(DrawStar(true), folder + "/" + FullStarFile);
+  WritePng(DrawStar(false), folder + "/" + EmptyStarFile);
   WriteText(LayoutText(), dataFolder + "/gui/interface.ini");
   if (previewFolder.empty()) return;
   WriteMockUp(previewFolder + "/panel_mockup.png");

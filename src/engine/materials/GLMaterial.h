@@ -24,6 +24,9 @@ struct TGLLibMaterial {
   TTextureFilter MagFilter = TTextureFilter::Linear;
   TTextureFilter MinFilter = TTextureFilter::LinearMipmap;
   std::shared_ptr<const TImage> Picture;  // the material's own decoded picture
+  // Drawn after the rest of the scene and over it, whatever stands in front (a mark that
+  // must never be hidden by the robot).
+  bool OnTop = false;
 };
 
 class TGLMaterialLibrary {

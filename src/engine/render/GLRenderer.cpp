@@ -316,8 +316,9 @@ bool TGLRenderer::TImpl::UseSceneProgram(const TSceneVariant& variant) {
 // planes, the later of two overlapping ones first (the board's floor lies on the grass),
 // and the spheres, which cover the most (the sky), last.
 void TGLRenderer::TImpl::DrawScenePasses(const TRenderList& list) {
-  enum class TPass { Cubes, Near, Planes, Domes, SoftLines, Translucent };
+  enum class TPass { Cubes, Near, Planes, Domes, SoftLines, Translucent, OnTop };
   const auto passOf = [](const TGLBaseSceneObject& o) {
+    if (const TGLLibMaterial* m = MaterialOf(o); m && m->OnTop) return TPass::OnTop;
     if (IsTranslucent(o)) return TPass::Translucent;
     switch (o.Class()) {
       case TGLObjectClass::Cube: return TPass::Cubes;
@@ -348,6 +349,9 @@ void TGLRenderer::TImpl::DrawScenePasses(const TRenderList& list) {
   draw(TPass::Domes, false);
   draw(TPass::SoftLines, false);
   draw(TPass::Translucent, false);
+  glDisable(GL_DEPTH_TEST);
+  draw(TPass::OnTop, false);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void TGLRenderer::TImpl::SetBlending(bool on) {
@@ -674,15 +678,25 @@ void TGLRenderer::TImpl::AddText(const TGLHUDText& text) {
   const GLuint texture = FTextures->Atlas(atlas);
   if (!texture) return;
   const glm::vec2 atlasSize(atlas.Width, atlas.Height);
-  for (const TTextQuad& g : LayoutText(*text.BitmapFont, text.Text, glm::vec2(text.Position))) {
+  const std::vector<TTextQuad> glyphs =
+      LayoutText(*text.BitmapFont, text.Text, glm::vec2(text.Position));
+  const auto add = [&](const TTextQuad& g, glm::vec2 shift, const glm::vec4& color) {
     const glm::vec2 a = g.AtlasMin / atlasSize, b = g.AtlasMax / atlasSize;
+    const glm::vec2 lo = g.ScreenMin + shift, hi = g.ScreenMax + shift;
     TOverlayQuad q;
-    q.Corners = {g.ScreenMin, glm::vec2(g.ScreenMax.x, g.ScreenMin.y), g.ScreenMax,
-                 glm::vec2(g.ScreenMin.x, g.ScreenMax.y)};
+    q.Corners = {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)};
     q.TexCoords = {a, glm::vec2(b.x, a.y), b, glm::vec2(a.x, b.y)};
-    q.Color = text.ModulateColor;
+    q.Color = color;
     FOverlay->Add(texture, q);
-  }
+  };
+  // The outline is the glyphs drawn eight times, one pixel off in each direction, under
+  // the text itself: the same texture, so still one draw call.
+  if (text.OutlineColor.a > 0.0f)
+    for (const TTextQuad& g : glyphs)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (dx != 0 || dy != 0) add(g, glm::vec2(dx, dy), text.OutlineColor);
+  for (const TTextQuad& g : glyphs) add(g, glm::vec2(0.0f), text.ModulateColor);
 }
 
 void TGLRenderer::TImpl::DrawOverlay(const TRenderList& list) {

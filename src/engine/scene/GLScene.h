@@ -233,6 +233,9 @@ class TGLHUDText : public TGLBaseSceneObject {
   std::string Text;                       // UTF-8
   TGLBitmapFont* BitmapFont = nullptr;    // not owned
   glm::vec4 ModulateColor{1.0f, 1.0f, 1.0f, 1.0f};
+  // A one-pixel ring of this colour round every glyph, so that the text reads over any
+  // background; none while alpha is 0.
+  glm::vec4 OutlineColor{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // The root of the tree and the scene-wide operations.

@@ -1,0 +1,47 @@
+// The look of the lines the game adds over the view (the lamps line, the targets, the
+// completion banner): the level line's font at a size a child reads at a glance, and a
+// dark outline that keeps every colour readable over sky, grass and board alike; and the
+// box a text takes on the view, so that the lines can be laid out apart.
+#pragma once
+
+#include "engine/scene/GLScene.h"
+
+#include <memory>
+
+class TGLBitmapFont;
+
+// Pixels of the view, the outline included; an empty text takes no box.
+struct THudBox {
+  float Left = 0.0f, Top = 0.0f, Right = 0.0f, Bottom = 0.0f;
+  bool Empty() const { return !(Right > Left) || !(Bottom > Top); }
+  // Boxes that only touch do not overlap.
+  bool Overlaps(const THudBox& Other) const;
+};
+
+class THudLines {
+ public:
+  // Capitals of the line font stand 13 pixels high, those of the big font 20.
+  static constexpr int LinePixelHeight = 18;
+  static constexpr int BigPixelHeight = 28;
+  static constexpr float OutlineWidth = 1.0f;
+  static const glm::vec4 OutlineColor;
+
+  THudLines();
+  ~THudLines();
+  THudLines(const THudLines&) = delete;
+  THudLines& operator=(const THudLines&) = delete;
+
+  TGLBitmapFont* LineFont() const { return FLineFont.get(); }
+  TGLBitmapFont* BigFont() const { return FBigFont.get(); }
+
+  // The line font and the outline; the text keeps its colour and place.
+  void StyleLine(TGLHUDText& Text) const;
+  void StyleBig(TGLHUDText& Text) const;
+
+  static THudBox TextBox(const TGLHUDText& Text);
+  static float TextWidth(const TGLHUDText& Text);
+
+ private:
+  std::unique_ptr<TGLBitmapFont> FLineFont;
+  std::unique_ptr<TGLBitmapFont> FBigFont;
+};
