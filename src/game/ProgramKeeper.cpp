@@ -2,6 +2,7 @@
 
 #include "game/RunControl.h"
 #include "interface/uGameInterface.h"
+#include "platform/Text.h"
 #include "platform/WarningLog.h"
 
 #include <utility>
@@ -25,6 +26,41 @@ void TProgramKeeper::LevelLoaded(int Level, bool Replay) {
 void TProgramKeeper::Edited() {
   FRun.EndHeldRun();
   FHistory.Record(FPanel.AreaSlots());
+}
+
+namespace {
+
+const char* CommandName(TCommandType Command) {
+  switch (Command) {
+    case ctMove: return "вперёд";
+    case ctRotateCCW: return "налево";
+    case ctRotateCW: return "направо";
+    case ctJump: return "прыжок";
+    case ctLight: return "свет";
+    case ctF1: return "Ф1";
+    case ctF2: return "Ф2";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string TProgramKeeper::BestText(int Level) const {
+  const TLevelPrograms* kept = FStore.Find(Level);
+  if (!kept || !kept->Best) return "";
+  const TKeptProgram& best = *kept->Best;
+  std::string text = Format("Лучшая программа: %d %s, %d %s", best.SlotsUsed,
+                            WordForm(best.SlotsUsed, "ячейка", "ячейки", "ячеек"), best.Commands,
+                            WordForm(best.Commands, "команда", "команды", "команд"));
+  const char* const areas[] = {"Главная", "Функция 1", "Функция 2"};
+  for (size_t area = 0; area < best.Slots.size(); ++area) {
+    std::string words;
+    for (TCommandType command : best.Slots[area])
+      if (const char* name = CommandName(command))
+        words += (words.empty() ? "" : ", ") + std::string(name);
+    if (!words.empty()) text += "\r" + std::string(areas[area]) + ": " + words;
+  }
+  return text;
 }
 
 void TProgramKeeper::Undo() {

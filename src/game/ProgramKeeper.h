@@ -34,6 +34,10 @@ class TProgramKeeper {
   // The run that started last completed Level: kept as its best when better.
   void Completed(int Level, int Slots, int Commands);
 
+  // The level's best program in words, a line for each area it uses after a line of its
+  // counts; "" when none is kept.
+  std::string BestText(int Level) const;
+
   const TProgramHistory& History() const { return FHistory; }
   TProgramStore& Store() { return FStore; }
 

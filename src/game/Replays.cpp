@@ -34,6 +34,7 @@ void TReplays::ShowTiles(int GameLevel, int Levels) {
     tile.BestCommands = best ? best->Commands : 0;
     tile.Stars = best ? best->Stars : 0;
     ReadCourseKeys(level, tile);
+    if (OnDescribeBest) tile.Detail = OnDescribeBest(level);
     tiles.push_back(tile);
   }
   FSelect.Show(tiles);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class TLevelSelect;
 class TBestResults;
@@ -34,6 +35,8 @@ class TReplays {
   static int ReachedLevel(int CurrentLevel, int LastCompleted);
 
   std::function<void(int Level)> OnPick;
+  // Asked for each tile: more about the level's best (its program), "" for nothing.
+  std::function<std::string(int Level)> OnDescribeBest;
   std::function<void()> OnBack;
 
  private:

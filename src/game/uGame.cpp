@@ -129,6 +129,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FSaver = std::make_unique<TProgressSaver>(*FProgress, *FHost);
   FKeeper = std::make_unique<TProgramKeeper>(*FGameInterface, *FRun,
                                              ProgressFolder() + ProgramsFileName);
+  FReplays->OnDescribeBest = [this](int Level) { return FKeeper->BestText(Level); };
   FGameInterface->OnProgramEdited = [this] { FKeeper->Edited(); };
   FRun->OnStarted = [this] { FKeeper->RunStarted(BoardLevel()); };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));

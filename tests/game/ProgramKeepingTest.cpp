@@ -4,6 +4,7 @@
 // edit ending a held run, and the speed of watching.
 #include "bot/uBot.h"
 #include "game/ControllerFixture.h"
+#include "menu/LevelSelect.h"
 #include "game/ProgramHistory.h"
 #include "game/ProgramKeeper.h"
 #include "game/ProgressFile.h"
@@ -272,6 +273,15 @@ TEST_F(KeepingGame, AReplayStartsWithTheBestProgram) {
   Run();
   ASSERT_LT(PlayToTheNextLevel(), kMostFrames);
   FGame->ShowLevelSelect();
+  // The tile's detail tells the best program.
+  const TGLHUDSprite* tile = FGame->LevelSelect().Tile(1);
+  ASSERT_NE(tile, nullptr);
+  FGame->MouseMove(0, static_cast<int>(tile->Position.x), static_cast<int>(tile->Position.y));
+  ASSERT_NE(FGame->LevelSelect().DetailText(), nullptr);
+  EXPECT_NE(FGame->LevelSelect().DetailText()->Text.find(
+                "Лучшая программа: 5 ячеек, 5 команд\rГлавная: вперёд, вперёд, вперёд, вперёд, свет"),
+            std::string::npos)
+      << FGame->LevelSelect().DetailText()->Text;
   FGame->StartReplay(1);
   ASSERT_EQ(FGame->ReplayLevel(), 1);
   EXPECT_EQ(Filled(MainSlots()), kRowProgram);
