@@ -19,6 +19,7 @@
 // same as without it.
 // Usage: bench_budget [--frames N] [--runs N] [--idle-seconds S] [--frames-only]
 //                     [--processes-only] [--screenshots FOLDER] [--hide NAME,NAME,...]
+//                     [--size WIDTHxHEIGHT]  (the frames' window; 916x625 unless given)
 #include "BenchSupport.h"
 #include "level/LevelFiles.h"
 
@@ -62,6 +63,7 @@ struct TOptions {
   bool ProcessesOnly = false;  // no frames
   std::string Screenshots;  // a folder: the menu and levels 1 and 40 drawn into PNGs, alone
   std::vector<std::string> Hide;  // objects left out of the game's frames
+  int Width = TfmMain::ClientWidth, Height = TfmMain::ClientHeight;  // the frames' window
 };
 
 // --- The table.
@@ -214,7 +216,9 @@ bool AllNamesKnown(const TGLBaseSceneObject& root, const std::vector<std::string
 
 bool MeasureFrames(const TOptions& o, std::vector<TRow>& rows) {
   TGameWindow w;
-  if (!w.Open() || !AllNamesKnown(w.Form().GLScene.Objects(), o.Hide)) return false;
+  if (!w.Open(o.Width, o.Height) || !AllNamesKnown(w.Form().GLScene.Objects(), o.Hide))
+    return false;
+  std::printf("frames in a window of %d x %d pixels\n", w.Width(), w.Height());
   w.Form().GLCadencer.SetEnabled(true);
   for (const TView& view : kViews) {
     view.SetUp();
@@ -384,6 +388,8 @@ TOptions ParseOptions(int argc, char** argv) {
       o.Screenshots = argv[i + 1];
     else if (std::strcmp(argv[i], "--hide") == 0)
       o.Hide = SplitNames(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--size") == 0)
+      std::sscanf(argv[i + 1], "%dx%d", &o.Width, &o.Height);
     else
       continue;
     ++i;

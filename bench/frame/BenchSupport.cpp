@@ -66,7 +66,7 @@ TGameWindow::~TGameWindow() {
   if (CurrentWindowSystem() == &FWindowSystem) SetCurrentWindowSystem(nullptr);
 }
 
-bool TGameWindow::Open() {
+bool TGameWindow::Open(int width, int height) {
   FApp.SetApplicationTitle(TfmMain::Caption);
   if (!FApp.Initialised() ||
       !FApp.CreateMainWindow(TfmMain::Caption, TfmMain::ClientWidth, TfmMain::ClientHeight)) {
@@ -80,7 +80,11 @@ bool TGameWindow::Open() {
     return false;
   }
   FForm = std::make_unique<TfmMain>(FWindowSystem);
+  FApp.SetWindowSize(width, height);
   FApp.ClientSize(FWidth, FHeight);
+  int unitsWidth = 0, unitsHeight = 0;
+  FApp.WindowSize(unitsWidth, unitsHeight);
+  FForm->FormResize(unitsWidth, unitsHeight, FWidth, FHeight, false);
   FFloor = std::make_unique<TFloorQuad>();
   if (!FFloor->Ready()) {
     std::fprintf(stderr, "the floor quad's shaders were refused\n");

@@ -40,8 +40,9 @@ class TGameWindow {
   TGameWindow& operator=(const TGameWindow&) = delete;
 
   // The window, its context, the renderer and the main window object with the real data
-  // beside the executable. False (with the reason on stderr) when any of it failed.
-  bool Open();
+  // beside the executable, at the window size given (the described one unless told).
+  // False (with the reason on stderr) when any of it failed.
+  bool Open(int width = TfmMain::ClientWidth, int height = TfmMain::ClientHeight);
   TfmMain& Form() { return *FForm; }
   TRecordingWindowSystem& WindowSystem() { return FWindowSystem; }
   int Width() const { return FWidth; }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <csignal>
@@ -107,6 +108,14 @@ bool ToKey(SDL_Scancode code, TKey& key) {
       return true;
     }
   return false;
+}
+
+// F11, and Alt+Enter, toggle fullscreen: the window's own keys, never the game's.
+bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  return code == SDL_SCANCODE_F11 ||
+         ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+          (key.keysym.mod & KMOD_ALT) != 0);
 }
 
 // --- Video drivers that show no window.
@@ -228,11 +237,14 @@ bool TApplication::CreateMainWindow(const std::string& title, int width, int hei
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   FWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                             width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                 SDL_WINDOW_ALLOW_HIGHDPI);
   if (!FWindow) {
     FLastError = SDL_GetError();
     return false;
   }
+  SDL_SetWindowMinimumSize(FWindow, width, height);
   FContext = SDL_GL_CreateContext(FWindow);
   if (!FContext) {
     FLastError = SDL_GetError();
@@ -254,6 +266,41 @@ void TApplication::ShowMainWindow() {
 void TApplication::ClientSize(int& width, int& height) const {
   width = height = 0;
   if (FWindow) SDL_GL_GetDrawableSize(FWindow, &width, &height);
+}
+
+void TApplication::WindowSize(int& width, int& height) const {
+  width = height = 0;
+  if (FWindow) SDL_GetWindowSize(FWindow, &width, &height);
+}
+
+void TApplication::SetWindowSize(int width, int height) {
+  if (!FWindow) return;
+  // A size kept from a larger screen is cut to this one.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(FWindow), &usable) == 0) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
+  int minWidth = 0, minHeight = 0;
+  SDL_GetWindowMinimumSize(FWindow, &minWidth, &minHeight);
+  SDL_SetWindowSize(FWindow, std::max(width, minWidth), std::max(height, minHeight));
+}
+
+void TApplication::SetWindowIcon(int width, int height, const uint8_t* rgba) {
+  if (!FWindow || width <= 0 || height <= 0 || !rgba) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(FWindow, icon);
+  SDL_FreeSurface(icon);
+}
+
+void TApplication::SetFullscreen(bool fullscreen) {
+  if (FWindow) SDL_SetWindowFullscreen(FWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool TApplication::Fullscreen() const {
+  return FWindow && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void TApplication::Run() {
@@ -318,6 +365,7 @@ void TApplication::Dispatch(const void* sdlEvent) {
         else
           HandleClose();
       }
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && Resize) Resize();
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED && Paint) Paint();
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -339,9 +387,14 @@ void TApplication::Dispatch(const void* sdlEvent) {
       if (MouseMove) MouseMove(KeyShift() | ButtonShift(FButtons), e.motion.x, e.motion.y);
       break;
     case SDL_KEYDOWN: {
+      if (e.key.repeat != 0) break;
+      if (IsFullscreenKey(e.key)) {
+        SetFullscreen(!Fullscreen());
+        if (FullscreenToggled) FullscreenToggled(Fullscreen());
+        break;
+      }
       TKey key;
-      if (e.key.repeat == 0 && KeyDown &&
-          (ToComboKey(e.key.keysym, key) || ToKey(e.key.keysym.scancode, key)))
+      if (KeyDown && (ToComboKey(e.key.keysym, key) || ToKey(e.key.keysym.scancode, key)))
         KeyDown(key);
       break;
     }

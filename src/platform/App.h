@@ -33,12 +33,25 @@ class TApplication : public TWindowSystem {
   // The name shown for the application by the desktop; becomes the window's caption
   // when the window is made later.
   void SetApplicationTitle(const std::string& title);
-  // A fixed-size window centred on the screen whose client area is width x height,
-  // with a current OpenGL 3.3 core context. False (LastError says why) on failure. The
-  // window stays hidden until ShowMainWindow, so that it never shows an undrawn frame.
+  // A window centred on the screen whose client area is width x height, which the player
+  // may make larger but not smaller, with a current OpenGL 3.3 core context. False
+  // (LastError says why) on failure. The window stays hidden until ShowMainWindow, so that
+  // it never shows an undrawn frame.
   bool CreateMainWindow(const std::string& title, int width, int height);
   void ShowMainWindow();
+  // The client area in pixels drawn (more than the window's own units on a display that
+  // scales its desktop).
   void ClientSize(int& width, int& height) const;
+  // The client area in the window's own units, in which mouse positions come.
+  void WindowSize(int& width, int& height) const;
+  // Sets the windowed size of the client area (not below the size it was made with).
+  void SetWindowSize(int width, int height);
+  // The picture the desktop shows for the window: RGBA rows from the top.
+  void SetWindowIcon(int width, int height, const uint8_t* rgba);
+  // Fullscreen at the desktop's size, or back to the window's last windowed size. F11 and
+  // Alt+Enter toggle it.
+  void SetFullscreen(bool fullscreen);
+  bool Fullscreen() const;
 
   // Runs the event loop until Terminate() or a close request has been handled.
   void Run();
@@ -77,6 +90,10 @@ class TApplication : public TWindowSystem {
   std::function<void()> CloseButton;
   // The window's content was lost (shown, uncovered) and must be drawn again.
   std::function<void()> Paint;
+  // The client area changed size (by the player, or going fullscreen or back).
+  std::function<void()> Resize;
+  // The player toggled fullscreen with F11 or Alt+Enter; the argument is the new state.
+  std::function<void(bool)> FullscreenToggled;
   // Called while no event is pending. Returns true to be called again at once, false to
   // let the loop wait for the next event.
   std::function<bool()> Idle;

@@ -1,11 +1,13 @@
 // The program's start: the command line, then the SDL application with its window and GL
-// context, the renderer, the main window object wired to the window's events, the
+// context, the renderer, the window's icon, size and fullscreen state, the main window object wired to the window's events, the
 // frame-rate timer, and the message loop that steps the frame loop in idle time until the
 // window closes.
+#include "engine/pictures/Picture.h"
 #include "engine/render/GLRenderer.h"
 #include "platform/App.h"
 #include "platform/Paths.h"
 #include "platform/WarningLog.h"
+#include "shell/builtin/BuiltinPictures.h"
 #include "shell/uMain.h"
 
 #include <algorithm>
@@ -33,11 +35,18 @@ struct TOption {
 
 std::optional<int> PrintHelp();
 std::optional<int> PrintVersion();
+std::optional<int> StartFullscreen();
+std::optional<int> StartWindowed();
 
 constexpr TOption kOptions[] = {
     {"--help", "print this help (options, keys, files) and exit", PrintHelp},
     {"--version", "print the version and exit", PrintVersion},
+    {"--fullscreen", "start fullscreen (this time only)", StartFullscreen},
+    {"--windowed", "start in a window (this time only)", StartWindowed},
 };
+
+// Set by --fullscreen or --windowed (the last one given); otherwise the last run's state.
+std::optional<bool> gStartFullscreen;
 
 struct THelpRow {
   std::string_view Name, Help;  // an empty name continues the row above
@@ -52,6 +61,7 @@ constexpr THelpRow kControls[] = {
     {"S, Right arrow", "carry out one command and hold"},
     {"F1, F2 (held)", "slow down, speed up the robot's animation"},
     {"Escape", "leave the level select for the menu"},
+    {"F11, Alt+Enter", "fullscreen, or back to the window"},
 };
 
 constexpr THelpRow kFiles[] = {
@@ -90,6 +100,16 @@ std::optional<int> PrintHelp() {
   PrintRows("Files:", kFiles);
   std::printf("\nWhen set, XDG_DATA_HOME and XDG_CACHE_HOME replace ~/.local/share and ~/.cache.\n");
   return StdoutStatus();
+}
+
+std::optional<int> StartFullscreen() {
+  gStartFullscreen = true;
+  return std::nullopt;
+}
+
+std::optional<int> StartWindowed() {
+  gStartFullscreen = false;
+  return std::nullopt;
 }
 
 std::optional<int> PrintVersion() {
@@ -139,17 +159,44 @@ bool StepFrameLoop(TApplication& app, TGLRenderer& renderer, TfmMain& form) {
   return true;
 }
 
+// Tells the window its client area as it is now.
+void SyncWindowSize(const TApplication& app, TfmMain& form) {
+  int width = 0, height = 0, drawableWidth = 0, drawableHeight = 0;
+  app.WindowSize(width, height);
+  app.ClientSize(drawableWidth, drawableHeight);
+  form.FormResize(width, height, drawableWidth, drawableHeight, app.Fullscreen());
+}
+
+// The size and state the last run left, or what the command line asks for.
+void PlaceWindow(TApplication& app, TfmMain& form) {
+  const TfmMain::TWindowState stored = form.StoredWindowState();
+  app.SetWindowSize(stored.Width, stored.Height);
+  app.SetFullscreen(gStartFullscreen.value_or(stored.Fullscreen));
+  SyncWindowSize(app, form);
+}
+
+void SetIcon(TApplication& app) {
+  const std::shared_ptr<const TImage> icon =
+      DecodePicture(TPictureKind::Png, BuiltinIcon.Data, BuiltinIcon.Size).Image;
+  if (icon) app.SetWindowIcon(icon->Width, icon->Height, icon->Pixels.data());
+}
+
 void ConnectEvents(TApplication& app, TGLRenderer& renderer, TfmMain& form) {
   app.MouseDown = [&form](TMouseButton b, TShiftState s, int x, int y) {
-    form.GLSceneViewerMouseDown(b, s, x, y);
+    form.WindowMouseDown(b, s, x, y);
   };
-  app.MouseMove = [&form](TShiftState s, int x, int y) { form.GLSceneViewerMouseMove(s, x, y); };
+  app.MouseMove = [&form](TShiftState s, int x, int y) { form.WindowMouseMove(s, x, y); };
   app.MouseUp = [&form](TMouseButton b, TShiftState s, int x, int y) {
-    form.GLSceneViewerMouseUp(b, s, x, y);
+    form.WindowMouseUp(b, s, x, y);
   };
   app.MouseWheel = [&form](TShiftState s, int delta, int x, int y) {
-    form.FormMouseWheel(s, delta, x, y);
+    form.WindowMouseWheel(s, delta, x, y);
   };
+  app.Resize = [&app, &renderer, &form] {
+    SyncWindowSize(app, form);
+    DrawFrame(app, renderer, form);
+  };
+  app.FullscreenToggled = [&form](bool fullscreen) { form.FormFullscreenToggled(fullscreen); };
   app.KeyDown = [&form](TKey key) { form.FormKeyDown(key); };
   app.CloseRequest = [&form] { form.FormClose(); };
   app.CloseButton = [&form] { form.FormCloseQuery(); };
@@ -181,6 +228,8 @@ int main(int argc, char** argv) {
   if (!renderer.Ready()) return Fail(app, "OpenGL shaders: " + renderer.LastError());
 
   TfmMain form(app);
+  SetIcon(app);
+  PlaceWindow(app, form);
   ConnectEvents(app, renderer, form);
   TAsyncTimer timerFPS(TfmMain::TimerFPSInterval, [&form] { form.TimerFPSTimer(); });
   // The first frame is drawn while the window is hidden (it also puts the pictures and

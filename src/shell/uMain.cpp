@@ -160,6 +160,7 @@ void TfmMain::FormCreate() {
   dcInterface->MoveLast();
   Sky->MaterialName = "Sky3";
   textAlt->Text.clear();
+  FKeptWindow = StoredWindowState();
 }
 
 // --- The game controller ----------------------------------------------------------------
@@ -214,6 +215,55 @@ void TfmMain::FormMouseWheel(TShiftState /*Shift*/, int WheelDelta, int /*X*/, i
 }
 
 void TfmMain::FormKeyDown(TKey Key) { FGame->KeyDown(Key); }
+
+void TfmMain::WindowMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const glm::ivec2 p = GLSceneViewer.ToView(X, Y);
+  GLSceneViewerMouseDown(Button, Shift, p.x, p.y);
+}
+
+void TfmMain::WindowMouseMove(TShiftState Shift, int X, int Y) {
+  const glm::ivec2 p = GLSceneViewer.ToView(X, Y);
+  GLSceneViewerMouseMove(Shift, p.x, p.y);
+}
+
+void TfmMain::WindowMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const glm::ivec2 p = GLSceneViewer.ToView(X, Y);
+  GLSceneViewerMouseUp(Button, Shift, p.x, p.y);
+}
+
+void TfmMain::WindowMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y) {
+  const glm::ivec2 p = GLSceneViewer.ToView(X, Y);
+  FormMouseWheel(Shift, WheelDelta, p.x, p.y);
+}
+
+// --- The window's size ------------------------------------------------------------------
+
+TfmMain::TWindowState TfmMain::StoredWindowState() const {
+  return {FGame->Setting(WidthSetting, kViewWidth), FGame->Setting(HeightSetting, kViewHeight),
+          FGame->Setting(FullscreenSetting, 0) != 0};
+}
+
+void TfmMain::FormResize(int Width, int Height, int DrawableWidth, int DrawableHeight,
+                         bool Fullscreen) {
+  GLSceneViewer.SetWindowSize(Width, Height, DrawableWidth, DrawableHeight);
+  // Fullscreen has the screen's size: the size to come back to is the windowed one.
+  if (Fullscreen) return;
+  KeepSetting(WidthSetting, Width, FKeptWindow.Width);
+  KeepSetting(HeightSetting, Height, FKeptWindow.Height);
+}
+
+void TfmMain::FormFullscreenToggled(bool Fullscreen) {
+  int kept = FKeptWindow.Fullscreen ? 1 : 0;
+  KeepSetting(FullscreenSetting, Fullscreen ? 1 : 0, kept);
+  FKeptWindow.Fullscreen = kept != 0;
+}
+
+// Only a change is kept: a progress file is written at exit only when it has news.
+void TfmMain::KeepSetting(const char* key, int value, int& kept) {
+  if (value == kept) return;
+  FGame->KeepSetting(key, value);
+  kept = value;
+}
 
 // --- Frame rate -------------------------------------------------------------------------
 

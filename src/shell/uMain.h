@@ -57,6 +57,18 @@ class TfmMain : public TGameHost {
   int FMouseX = 0;
   int FMouseY = 0;
 
+  // The window's size and fullscreen state as the progress file's settings keep them.
+  struct TWindowState {
+    int Width = kViewWidth;
+    int Height = kViewHeight;
+    bool Fullscreen = false;
+  };
+  static constexpr const char* WidthSetting = "WindowWidth";
+  static constexpr const char* HeightSetting = "WindowHeight";
+  static constexpr const char* FullscreenSetting = "Fullscreen";
+  // What the last run left (the described size and windowed when nothing was kept).
+  TWindowState StoredWindowState() const;
+
   // Seconds on a steady clock: the frame loop and the frame-rate display read it. The
   // platform's loop steps the frame loop with GLCadencer.Progress(Clock()).
   std::function<double()> Clock;
@@ -76,6 +88,16 @@ class TfmMain : public TGameHost {
   void GLSceneViewerMouseMove(TShiftState Shift, int X, int Y);
   void GLSceneViewerMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void TimerFPSTimer();
+  // The window's client area changed: its size in the window's own units and in pixels
+  // drawn. A windowed size is kept for the next run.
+  void FormResize(int Width, int Height, int DrawableWidth, int DrawableHeight, bool Fullscreen);
+  // The player toggled fullscreen; the state is kept for the next run.
+  void FormFullscreenToggled(bool Fullscreen);
+  // Mouse events in the window's units, mapped to the view's pixels for the handlers above.
+  void WindowMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void WindowMouseMove(TShiftState Shift, int X, int Y);
+  void WindowMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void WindowMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y);
 
   // --- What the window offers the controller (TGameHost).
   void SetFrameLoopEnabled(bool enabled) override;
@@ -96,9 +118,11 @@ class TfmMain : public TGameHost {
   void BuildOverlay();
   void AddBuiltInPictures();
   void CreateGame();
+  void KeepSetting(const char* key, int value, int& kept);
 
   TWindowSystem& FWindowSystem;  // not owned
   std::unique_ptr<TGame> FGame;  // also reachable as Game
+  TWindowState FKeptWindow;      // as the settings hold it now
 };
 
 // The one main window; set while it exists.

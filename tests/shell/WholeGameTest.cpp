@@ -155,9 +155,9 @@ class WholeGame : public ::testing::Test {
   }
   void Click(const TGLHUDSprite& target, TMouseButton b = TMouseButton::mbLeft) {
     const auto [x, y] = Centre(target);
-    window->GLSceneViewerMouseMove(0, x, y);
-    window->GLSceneViewerMouseDown(b, Held(b), x, y);
-    window->GLSceneViewerMouseUp(b, 0, x, y);
+    MouseMove(0, x, y);
+    MouseDown(b, Held(b), x, y);
+    MouseUp(b, 0, x, y);
   }
   void Drag(const TGLHUDSprite& from, const TGLHUDSprite& to) {
     const auto [tx, ty] = Centre(to);
@@ -165,11 +165,36 @@ class WholeGame : public ::testing::Test {
   }
   void Drag(const TGLHUDSprite& from, int tx, int ty) {
     const auto [fx, fy] = Centre(from);
-    window->GLSceneViewerMouseMove(0, fx, fy);
-    window->GLSceneViewerMouseDown(TMouseButton::mbLeft, ssLeft, fx, fy);
-    window->GLSceneViewerMouseMove(ssLeft, (fx + tx) / 2, (fy + ty) / 2);
-    window->GLSceneViewerMouseMove(ssLeft, tx, ty);
-    window->GLSceneViewerMouseUp(TMouseButton::mbLeft, 0, tx, ty);
+    MouseMove(0, fx, fy);
+    MouseDown(TMouseButton::mbLeft, ssLeft, fx, fy);
+    MouseMove(ssLeft, (fx + tx) / 2, (fy + ty) / 2);
+    MouseMove(ssLeft, tx, ty);
+    MouseUp(TMouseButton::mbLeft, 0, tx, ty);
+  }
+  // The mouse at a view pixel: given to the view's handlers, or, once the window has been
+  // resized (Resize), at the window pixel where that view pixel is drawn, to the window's.
+  std::pair<int, int> WindowPixel(int x, int y) const {
+    const glm::vec2 w = window->GLSceneViewer.Fit().ToWindow({x + 0.5f, y + 0.5f});
+    return {static_cast<int>(w.x), static_cast<int>(w.y)};
+  }
+  void MouseMove(TShiftState s, int x, int y) {
+    if (!inWindowPixels) return window->GLSceneViewerMouseMove(s, x, y);
+    const auto [wx, wy] = WindowPixel(x, y);
+    window->WindowMouseMove(s, wx, wy);
+  }
+  void MouseDown(TMouseButton b, TShiftState s, int x, int y) {
+    if (!inWindowPixels) return window->GLSceneViewerMouseDown(b, s, x, y);
+    const auto [wx, wy] = WindowPixel(x, y);
+    window->WindowMouseDown(b, s, wx, wy);
+  }
+  void MouseUp(TMouseButton b, TShiftState s, int x, int y) {
+    if (!inWindowPixels) return window->GLSceneViewerMouseUp(b, s, x, y);
+    const auto [wx, wy] = WindowPixel(x, y);
+    window->WindowMouseUp(b, s, wx, wy);
+  }
+  void Resize(int width, int height) {
+    window->FormResize(width, height, width, height, false);
+    inWindowPixels = true;
   }
   // The item of an action number (its Tag), wherever the layout puts it in the column.
   void ClickMenu(int item, TMouseButton b = TMouseButton::mbLeft) {
@@ -246,6 +271,7 @@ class WholeGame : public ::testing::Test {
   TLoopWatchingWindowSystem ws;
   double now = 100.0;
   std::unique_ptr<TfmMain> window;
+  bool inWindowPixels = false;
 };
 
 // --- Playing levels -------------------------------------------------------------------------
@@ -1528,6 +1554,118 @@ TEST_F(WholeGame, HomeAndADoubleRightClickBringTheBoardBackIntoView) {
     EXPECT_TRUE(Game->Running());
     Step(5);
   }
+}
+
+// --- Window sizes -----------------------------------------------------------------------------
+
+struct TRect {
+  float Left, Top, Right, Bottom;
+};
+
+// Where a sprite is drawn in the window: its view rectangle through the window's fit.
+TRect WindowRect(const TfmMain& w, const TGLHUDSprite& s) {
+  const TViewFit fit = w.GLSceneViewer.Fit();
+  const glm::vec2 half(s.Width / 2, s.Height / 2);
+  const glm::vec2 a = fit.ToWindow(glm::vec2(s.Position) - half);
+  const glm::vec2 b = fit.ToWindow(glm::vec2(s.Position) + half);
+  return {a.x, a.y, b.x, b.y};
+}
+
+void ExpectRect(const TRect& got, const TRect& expected, const char* what) {
+  SCOPED_TRACE(what);
+  EXPECT_NEAR(got.Left, expected.Left, 0.01f);
+  EXPECT_NEAR(got.Top, expected.Top, 0.01f);
+  EXPECT_NEAR(got.Right, expected.Right, 0.01f);
+  EXPECT_NEAR(got.Bottom, expected.Bottom, 0.01f);
+}
+
+struct TWindowSizeCase {
+  const char* Name;
+  int Width, Height;
+  TRect FirstMainSlot;   // 38 x 38 at (12, 537) in the view
+  TRect LastF2Slot;      // 38 x 38 at (582, 579)
+  TRect FirstMenuItem;   // 300 x 60 at (308, 196)
+};
+
+// Scaled by min(width / 916, height / 625): centred across a wider window, against the
+// bottom of a taller one.
+const TWindowSizeCase kWindowSizeCases[] = {
+    {"Described", 916, 625, {12, 537, 50, 575}, {582, 579, 620, 617}, {308, 196, 608, 256}},
+    {"Twice", 1832, 1250, {24, 1074, 100, 1150}, {1164, 1158, 1240, 1234},
+     {616, 392, 1216, 512}},
+    {"FullHd", 1920, 1080, {189.312f, 927.936f, 254.976f, 993.6f},
+     {1174.272f, 1000.512f, 1239.936f, 1066.176f}, {700.8f, 338.688f, 1219.2f, 442.368f}},
+    {"Hd720", 1280, 720, {126.208f, 618.624f, 169.984f, 662.4f},
+     {782.848f, 667.008f, 826.624f, 710.784f}, {467.2f, 225.792f, 812.8f, 294.912f}},
+    {"FourByThree", 1024, 768, {13.415f, 669.624f, 55.895f, 712.105f},
+     {650.62f, 716.576f, 693.1f, 759.057f}, {344.314f, 288.419f, 679.686f, 355.493f}},
+};
+
+class WindowSize : public WholeGame, public ::testing::WithParamInterface<TWindowSizeCase> {};
+
+// The panel and the menu where the table puts them, and the mouse at a scaled slot's or
+// item's centre, in window pixels, lands on that slot or item.
+TEST_P(WindowSize, PanelAndMenuScaleAndClicksLandWhereTheyAreDrawn) {
+  const TWindowSizeCase& c = GetParam();
+  TfmMain& w = Open();
+  Resize(c.Width, c.Height);
+  TGameMenuItem* lastItem = Game->Menu().GetItem(4);
+  ASSERT_NE(lastItem, nullptr);
+  ExpectRect(WindowRect(w, *Game->Menu().GetItem(0)), c.FirstMenuItem, "menu item 1");
+  const auto [mx, my] = Centre(*lastItem);
+  MouseMove(0, mx, my);
+  EXPECT_EQ(Game->Menu().SelectedItem(), lastItem);
+
+  ClickMenu(2);
+  ASSERT_EQ(Game->Mode(), gmPlay);
+  TInterfaceButton* first = Game->Panel().MainArea()->Buttons(0);
+  TInterfaceArea* f2 = Game->Panel().Function2Area();
+  TInterfaceButton* last = f2->Buttons(f2->ButtonCount() - 1);
+  ExpectRect(WindowRect(w, *first), c.FirstMainSlot, "main slot 1");
+  ExpectRect(WindowRect(w, *last), c.LastF2Slot, "the last slot of function 2");
+  Drag(*Icon(ctJump), *first);
+  Drag(*Icon(ctLight), *last);
+  EXPECT_EQ(first->FCommand, ctJump);
+  EXPECT_EQ(last->FCommand, ctLight);
+  EXPECT_EQ(Game->Panel().MainArea()->Buttons(1)->FCommand, ctNone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowSize, ::testing::ValuesIn(kWindowSizeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A player who makes the window larger plays level 1 with the mouse in it; the windowed
+// size goes into the progress file's settings and comes back at the next start.
+TEST_F(WholeGame, ResizedWindowPlaysLevelOneAndKeepsItsSize) {
+  Open();
+  Resize(1280, 720);
+  ClickMenu(2);
+  ASSERT_EQ(Game->Mode(), gmPlay);
+  PlayLevel("move move move light");
+  EXPECT_EQ(Game->CurrentLevel(), 2);
+  window->FormResize(1920, 1080, 1920, 1080, true);  // fullscreen: not the size to keep
+  window->FormFullscreenToggled(true);
+  PressMenu();
+  ClickMenu(4);
+  EXPECT_EQ(ws.CloseRequests, 1);
+  const TIniFile ini((folder / "game.ini").string());
+  EXPECT_EQ(ini.ReadInteger("SETTINGS", "WindowWidth", 0), 1280);
+  EXPECT_EQ(ini.ReadInteger("SETTINGS", "WindowHeight", 0), 720);
+  EXPECT_EQ(ini.ReadInteger("SETTINGS", "Fullscreen", 0), 1);
+
+  window.reset();
+  const TfmMain::TWindowState again = Open().StoredWindowState();
+  EXPECT_EQ(again.Width, 1280);
+  EXPECT_EQ(again.Height, 720);
+  EXPECT_TRUE(again.Fullscreen);
+}
+
+// Nothing changed, nothing kept: a start at the stored size writes no settings.
+TEST_F(WholeGame, UnchangedWindowWritesNoSettings) {
+  TfmMain& w = Open();
+  w.FormResize(916, 625, 916, 625, false);
+  ClickMenu(4);
+  EXPECT_EQ(ws.CloseRequests, 1);
+  EXPECT_FALSE(fs::exists(folder / "game.ini"));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ class TGLBitmapFont {
   const std::string& Family() const { return FFamily; }
   int PixelHeight() const { return FPixelHeight; }
   bool Bold() const { return FBold; }
+  const std::vector<std::pair<int, int>>& Ranges() const { return FRanges; }
 
   // Rasterises on first call; an empty atlas when no font could be found.
   const TImage& Atlas() const;

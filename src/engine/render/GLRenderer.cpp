@@ -12,6 +12,7 @@
 #include "engine/render/LensFlare.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/GLScene.h"
+#include "engine/scene/GLSceneViewer.h"
 
 #include <malloc.h>
 
@@ -210,6 +211,7 @@ struct TGLRenderer::TImpl {
   // Overlay
   void AddSprite(const TGLHUDSprite& sprite);
   void AddText(const TGLHUDText& text);
+  const TGLBitmapFont& ScaledFont(const TGLBitmapFont& font);
   void DrawOverlay(const TRenderList& list);
   // Caches
   void PruneCaches();
@@ -229,10 +231,17 @@ struct TGLRenderer::TImpl {
   std::unordered_map<const TGLBaseSceneObject*, TGridEntry> FGrids;
   std::unordered_map<const TGLBaseSceneObject*, TActorEntry> FActors;
   std::unordered_map<const TGLBaseSceneObject*, TFlareEntry> FFlares;
+  // Fonts drawn again at the pixel size of this frame's overlay scale, by what they are
+  // (family, size, weight, characters) rather than where: a font may go and another take
+  // its address. Emptied when the scale changes.
+  using TFontKey = std::tuple<std::string, int, bool, std::vector<std::pair<int, int>>>;
+  std::map<TFontKey, std::unique_ptr<TGLBitmapFont>> FScaledFonts;
 
   unsigned long long FFrame = 0;
   glm::mat4 FViewProjection{1.0f};
   int FWidth = 0, FHeight = 0;
+  TViewFit FFit;  // where the overlay's view pixels lie in this frame's window
+  float FFontScale = 1.0f;  // the scale FScaledFonts were drawn for
   bool FHaveLight = false;
   glm::vec3 FLightPosition{0.0f}, FLightDiffuse{0.0f}, FLightAmbient{0.0f};
   bool FBlending = false, FCulling = false;
@@ -252,6 +261,7 @@ void TGLRenderer::TImpl::Render(const TGLScene& scene, const TGLCamera& camera, 
   ++FFrame;
   FWidth = width;
   FHeight = height;
+  FFit = TViewFit::ForWindow(width, height);
   FViewProjection = camera.ProjectionMatrix(width, height) * camera.ViewMatrix();
   const TRenderList list = BuildRenderList(scene, camera.AbsolutePosition());
 
@@ -658,13 +668,18 @@ void TGLRenderer::TImpl::DrawFlares(const TRenderList& list) {
 
 // --- Overlay --------------------------------------------------------------------------
 
+// At the view's own size the overlay is drawn pixel for pixel; in a window of another size
+// every quad is placed through the fit, pictures are filtered smoothly and texts are drawn
+// from their font rasterised at the scaled size.
 void TGLRenderer::TImpl::AddSprite(const TGLHUDSprite& sprite) {
   if (!(sprite.Width > 0.0f) || !(sprite.Height > 0.0f)) return;
-  const TDrawMaterial m = Resolve(sprite);
+  TDrawMaterial m = Resolve(sprite);
+  if (m.Texture && !FFit.IsIdentity()) m.Texture = FTextures->Smoothed(*MaterialOf(sprite));
   const glm::vec2 c(sprite.Position);
   const glm::vec2 h(sprite.Width * 0.5f, sprite.Height * 0.5f);
   TOverlayQuad q;
-  q.Corners = {c + glm::vec2(-h.x, -h.y), c + glm::vec2(h.x, -h.y), c + h, c + glm::vec2(-h.x, h.y)};
+  q.Corners = {FFit.ToWindow(c + glm::vec2(-h.x, -h.y)), FFit.ToWindow(c + glm::vec2(h.x, -h.y)),
+               FFit.ToWindow(c + h), FFit.ToWindow(c + glm::vec2(-h.x, h.y))};
   q.TexCoords = {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
   q.Color = m.Color * sprite.ModulateColor;
   q.Mode = m.Texture ? m.Mode : TShaderTextureMode::Modulate;
@@ -674,12 +689,16 @@ void TGLRenderer::TImpl::AddSprite(const TGLHUDSprite& sprite) {
 
 void TGLRenderer::TImpl::AddText(const TGLHUDText& text) {
   if (text.Text.empty() || !text.BitmapFont) return;
-  const TImage& atlas = text.BitmapFont->Atlas();
+  const bool scaled = !FFit.IsIdentity();
+  const TGLBitmapFont& font = scaled ? ScaledFont(*text.BitmapFont) : *text.BitmapFont;
+  const TImage& atlas = font.Atlas();
   const GLuint texture = FTextures->Atlas(atlas);
   if (!texture) return;
   const glm::vec2 atlasSize(atlas.Width, atlas.Height);
-  const std::vector<TTextQuad> glyphs =
-      LayoutText(*text.BitmapFont, text.Text, glm::vec2(text.Position));
+  // Glyphs drawn at their own size stay sharp on whole pixels.
+  const glm::vec2 topLeft = scaled ? glm::round(FFit.ToWindow(glm::vec2(text.Position)))
+                                   : glm::vec2(text.Position);
+  const std::vector<TTextQuad> glyphs = LayoutText(font, text.Text, topLeft);
   const auto add = [&](const TTextQuad& g, glm::vec2 shift, const glm::vec4& color) {
     const glm::vec2 a = g.AtlasMin / atlasSize, b = g.AtlasMax / atlasSize;
     const glm::vec2 lo = g.ScreenMin + shift, hi = g.ScreenMax + shift;
@@ -699,7 +718,23 @@ void TGLRenderer::TImpl::AddText(const TGLHUDText& text) {
   for (const TTextQuad& g : glyphs) add(g, glm::vec2(0.0f), text.ModulateColor);
 }
 
+const TGLBitmapFont& TGLRenderer::TImpl::ScaledFont(const TGLBitmapFont& font) {
+  const int pixelHeight = std::max(1, static_cast<int>(std::lround(font.PixelHeight() * FFit.Scale)));
+  TFontKey key{font.Family(), pixelHeight, font.Bold(), font.Ranges()};
+  auto it = FScaledFonts.find(key);
+  if (it == FScaledFonts.end()) {
+    auto scaled = std::make_unique<TGLBitmapFont>(font.Family(), pixelHeight, font.Bold(), font.Ranges());
+    it = FScaledFonts.emplace(std::move(key), std::move(scaled)).first;
+  }
+  return *it->second;
+}
+
 void TGLRenderer::TImpl::DrawOverlay(const TRenderList& list) {
+  if (FFontScale != FFit.Scale) {
+    for (const auto& [key, font] : FScaledFonts) FTextures->ForgetAtlas(font->Atlas());
+    FScaledFonts.clear();
+    FFontScale = FFit.Scale;
+  }
   FOverlay->Clear();
   for (const TGLBaseSceneObject* o : list.Overlay) {
     if (o->Class() == TGLObjectClass::HUDSprite)

@@ -75,13 +75,22 @@ TGLTextureCache::TGLTextureCache() {
 }
 
 GLuint TGLTextureCache::Material(const TGLLibMaterial& material) {
-  const std::shared_ptr<const TImage>& picture = material.Picture;
+  return Picture(material.Picture, material.MagFilter, material.MinFilter, GL_REPEAT);
+}
+
+GLuint TGLTextureCache::Smoothed(const TGLLibMaterial& material) {
+  return Picture(material.Picture, TTextureFilter::Linear, TTextureFilter::LinearMipmap,
+                 GL_CLAMP_TO_EDGE);
+}
+
+GLuint TGLTextureCache::Picture(const std::shared_ptr<const TImage>& picture,
+                                TTextureFilter mag, TTextureFilter min, GLint wrap) {
   if (!picture || !Usable(*picture, FMaxSize)) return 0;
-  const TKey key{picture.get(), material.MagFilter, material.MinFilter};
+  const TKey key{picture.get(), mag, min, wrap};
   auto it = FPictures.find(key);
   if (it == FPictures.end()) {
     TPictureTexture entry{picture, Upload(picture->Width, picture->Height, picture->Pixels.data(),
-                                          GL_REPEAT, material.MagFilter, material.MinFilter)};
+                                          wrap, mag, min)};
     it = FPictures.emplace(key, std::move(entry)).first;
   }
   return it->second.Texture.Name();

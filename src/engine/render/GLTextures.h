@@ -16,14 +16,21 @@ class TGLTextureCache {
 
   // The texture of a material's picture, or 0 when it has none or it cannot be used.
   GLuint Material(const TGLLibMaterial& material);
+  // The same picture filtered smoothly and not repeated (its edges would blend with the
+  // opposite ones), for drawing a screen sprite at another size than its own.
+  GLuint Smoothed(const TGLLibMaterial& material);
   // The texture of a font atlas, or 0 for an empty atlas. Atlases are keyed by address:
   // a font keeps its atlas for as long as it lives.
   GLuint Atlas(const TImage& atlas);
+  // Drops the texture of an atlas whose font is about to go.
+  void ForgetAtlas(const TImage& atlas) { FAtlases.erase(&atlas); }
   GLuint White() const { return FWhite.Name(); }
   GLuint FlareGradient() const { return FGradient.Name(); }
 
  private:
-  using TKey = std::tuple<const TImage*, TTextureFilter, TTextureFilter>;
+  using TKey = std::tuple<const TImage*, TTextureFilter, TTextureFilter, GLint>;
+  GLuint Picture(const std::shared_ptr<const TImage>& picture, TTextureFilter mag,
+                 TTextureFilter min, GLint wrap);
   struct TPictureTexture {
     std::shared_ptr<const TImage> Picture;
     TGLTexture Texture;

@@ -1,6 +1,7 @@
 // Camera maths: orbit and zoom about the target object in world positions, and the view
 // and projection matrices the renderer draws with.
 #include "engine/scene/GLScene.h"
+#include "engine/scene/GLSceneViewer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -61,12 +62,27 @@ void TGLCamera::AdjustDistanceToTarget(float ratio) {
   SetAbsolutePosition(glm::vec3(target + double(ratio) * (camera - target)));
 }
 
-TGLCamera::TFrustum TGLCamera::Frustum(int viewWidth, int viewHeight) const {
-  const double width = std::max(viewWidth, 1);
-  const double height = std::max(viewHeight, 1);
+TGLCamera::TFrustum TGLCamera::Frustum(int windowWidth, int windowHeight) const {
+  const double width = kViewWidth;
+  const double height = kViewHeight;
   const double nearPlane =
       double(FocalLength) * 2.0 * kDotsPerInch / (kMillimetresPerInch * width);
-  return {float(nearPlane), float(nearPlane + DepthOfView), 0.5f, float(0.5 * height / width)};
+  const double halfHeight = 0.5 * height / width;
+  // The view is 1 wide at the near plane: width pixels of the view, scaled in the window.
+  const TViewFit fit = TViewFit::ForWindow(windowWidth, windowHeight);
+  const double pixelsPerUnit = width * fit.Scale;
+  const double windowWidthUnits = std::max(windowWidth, 1) / pixelsPerUnit;
+  const double windowHeightUnits = std::max(windowHeight, 1) / pixelsPerUnit;
+  const double left = -0.5 - fit.OffsetX / pixelsPerUnit;
+  const double top = halfHeight + fit.OffsetY / pixelsPerUnit;
+  return {float(nearPlane),
+          float(nearPlane + DepthOfView),
+          0.5f,
+          float(halfHeight),
+          float(left),
+          float(left + windowWidthUnits),
+          float(top - windowHeightUnits),
+          float(top)};
 }
 
 glm::mat4 TGLCamera::ViewMatrix() const {
@@ -86,7 +102,7 @@ glm::mat4 TGLCamera::ViewMatrix() const {
   return glm::lookAt(eye, eye + forward, up);
 }
 
-glm::mat4 TGLCamera::ProjectionMatrix(int viewWidth, int viewHeight) const {
-  const TFrustum f = Frustum(viewWidth, viewHeight);
-  return glm::frustum(-f.HalfWidth, f.HalfWidth, -f.HalfHeight, f.HalfHeight, f.Near, f.Far);
+glm::mat4 TGLCamera::ProjectionMatrix(int windowWidth, int windowHeight) const {
+  const TFrustum f = Frustum(windowWidth, windowHeight);
+  return glm::frustum(f.Left, f.Right, f.Bottom, f.Top, f.Near, f.Far);
 }

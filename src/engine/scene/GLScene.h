@@ -202,17 +202,20 @@ class TGLCamera : public TGLBaseSceneObject {
   void MoveAroundTarget(float pitchDegrees, float turnDegrees);
   // Places the camera at target + ratio * (camera - target), in world positions.
   void AdjustDistanceToTarget(float ratio);
-  // Near plane, far plane and the half extents of the view at the near plane,
-  // for a view of the given size in pixels at 96 dots per inch.
+  // Near plane, far plane, the half extents of the view (kViewWidth x kViewHeight at 96
+  // dots per inch) at the near plane, and the edges there of a window of the given size in
+  // pixels: the view lies in it as TViewFit places it, and the window's margins show more
+  // of the scene around it.
   struct TFrustum {
     float Near;
     float Far;
     float HalfWidth;
     float HalfHeight;
+    float Left, Right, Bottom, Top;
   };
-  TFrustum Frustum(int viewWidth, int viewHeight) const;
+  TFrustum Frustum(int windowWidth, int windowHeight) const;
   glm::mat4 ViewMatrix() const;
-  glm::mat4 ProjectionMatrix(int viewWidth, int viewHeight) const;
+  glm::mat4 ProjectionMatrix(int windowWidth, int windowHeight) const;
 };
 
 // A screen-space rectangle: Position.x/.y is its centre in view pixels (Y down).

@@ -12,3 +12,4 @@ struct TBuiltinFile {
 extern const TBuiltinFile BuiltinGrass;     // grass.jpg, 128 x 128
 extern const TBuiltinFile BuiltinConcrete;  // concrete.jpg, 256 x 256
 extern const TBuiltinFile BuiltinPointer;   // pointer.png, 16 x 20 RGBA
+extern const TBuiltinFile BuiltinIcon;      // the game's icon (packaging/icons), 64 x 64 RGBA
