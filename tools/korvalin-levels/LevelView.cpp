@@ -25,18 +25,30 @@ constexpr int kViewHeight = 625;
 const TScreenArea kLevelText{"the level text", 0, 0, 250, 130};
 const TScreenArea kTargetsText{"the targets line", 730, 0, kViewWidth, 40};
 
-// The panel's areas and buttons, as one rectangle across the view's width.
-TScreenArea PanelArea(const TIniFile& layout) {
+// The panel's areas and buttons in the view's lower half, as one rectangle across the
+// view's width; each button higher up (over the view, beside the texts) covers its own.
+std::vector<TScreenArea> PanelAreas(const TIniFile& layout) {
   std::vector<std::string> sections = {"AREA_ICONS", "AREA_MAIN_METHOD", "AREA_FUNCTION1",
                                        "AREA_FUNCTION2"};
   const int buttons = layout.ReadInteger("GENERAL", "CountInterfaceButtons", 0);
   for (int n : PresentSectionNumbers(layout, "INTERFACE_BUTTON", buttons))
     sections.push_back(NumberedSection("INTERFACE_BUTTON", n));
   float top = kViewHeight;
-  for (const std::string& section : sections)
-    if (layout.SectionExists(section))
-      top = std::min(top, static_cast<float>(layout.ReadInteger(section, "PosY", kViewHeight)));
-  return {"the panel", 0, top, kViewWidth, kViewHeight};
+  std::vector<TScreenArea> areas;
+  for (const std::string& section : sections) {
+    if (!layout.SectionExists(section)) continue;
+    const float y = static_cast<float>(layout.ReadInteger(section, "PosY", kViewHeight));
+    if (y >= kViewHeight / 2.0f) {
+      top = std::min(top, y);
+      continue;
+    }
+    const float x = static_cast<float>(layout.ReadInteger(section, "PosX", 0));
+    areas.push_back({"a button over the view", x, y,
+                     x + static_cast<float>(layout.ReadInteger(section, "Width", 0)),
+                     y + static_cast<float>(layout.ReadInteger(section, "Height", 0))});
+  }
+  areas.push_back({"the panel", 0, top, kViewWidth, kViewHeight});
+  return areas;
 }
 
 // --- The play camera --------------------------------------------------------------------------
@@ -155,7 +167,9 @@ struct TSight {
 }  // namespace
 
 std::vector<TScreenArea> CoveredAreas(const TIniFile& Layout) {
-  return {kLevelText, kTargetsText, PanelArea(Layout)};
+  std::vector<TScreenArea> areas = {kLevelText, kTargetsText};
+  for (const TScreenArea& area : PanelAreas(Layout)) areas.push_back(area);
+  return areas;
 }
 
 // --- The level's points -------------------------------------------------------------------------
