@@ -59,15 +59,16 @@ const TInterfaceButtonSpec InterfaceButtons[] = {
     {{540, 449, 84, 62}, "step.png", "step.png", 7},
     // Left of the pause and step buttons, in the gap beside the palette.
     {{318, 449, 122, 62}, "hint_1.png", "hint_2.png", 8},
-    // The band is full: these two sit at the view's right edge, below the target line,
-    // where the board never reaches.
-    {{740, 40, 168, 32}, "restore_1.png", "restore_2.png", 9},
-    {{740, 78, 168, 32}, "speed_1.png", "speed_1.png", 10},
+    // The band is full: these two sit at the view's right edge below the target line,
+    // where the level checker finds no lamp of the shipped levels in the play view.
+    {{772, 120, 136, 70}, "restore_1.png", "restore_2.png", 9},
+    {{772, 196, 136, 70}, "speed_1.png", "speed_1.png", 10},
 };
 // The buttons drawn over the view rather than in the band, by their index above.
 constexpr size_t FirstViewButton = 6;
-// The target line, right of the top texts: the view's buttons keep below it.
-const TRect TargetLine{740, 10, 170, 24};
+// The target line, right-aligned at the top right (at most "Цель: 28 ячеек, 99 команд"):
+// the view's buttons keep clear of it.
+const TRect TargetLine{640, 6, 276, 32};
 
 // The count text sits in the main area's caption row, right of its caption.
 constexpr int CountTextX = 128, CountTextY = 517;
