@@ -84,8 +84,6 @@ std::string TSuccessBanner::StarMaterial(const char* Image) {
   return Image;
 }
 
-// The plate's material and the star pictures join the library when a banner is first
-// shown, so that a panel that never shows one adds nothing to it.
 void TSuccessBanner::LoadMaterials() {
   if (FMaterialsLoaded || !FLibrary) return;
   FMaterialsLoaded = true;

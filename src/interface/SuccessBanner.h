@@ -20,6 +20,11 @@ class TSuccessBanner {
   // fonts and must outlive the banner.
   TSuccessBanner(TGLBaseSceneObject& Parent, TGLMaterialLibrary* Library, const THudLines& Lines);
 
+  // The plate's material and the star pictures join the library (once): when play is
+  // first shown, so that the library holds the same from the first level's start on, and
+  // a panel that is never shown adds nothing to it.
+  void LoadMaterials();
+
   // The title; "" hides the whole banner and clears its other lines.
   void Show(const std::string& Title);
   // The line below the stars ("Звёзды: 2 из 3").
@@ -40,7 +45,6 @@ class TSuccessBanner {
 
  private:
   TGLHUDText* AddText(const glm::vec4& Color, bool Big);
-  void LoadMaterials();
   std::string StarMaterial(const char* Image);
   void Arrange();
 

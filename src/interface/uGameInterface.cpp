@@ -621,7 +621,10 @@ void TGameInterface::SetSlotLimits(int Main, int Function1, int Function2) {
   }
 }
 
-void TGameInterface::SetVisible(bool Visible) { FRoot->Visible = Visible; }
+void TGameInterface::SetVisible(bool Visible) {
+  FRoot->Visible = Visible;
+  if (Visible && FBanner) FBanner->LoadMaterials();
+}
 
 void TGameInterface::SetCommandCountText(const std::string& Text) {
   if (FCountText) FCountText->Text = Text;
