@@ -56,8 +56,10 @@ std::string TProgramKeeper::BestText(int Level) const {
   for (size_t area = 0; area < best.Slots.size(); ++area) {
     std::string words;
     for (TCommandType command : best.Slots[area])
-      if (const char* name = CommandName(command))
-        words += (words.empty() ? "" : ", ") + std::string(name);
+      if (const char* name = CommandName(command)) {
+        if (!words.empty()) words += ", ";
+        words += name;
+      }
     if (!words.empty()) text += "\r" + std::string(areas[area]) + ": " + words;
   }
   return text;
