@@ -60,7 +60,11 @@ std::string TProgramKeeper::BestText(int Level) const {
         if (!words.empty()) words += ", ";
         words += name;
       }
-    if (!words.empty()) text += "\r" + std::string(areas[area]) + ": " + words;
+    if (words.empty()) continue;
+    text += '\r';
+    text += areas[area];
+    text += ": ";
+    text += words;
   }
   return text;
 }
