@@ -7,6 +7,7 @@
 #include "game/LampsLine.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
+#include "platform/Text.h"
 
 TRunControl::TRunControl(TBot& Robot, TLevel& Board, TGameInterface& Panel, TBoardMarks& Marks)
     : FRobot(Robot),
@@ -49,15 +50,22 @@ void TRunControl::Run(bool Paused) {
   ShowShortfall();
 }
 
+// The speed button has a picture for each speed.
 void TRunControl::SetSpeed(int Speed) {
   FRobot.SetSpeedFactor(Speed == 2 || Speed == 4 ? Speed : 1);
+  FPanel.ShowButtonPicture(gaSpeed, Format("speed_%d.png", this->Speed()));
 }
 
 int TRunControl::Speed() const { return FRobot.SpeedFactor(); }
 
-int TRunControl::Faster(int Speed) { return Speed >= 2 ? 4 : 2; }
-int TRunControl::Slower(int Speed) { return Speed >= 4 ? 2 : 1; }
-int TRunControl::NextRound(int Speed) { return Speed >= 4 ? 1 : Faster(Speed); }
+void TRunControl::Faster() { ChangeSpeed(Speed() >= 2 ? 4 : 2); }
+void TRunControl::Slower() { ChangeSpeed(Speed() >= 4 ? 2 : 1); }
+void TRunControl::NextSpeed() { ChangeSpeed(Speed() >= 4 ? 1 : Speed() * 2); }
+
+void TRunControl::ChangeSpeed(int Speed) {
+  SetSpeed(Speed);
+  if (OnSpeedChanged) OnSpeedChanged(this->Speed());
+}
 
 void TRunControl::EndHeldRun() {
   if (FRunning && FSequencer->Paused()) Stop();

@@ -1,8 +1,9 @@
 // The player's run: starting, stopping, resetting, pausing and stepping the program on the
-// board, the queue with the command under way, the counts of the latest run, and what a
-// run shows beside the robot: the run and pause buttons' pictures (both derived from the
-// run's state here, and only here), the slots being carried out, and the lamps line when
-// the program falls short. Whether a run is going is this object's to say.
+// board, the queue with the command under way, the counts of the latest run, the speed of
+// watching, and what a run shows beside the robot: the run, pause and speed buttons'
+// pictures (derived from the run's state and speed here, and only here), the slots being
+// carried out, and the lamps line when the program falls short. Whether a run is going is
+// this object's to say.
 #pragma once
 
 #include "program/Commands.h"
@@ -32,6 +33,8 @@ class TRunControl {
   std::function<void()> OnCompleted;
   // Raised as a run starts, its program read from the areas, before its first command.
   std::function<void()> OnStarted;
+  // Raised when the player changed the speed of watching, with the new speed.
+  std::function<void(int Speed)> OnSpeedChanged;
 
   // The run button: starts a run, or stops the one going (the robot back on its start,
   // the lamps off).
@@ -58,13 +61,14 @@ class TRunControl {
   // going goes on.
   void HideFeedback();
 
-  // The speed of watching: 1, 2 or 4 times the robot's own speeds (others count as 1).
+  // The speed of watching: 1, 2 or 4 times the robot's own speeds (others count as 1),
+  // shown on the speed button.
   void SetSpeed(int Speed);
   int Speed() const;
-  // The next speed up or down (kept at 1 and 4), and the next one round (4 goes to 1).
-  static int Faster(int Speed);
-  static int Slower(int Speed);
-  static int NextRound(int Speed);
+  // The player's steps of the speed: up or down (kept at 1 and 4), and round (4 goes to 1).
+  void Faster();
+  void Slower();
+  void NextSpeed();
 
   bool Running() const { return FRunning; }
   bool Paused() const;
@@ -80,6 +84,7 @@ class TRunControl {
   void EndFeedback();
   void ShowState();
   int PlacedSlots() const;
+  void ChangeSpeed(int Speed);
 
   TBot& FRobot;
   TLevel& FBoard;

@@ -133,7 +133,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FGameInterface->OnProgramEdited = [this] { FKeeper->Edited(); };
   FRun->OnStarted = [this] { FKeeper->RunStarted(BoardLevel()); };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
-  ShowSpeed();
+  FRun->OnSpeedChanged = [this](int Speed) { KeepSetting(SpeedSetting, Speed); };
   FGameStarted = false;
   ShowMenu();
 }
@@ -249,22 +249,11 @@ void TGame::Undo() { FKeeper->Undo(); }
 
 void TGame::Redo() { FKeeper->Redo(); }
 
-void TGame::Faster() { ChangeSpeed(TRunControl::Faster(Speed())); }
+void TGame::Faster() { FRun->Faster(); }
 
-void TGame::Slower() { ChangeSpeed(TRunControl::Slower(Speed())); }
+void TGame::Slower() { FRun->Slower(); }
 
-void TGame::NextSpeed() { ChangeSpeed(TRunControl::NextRound(Speed())); }
-
-void TGame::ChangeSpeed(int Speed) {
-  FRun->SetSpeed(Speed);
-  KeepSetting(SpeedSetting, FRun->Speed());
-  ShowSpeed();
-}
-
-// The speed button has a picture for each speed.
-void TGame::ShowSpeed() {
-  FGameInterface->ShowButtonPicture(gaSpeed, Format("speed_%d.png", FRun->Speed()));
-}
+void TGame::NextSpeed() { FRun->NextSpeed(); }
 
 int TGame::Speed() const { return FRun->Speed(); }
 

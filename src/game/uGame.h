@@ -164,8 +164,6 @@ class TGame {
   void Faster();
   void Slower();
   void NextSpeed();
-  void ChangeSpeed(int Speed);
-  void ShowSpeed();
   // The level on the board: the replayed one during a replay, else the game's.
   int BoardLevel() const;
 
