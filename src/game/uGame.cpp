@@ -6,6 +6,7 @@
 #include "engine/scene/GLSceneViewer.h"
 #include "game/BoardMarks.h"
 #include "game/LevelAids.h"
+#include "game/LevelSequence.h"
 #include "game/ProgressFile.h"
 #include "game/ProgramKeeper.h"
 #include "game/ProgressSaver.h"
@@ -17,18 +18,11 @@
 #include "menu/LevelSelect.h"
 #include "menu/uGameMenu.h"
 #include "platform/Paths.h"
-#include "platform/Text.h"
-#include "platform/WarningLog.h"
-
-#include <algorithm>
 
 TGame* Game = nullptr;
 
 namespace {
 const char* const ProgressFileName = "game.ini";
-
-// "команда", "команды" or "команд", as Russian says it after the number n.
-const char* CommandsWord(int n) { return WordForm(n, "команда", "команды", "команд"); }
 
 // The slots of the panel's program areas; none for an area the layout lacks.
 TSlotLimits PanelSlots(const TGameInterface& panel) {
@@ -131,7 +125,14 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
                                              ProgressFolder() + ProgramsFileName);
   FReplays->OnDescribeBest = [this](int Level) { return FKeeper->BestText(Level); };
   FGameInterface->OnProgramEdited = [this] { FKeeper->Edited(); };
-  FRun->OnStarted = [this] { FKeeper->RunStarted(BoardLevel()); };
+  FSequence = std::make_unique<TLevelSequence>(*FLevel, *FBot, *FGameInterface, *FRun, *FAids,
+                                               *FReplays, *FKeeper, *FProgress, *FHost);
+  FSequence->OnReset = [this](TResetStep Step) {
+    if (OnReset) OnReset(Step);
+  };
+  FSequence->OnGameEnded = [this] { EndGame(); };
+  FSequence->OnRefused = [this] { LeaveRefusedLevel(); };
+  FRun->OnStarted = [this] { FKeeper->RunStarted(FSequence->BoardLevel()); };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
   FRun->OnSpeedChanged = [this](int Speed) { KeepSetting(SpeedSetting, Speed); };
   FGameStarted = false;
@@ -140,6 +141,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
 
 // The objects that use others go first.
 TGame::~TGame() {
+  FSequence.reset();
   FKeeper.reset();
   FAids.reset();
   FReplays.reset();
@@ -271,124 +273,45 @@ void TGame::ShowHint() { FAids->ShowHint(); }
 
 // --- Levels -----------------------------------------------------------------------------
 
-void TGame::LoadLevel() {
-  FReplays->Finish();
-  FReplays->NoteBoard(false);
-  if (FCurrentLevel == 1) FTotalCommands = 0;
-  const std::string file = LevelFile(FCurrentLevel);
-  if (!FileExists(file)) {
-    FAids->Clear();
-    FRun->HideFeedback();
-    EndGame();
-    return;
-  }
-  if (!LoadBoard(file, TBoardKind::Game)) return;
-  FProgress->NoteLevelPlayed();
-  FGameInterface->SetCommandCountText(Format("Всего команд: %d", FTotalCommands));
-}
-
-// Rebuilds the board from File, puts the robot and the panel back and starts the level's
-// aids; a file that can't be played is refused. True when the level can be played.
-bool TGame::LoadBoard(const std::string& File, TBoardKind Kind) {
-  FAids->Clear();
-  FReplays->NoteBoard(Kind == TBoardKind::Replay);
-  const bool playable = FLevel->LoadFromFile(File);
-  ResetRobotAndPanel();
-  if (!playable) {
-    RefuseLevel(File);
-    return false;
-  }
-  FLevelText = Format("Уровень: %d", BoardLevel());
-  FHost->SetAltText(FLevelText);
-  FKeeper->LevelLoaded(BoardLevel(), Kind == TBoardKind::Replay);
-  FAids->Start();
-  return true;
-}
-
-// After the board: the robot goes to the new start, then the panel opens the level's slots
-// and its run is reset.
-void TGame::ResetRobotAndPanel() {
-  FBot->ResetToStart();
-  if (OnReset) OnReset(TResetStep::Robot);
-  const TSlotLimits& limits = FLevel->SlotLimits();
-  FGameInterface->SetSlotLimits(limits.Main, limits.Function1, limits.Function2);
-  FGameInterface->ResetRun();
-  if (OnReset) OnReset(TResetStep::Panel);
-  FRun->Forget();
-}
-
-// No such level: the game is finished. The last level stays in view behind the menu.
-void TGame::EndGame() {
-  FHost->Say("Ты кончил", "Поздравляю чел !! Ты кончил !!");
-  FCurrentLevel = 1;
-  FTotalCommands = 0;
-  // Even when the progress can't be written the player gets the menu back; the file keeps
-  // its previous complete content.
-  SaveProgress();
-  ShowMenu();
-  FGameStarted = false;
-}
-
-// A level file that can't be played (unreadable, not a level, no lamp to light) is said
-// and left; the stored progress stays as it is, and Continue reads it again.
-void TGame::RefuseLevel(const std::string& file) {
-  WarningLog::Warn(file, FLevel->LoadError());
-  FHost->Say(TGameHost::ErrorCaption,
-             Format("Не удалось загрузить уровень из файла %s.", file.c_str()));
-  ShowMenu();
-  FGameStarted = false;
-}
-
-// A stored level without a file goes back to the highest level below it that has one, and
-// says so; the progress file is not touched.
-void TGame::StepBackToExistingLevel() {
-  const int play = LevelToPlay(FCurrentLevel, ExistingLevels());
-  if (play == FCurrentLevel) return;
-  const std::string missing = DataPath(LevelFileName(FCurrentLevel));
-  FCurrentLevel = play;
-  FHost->SayProblem(missing, Format("Нет файла уровня %s. Загружен уровень %d.", missing.c_str(), play));
-}
+void TGame::LoadLevel() { FSequence->LoadLevel(); }
 
 void TGame::NextLevel() {
   if (FReplays->Level() > 0) {
     FinishReplay();
     return;
   }
-  const std::string completed = CompletionText(FCurrentLevel, FRun->LevelCommands());
-  const TBannerResult result = GradeCompletion(FCurrentLevel);
-  const std::string stars = StarsText(FLastStars, FAids->HintUsed());
-  ++FCurrentLevel;
-  FTotalCommands += FRun->LevelCommands();
-  const bool ended = !FileExists(LevelFile(FCurrentLevel));
-  LoadLevel();
-  // At the end of the game the last board stays, and the robot and the panel are put back
-  // on it.
-  if (ended) ResetRobotAndPanel();
+  const TCompletion completion = FSequence->CompleteLevel();
   // Over the new board only: the end of the game and a refused level have said their box.
-  if (FMode == gmPlay) FAids->ShowBanner(completed, stars, result);
+  if (FMode == gmPlay) ShowBanner(completion);
+}
+
+void TGame::ShowBanner(const TCompletion& Completion) {
+  FAids->ShowBanner(Completion.Text, Completion.Stars, Completion.Result);
+}
+
+// The game is finished: the progress is saved and the menu shown. Even when the progress
+// can't be written the player gets the menu back; the file keeps its previous complete
+// content.
+void TGame::EndGame() {
+  SaveProgress();
+  ShowMenu();
+  FGameStarted = false;
+}
+
+void TGame::LeaveRefusedLevel() {
+  ShowMenu();
+  FGameStarted = false;
 }
 
 std::string TGame::CompletionText(int Level, int Commands) {
-  return Format("Уровень %d пройден: %d %s", Level, Commands, CommandsWord(Commands));
-}
-
-// The stars of the level just completed, kept as its best where they or the count are
-// better; and what the banner says of them. A first completion is no new best.
-TBannerResult TGame::GradeCompletion(int Level) {
-  const int commands = FRun->LevelCommands();
-  FLastStars = FAids->StarsFor(FRun->LevelSlots(), commands);
-  const bool hadBest = FProgress->Best().Find(Level) != nullptr;
-  const bool better = FProgress->RecordBest(Level, commands, FLastStars);
-  FKeeper->Completed(Level, FRun->LevelSlots(), commands);
-  return {FLastStars, ResultText(commands, FAids->Targets().Commands), hadBest && better};
+  return TLevelSequence::CompletionText(Level, Commands);
 }
 
 // --- New game and continue ------------------------------------------------------------------
 
 void TGame::NewGame() {
   StartPlay();
-  FCurrentLevel = 1;
-  FTotalCommands = 0;
+  FSequence->SetProgress({1, 0});
   FGameInterface->SetCommandCountText("Всего команд: 0");
   FGameStarted = true;
   LoadLevel();
@@ -403,26 +326,21 @@ void TGame::ContinueGame() {
   }
   ReadProgress();
   FGameStarted = true;
-  StepBackToExistingLevel();
+  FSequence->StepBackToExistingLevel();
   LoadLevel();
 }
 
-void TGame::ReadProgress() {
-  const TProgress stored = FProgress->Read();
-  // A level below 1 counts as the first.
-  FCurrentLevel = std::max(1, stored.Level);
-  FTotalCommands = stored.Total;
-}
+void TGame::ReadProgress() { FSequence->SetProgress(FProgress->Read()); }
 
 // --- Saving -------------------------------------------------------------------------------
 
-bool TGame::SaveProgress() { return FSaver->Save({FCurrentLevel, FTotalCommands}); }
+bool TGame::SaveProgress() { return FSaver->Save(FSequence->Progress()); }
 
 void TGame::Quit() {
-  if (FSaver->SaveBeforeQuit({FCurrentLevel, FTotalCommands})) FHost->CloseMainWindow();
+  if (FSaver->SaveBeforeQuit(FSequence->Progress())) FHost->CloseMainWindow();
 }
 
-void TGame::EndSession() { FSaver->EndSession({FCurrentLevel, FTotalCommands}); }
+void TGame::EndSession() { FSaver->EndSession(FSequence->Progress()); }
 
 int TGame::Setting(const std::string& Key, int Default) const {
   return FProgress->Setting(Key, Default);
@@ -445,7 +363,7 @@ void TGame::Progress(double DeltaTime, double) {
   // The tiles cover the view: no level text beside them.
   FHost->SetAltText(FLevelSelect->Visible()
                         ? std::string()
-                        : FLevelText + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
+                        : FSequence->LevelText() + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
 }
 
 // --- The level select and replays ---------------------------------------------------------
@@ -459,7 +377,7 @@ void TGame::ShowLevelSelect() {
   FAids->HideHint();
   FGameInterface->SetVisible(false);
   FGameMenu->Hide();
-  FReplays->ShowTiles(FCurrentLevel, LastConsecutiveLevel(ExistingLevels()));
+  FReplays->ShowTiles(FSequence->Level(), LastConsecutiveLevel(ExistingLevels()));
   FMode = gmMenu;
 }
 
@@ -468,21 +386,16 @@ void TGame::StartReplay(int Level) {
   if (!FileExists(file)) return;  // taken away since the tiles were shown
   StartPlay();
   FReplays->Start(Level);
-  if (!LoadBoard(file, TBoardKind::Replay)) FReplays->Finish();
+  if (!FSequence->LoadBoard(file, TLevelSequence::TBoardKind::Replay)) FReplays->Finish();
 }
 
 // The replayed level stays on the board, with the banner over it for its time, then behind
 // the tiles, which show its new best. A replay completed while the menu is shown only
 // keeps its best.
 void TGame::FinishReplay() {
-  const int level = FReplays->Level();
-  const std::string completed = CompletionText(level, FRun->LevelCommands());
-  const TBannerResult result = GradeCompletion(level);
-  const std::string stars = StarsText(FLastStars, FAids->HintUsed());
-  FReplays->Finish();
-  ResetRobotAndPanel();
+  const TCompletion completion = FSequence->CompleteReplay();
   if (FMode != gmPlay) return;
-  FAids->ShowBanner(completed, stars, result);
+  ShowBanner(completion);
   FTilesAfterBanner = true;
 }
 
@@ -505,7 +418,10 @@ bool TGame::Paused() const { return FRun->Paused(); }
 const TArrCommands& TGame::Queue() const { return FRun->Queue(); }
 const std::string& TGame::ProgressFile() const { return FProgress->FileName(); }
 int TGame::ReplayLevel() const { return FReplays->Level(); }
-int TGame::BoardLevel() const { return FReplays->Level() > 0 ? FReplays->Level() : FCurrentLevel; }
+int TGame::CurrentLevel() const { return FSequence->Level(); }
+int TGame::TotalCommands() const { return FSequence->Total(); }
+const std::string& TGame::LevelText() const { return FSequence->LevelText(); }
+int TGame::LastStars() const { return FSequence->LastStars(); }
 TLampsLine& TGame::Lamps() const { return FRun->Lamps(); }
 const TLevelTargets& TGame::Targets() const { return FAids->Targets(); }
 const TArrCommands& TGame::ShortestProgram() const { return FAids->ShortestProgram(); }

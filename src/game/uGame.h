@@ -1,12 +1,13 @@
 // The game controller: composes the robot, the board, the panel, the menu, the run, the
-// level aids and the progress file; switches between menu and play; dispatches the panel's
-// buttons, the menu's items and the keys from one action table; loads the levels in
-// sequence (and a level again for a replay); and steps the frame.
+// level aids, the level sequence and the progress file; switches between menu and play;
+// dispatches the panel's buttons, the menu's items and the keys from one action table;
+// shows what the level sequence says of a completion; and steps the frame.
 #pragma once
 
 #include "game/Actions.h"
 #include "game/GameHost.h"
 #include "game/LevelResults.h"
+#include "game/LevelSequence.h"
 #include "platform/Mouse.h"
 #include "platform/WindowSystem.h"
 #include "program/Commands.h"
@@ -35,12 +36,8 @@ class TProgressFile;
 class TProgressSaver;
 class TProgramKeeper;
 class TBestResults;
-struct TBannerResult;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
-
-// What a level change puts back after the board, in order.
-enum class TResetStep { Robot, Panel };
 
 class TGame {
  public:
@@ -81,14 +78,14 @@ class TGame {
   void StartPlay();
 
   TGameMode Mode() const { return FMode; }
-  int CurrentLevel() const { return FCurrentLevel; }
-  int TotalCommands() const { return FTotalCommands; }
+  int CurrentLevel() const;
+  int TotalCommands() const;
   int LevelCommands() const;
   bool GameStarted() const { return FGameStarted; }
   bool Running() const;
   bool Paused() const;
   const TArrCommands& Queue() const;
-  const std::string& LevelText() const { return FLevelText; }
+  const std::string& LevelText() const;
   // Beside the executable, or in the user's data folder where that is read-only.
   const std::string& ProgressFile() const;
 
@@ -109,7 +106,7 @@ class TGame {
   const TArrCommands& ShortestProgram() const;
   void WaitForTargets();
   // The stars of the last completed level: 0 when it had no target to be graded by.
-  int LastStars() const { return FLastStars; }
+  int LastStars() const;
   const TBestResults& BestResults() const;
   void ShowHint();
   THintDisplay& Hint() const;
@@ -135,19 +132,15 @@ class TGame {
   std::function<void(TResetStep)> OnReset;
 
  private:
-  enum class TBoardKind { Game, Replay };
   struct TAction;
   struct TKeyBinding;
   static const TAction kActions[];
   static const TKeyBinding kKeys[];
 
   void Perform(int Action, bool FromPanel);
-  bool LoadBoard(const std::string& File, TBoardKind Kind);
-  void ResetRobotAndPanel();
+  void ShowBanner(const TCompletion& Completion);
   void EndGame();
-  void RefuseLevel(const std::string& file);
-  void StepBackToExistingLevel();
-  TBannerResult GradeCompletion(int Level);
+  void LeaveRefusedLevel();
   void ShowRobot(bool Visible);
   void BannerEnded();
   void ReadProgress();
@@ -164,19 +157,13 @@ class TGame {
   void Faster();
   void Slower();
   void NextSpeed();
-  // The level on the board: the replayed one during a replay, else the game's.
-  int BoardLevel() const;
 
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned
   TGLMaterialLibrary* FMaterialLibrary; // not owned
   TGameHost* FHost;                     // not owned
   TGameMode FMode = gmMenu;
-  int FCurrentLevel = 1;
-  int FTotalCommands = 0;
   bool FGameStarted = false;
-  std::string FLevelText;
-  int FLastStars = 0;
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
@@ -190,6 +177,7 @@ class TGame {
   std::unique_ptr<TProgressFile> FProgress;
   std::unique_ptr<TProgressSaver> FSaver;
   std::unique_ptr<TProgramKeeper> FKeeper;
+  std::unique_ptr<TLevelSequence> FSequence;
 };
 
 // The one controller, set by the main window that owns it.
