@@ -3,7 +3,7 @@
 // against trying every program on small random boards.
 #include "HeadlessBoard.h"
 #include "LevelFixture.h"
-#include "ProgramSearch.h"
+#include "level/ProgramSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // the solver's shortest program also completes it, in exactly its own length.
 #include "LevelCheck.h"
 #include "LevelFixture.h"
-#include "ProgramLimits.h"
 #include "ProgramRun.h"
 #include "ReferenceSolutions.h"
+#include "level/ProgramLimits.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 

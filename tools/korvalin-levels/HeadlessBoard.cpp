@@ -1,6 +1,6 @@
 #include "HeadlessBoard.h"
 
-#include "ProgramLimits.h"
+#include "level/ProgramLimits.h"
 #include "resources/uTextures.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "LevelCheck.h"
 
 #include "HeadlessBoard.h"
-#include "ProgramLimits.h"
+#include "level/ProgramLimits.h"
 #include "platform/NumberedSections.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"

@@ -4,8 +4,8 @@
 // level's slot limits, checked against the target and the function it says it needs.
 #pragma once
 
-#include "ProgramSearch.h"
 #include "level/LevelSolver.h"
+#include "level/ProgramSearch.h"
 #include "level/uLevel.h"
 
 #include <optional>

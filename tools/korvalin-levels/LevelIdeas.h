@@ -10,7 +10,7 @@
 // to kMaxListedPrograms of them. The work is counted against the slot search's bounds.
 #pragma once
 
-#include "ProgramSearch.h"
+#include "level/ProgramSearch.h"
 
 #include <bitset>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // Sections: usage text, check, run, argument handling.
 #include "Course.h"
 #include "LevelCheck.h"
-#include "ProgramLimits.h"
 #include "ProgramRun.h"
+#include "level/ProgramLimits.h"
 #include "program/ProgramText.h"
 #include "platform/Paths.h"
 

@@ -1,4 +1,4 @@
-#include "ProgramLimits.h"
+#include "level/ProgramLimits.h"
 
 #include "level/uLevel.h"
 #include "platform/IniFile.h"

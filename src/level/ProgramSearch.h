@@ -13,7 +13,7 @@
 #pragma once
 
 #include "level/LevelSolver.h"
-#include "ProgramLimits.h"
+#include "level/ProgramLimits.h"
 
 #include <cstdint>
 #include <optional>

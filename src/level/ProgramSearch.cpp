@@ -1,6 +1,6 @@
 // Sections: counted work, the reachable positions, function bodies by effect, the main
 // program's search, the three phases (main alone, with function 1, with function 2).
-#include "ProgramSearch.h"
+#include "level/ProgramSearch.h"
 
 #include <algorithm>
 #include <array>
