@@ -290,7 +290,15 @@ load_layout() {
 
 # Where the pointer rests between steps: top right, away from the menu, the board and texts.
 rest_pointer() {
-  pointer mousemove --window "$WID" 890 40
+  local out _
+  if ! out=$(timeout 10 xdotool mousemove --window "$WID" 890 40 2>&1); then
+    # A choice that ends the game (the exit) may have closed its window already.
+    for _ in $(seq 20); do
+      game_alive || return 0
+      sleep 0.1
+    done
+    fail "xdotool mousemove --window $WID 890 40: $out"
+  fi
   sleep 0.25
 }
 
