@@ -6,6 +6,7 @@
 #include "level/BoardFixture.h"
 
 #include <cstdlib>
+#include <random>
 #include <string>
 
 namespace levelstest {
@@ -47,6 +48,28 @@ inline std::string ManyLamps(int count) {
   std::string lamps;
   for (int n = 1; n <= count; ++n) lamps += Lamp(n, (n - 1) / 8 + 1, (n - 1) % 8 + 1);
   return LevelText(4, 4, 1, 0, count, lamps);
+}
+
+// A small random board in the middle of the field: six stacks of up to two blocks, Lamps
+// lamps and a start, all on cells 2..5. One draw per statement: the order in which a call's
+// arguments are worked out is the compiler's, and the boards must be the same under every
+// compiler.
+inline std::string RandomSmallBoard(std::mt19937& random,
+                                    std::uniform_int_distribution<int>& lamps) {
+  std::uniform_int_distribution<int> cell(2, 5), height(0, 2), heading(1, 4);
+  const auto draw = [&random](auto& distribution) { return distribution(random); };
+  std::string sections;
+  for (int n = 1; n <= 6; ++n) {
+    const int h = draw(height), x = draw(cell), y = draw(cell);
+    sections += Block(n, h, x, y);
+  }
+  const int count = draw(lamps);
+  for (int n = 1; n <= count; ++n) {
+    const int x = draw(cell), y = draw(cell);
+    sections += Lamp(n, x, y);
+  }
+  const int startX = draw(cell), startY = draw(cell), startHeading = draw(heading);
+  return LevelText(startX, startY, startHeading, 6, count, sections);
 }
 
 // Words that must parse; a typo in a test's table fails the test that uses it.

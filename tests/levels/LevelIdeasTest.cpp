@@ -166,29 +166,14 @@ TEST(ProgramCensus, CountsEveryProgramOfTheFewestSlotsAndTheirIdeas) {
       LevelText(2, 2, 1, 0, 4, Lamp(1, 3, 2) + Lamp(2, 4, 2) + Lamp(3, 5, 2) + Lamp(4, 6, 2));
   ExpectCensusAgrees(rowOfFour, {{2, 2, 2}}, several, withIdeas);
   std::mt19937 random(11);
-  std::uniform_int_distribution<int> cell(2, 5), height(0, 2), lamps(2, 3), heading(1, 4);
+  std::uniform_int_distribution<int> lamps(2, 3);
   const struct {
     TProgramLimits Limits;
     int Boards;
   } kRounds[] = {{{{3, 2, 2}}, 8}, {{{2, 2, 2}}, 8}};
   for (const auto& round : kRounds)
-    for (int trial = 0; trial < round.Boards; ++trial) {
-      // One draw per statement, so the boards are the same under every compiler.
-      const auto draw = [&random](auto& distribution) { return distribution(random); };
-      std::string sections;
-      for (int n = 1; n <= 6; ++n) {
-        const int h = draw(height), x = draw(cell), y = draw(cell);
-        sections += Block(n, h, x, y);
-      }
-      const int count = draw(lamps);
-      for (int n = 1; n <= count; ++n) {
-        const int x = draw(cell), y = draw(cell);
-        sections += Lamp(n, x, y);
-      }
-      const int startX = draw(cell), startY = draw(cell), startHeading = draw(heading);
-      ExpectCensusAgrees(LevelText(startX, startY, startHeading, 6, count, sections), round.Limits,
-                         several, withIdeas);
-    }
+    for (int trial = 0; trial < round.Boards; ++trial)
+      ExpectCensusAgrees(RandomSmallBoard(random, lamps), round.Limits, several, withIdeas);
   // The boards are not all so plain that counting and ideas could not go wrong.
   EXPECT_GE(several, 3);
   EXPECT_GE(withIdeas, 3);

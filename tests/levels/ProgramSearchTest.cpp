@@ -187,7 +187,7 @@ int FewestByTryingAll(const TMoveRules& rules, const TProgramLimits& limits) {
 // that many need the functions, one calling the other either way round.
 TEST(SlotSearchAgainstTryingAll, AgreesOnRandomBoards) {
   std::mt19937 random(5);
-  std::uniform_int_distribution<int> cell(2, 5), height(0, 2), lamps(1, 3), heading(1, 4);
+  std::uniform_int_distribution<int> lamps(1, 3);
   const struct {
     TProgramLimits Limits;
     int Boards;
@@ -195,21 +195,7 @@ TEST(SlotSearchAgainstTryingAll, AgreesOnRandomBoards) {
   int needingFunction2 = 0;
   for (const auto& round : kRounds)
     for (int trial = 0; trial < round.Boards; ++trial) {
-      // One draw per statement: the order in which a call's arguments are worked out is
-      // the compiler's, and the boards must be the same under every compiler.
-      const auto draw = [&random](auto& distribution) { return distribution(random); };
-      std::string sections;
-      for (int n = 1; n <= 6; ++n) {
-        const int h = draw(height), x = draw(cell), y = draw(cell);
-        sections += Block(n, h, x, y);
-      }
-      const int count = draw(lamps);
-      for (int n = 1; n <= count; ++n) {
-        const int x = draw(cell), y = draw(cell);
-        sections += Lamp(n, x, y);
-      }
-      const int startX = draw(cell), startY = draw(cell), startHeading = draw(heading);
-      const std::string text = LevelText(startX, startY, startHeading, 6, count, sections);
+      const std::string text = RandomSmallBoard(random, lamps);
       const boardtest::TTempFolder folder;
       THeadlessBoard board;
       board.Load(folder.Write("Level01.level", text));
