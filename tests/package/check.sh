@@ -9,14 +9,7 @@
 set -uo pipefail
 
 dir=$1
-work=$(mktemp -d "${TMPDIR:-/tmp}/korvalin-package-check.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh" package-check
 
 # Fails with the tool's report unless it said nothing and ended with 0.
 expect_silence() {
@@ -94,5 +87,4 @@ for log in configure.log build.log cpack.log; do
   fi
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS: the package is clean for lintian, desktop-file-validate and appstreamcli"
+end_checks "the package is clean for lintian, desktop-file-validate and appstreamcli"

@@ -7,14 +7,7 @@ set -uo pipefail
 
 gen_art=$1
 committed=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/korvalin-icons.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh" icons
 
 for tool in identify compare rsvg-convert; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh)"; exit 1; }
@@ -42,5 +35,4 @@ echo "  SVG against the 256-pixel PNG: RMSE $rmse, $apart of 65536 pixels more t
 awk -v r="$rmse" 'BEGIN { exit !(r < 0.02) }' || fail "the SVG does not draw the PNG's icon (RMSE $rmse)"
 [ "$apart" -lt 655 ] || fail "the SVG and the PNG differ clearly in $apart pixels"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS: the icons are gen-art's, at every size and as SVG"
+end_checks "the icons are gen-art's, at every size and as SVG"

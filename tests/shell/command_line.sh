@@ -11,14 +11,7 @@ game=$1
 manpage=$2
 version=$3
 limit=15
-work=$(mktemp -d "${TMPDIR:-/tmp}/korvalin-cli.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh" cli
 
 # Runs the game with the arguments given, no display and no video driver asked for; sets
 # STATUS, and OUT and ERR to the two streams' files.
@@ -92,5 +85,4 @@ for word in F1 F2 Space S "Right arrow" Home Escape "double right-click" wheel "
   grep -Fwq -- "$word" "$work/man" || fail "the manual page does not name '$word'"
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS: the options answer without a display, and the help and the page name them all"
+end_checks "the options answer without a display, and the help and the page name them all"
