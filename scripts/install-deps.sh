@@ -19,7 +19,7 @@ TESTS=(
   libjpeg-turbo-progs
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick librsvg2-bin
+  xvfb xdotool x11-utils imagemagick librsvg2-bin openbox
 )
 
 case "${1:-all}" in

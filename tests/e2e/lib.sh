@@ -124,10 +124,8 @@ find_window() {
   WID=""
   WID=$(timeout 20 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -1)
   [ -n "$WID" ] || fail "no window of the game appeared"
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(timeout 5 xdotool getwindowgeometry --shell "$WID")"
-  [ "$WIDTH" = 916 ] && [ "$HEIGHT" = 625 ] || fail "window is ${WIDTH}x${HEIGHT}, not 916x625"
-  CROP="${WIDTH}x${HEIGHT}+${X}+${Y}"
+  update_crop
+  [[ "$CROP" == 916x625+* ]] || fail "window is ${CROP%%+*}, not 916x625"
 }
 
 # Waits up to $2 seconds (15 unless given) for the window to show a drawn frame (not all
@@ -286,6 +284,37 @@ window_gone() {
 load_layout() {
   PROG=$1
   eval "$(timeout 10 python3 "$E2E_DIR/layout.py" "$PROG")" || fail "cannot read the layout of $PROG"
+}
+
+# The window's place on the screen and its size as CROP. xwininfo's absolute corner is the
+# client area's also under a window manager, where xdotool's position is off by the frame.
+update_crop() {
+  local info x y w h
+  info=$(timeout 5 xwininfo -id "$WID" 2>/dev/null) || fail "xwininfo -id $WID failed"
+  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  CROP="${w}x${h}+${x}+${y}"
+}
+# Every layout position (NAME_X, NAME_Y in view pixels) moved to the window pixel where the
+# game draws it at width x height: scaled by min(w / 916, h / 625), centred across, at the
+# bottom.
+scale_layout() {
+  local name pairs=()
+  for name in $(compgen -v | grep -E '_(X|Y)$'); do
+    [[ "${!name}" =~ ^-?[0-9]+$ ]] && pairs+=("$name=${!name}")
+  done
+  # One interpreter for all of them: a start of python3 costs up to seconds on a loaded machine.
+  eval "$(timeout 30 python3 -c "
+import math, sys
+w, h = int(sys.argv[1]), int(sys.argv[2])
+s = min(w / 916, h / 625)
+for pair in sys.argv[3:]:
+    name, v = pair.split('=')
+    o = (w - 916 * s) / 2 if name.endswith('_X') else h - 625 * s
+    print(f'{name}={math.floor(o + s * (int(v) + 0.5))}')" "$1" "$2" "${pairs[@]}")" ||
+    fail "cannot scale the layout to $1 x $2"
 }
 
 # Where the pointer rests between steps: top right, away from the menu, the board and texts.

@@ -10,29 +10,6 @@ source "$(dirname "$0")/lib.sh"
 prepare_game "$build"
 NEW_W=1280 NEW_H=720
 
-# The window's place and size as CROP, after a change of size.
-update_crop() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(timeout 5 xdotool getwindowgeometry --shell "$WID")"
-  CROP="${WIDTH}x${HEIGHT}+${X}+${Y}"
-}
-# Every layout position (NAME_X, NAME_Y in view pixels) moved to the window pixel where the
-# game draws it at width x height: scaled by min(w / 916, h / 625), centred across, at the
-# bottom.
-scale_layout() {
-  local name value
-  for name in $(compgen -v | grep -E '_(X|Y)$'); do
-    value=${!name}
-    [[ "$value" =~ ^-?[0-9]+$ ]] || continue
-    printf -v "$name" '%s' "$(python3 -c "
-import math, sys
-w, h, v, axis = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
-s = min(w / 916, h / 625)
-o = (w - 916 * s) / 2 if axis == 'X' else h - 625 * s
-print(math.floor(o + s * (v + 0.5)))" "$1" "$2" "$value" "${name##*_}")"
-  done
-}
-
 start_game "$WORK/game"
 wait_drawn first-frame
 icon=$(timeout 5 xprop -id "$WID" _NET_WM_ICON 2>&1 | head -1)
