@@ -39,8 +39,6 @@ class TGLSceneViewer {
   // The window's size in its own units (in which mouse positions come) and in pixels
   // drawn, more of them on a display that scales its desktop.
   void SetWindowSize(int width, int height, int drawableWidth, int drawableHeight);
-  int DrawableWidth() const { return FDrawableWidth; }
-  int DrawableHeight() const { return FDrawableHeight; }
   // How the view lies in the pixels drawn.
   TViewFit Fit() const { return TViewFit::ForWindow(FDrawableWidth, FDrawableHeight); }
   // The view pixel under a mouse position given in the window's units.
