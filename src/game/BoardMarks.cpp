@@ -49,8 +49,8 @@ void AddBar(TGLDummyCube& parent, TGLMaterialLibrary* library, const TMarkLook& 
 
 TBoardMarks::TBoardMarks(TGLMaterialLibrary* MaterialLibrary, TBot& Robot, const TLevel& Board)
     : FMaterialLibrary(MaterialLibrary), FRobot(Robot), FBoard(Board) {
-  BuildArrow(MaterialLibrary);
-  BuildRefused(MaterialLibrary);
+  BuildArrow();
+  BuildRefused();
 }
 
 TBoardMarks::~TBoardMarks() {
@@ -60,23 +60,23 @@ TBoardMarks::~TBoardMarks() {
 
 // The carrier's +Z is the robot's heading: a shaft from behind the robot's feet to the
 // front edge of its cell, and a head of two barbs meeting at the tip.
-void TBoardMarks::BuildArrow(TGLMaterialLibrary* MaterialLibrary) {
+void TBoardMarks::BuildArrow() {
   FArrow = FRobot.Carrier()->AddNewChild<TGLDummyCube>();
   FArrow->Name = "dcHeading";
   FArrow->Position = glm::vec3(0.0f, kArrowLift, 0.0f);
-  AddBar(*FArrow, MaterialLibrary, kArrowMaterial, 0.0f, 0.07f, 0.07f, 0.62f, 0.0f);
-  AddBar(*FArrow, MaterialLibrary, kArrowMaterial, 0.085f, 0.3f, 0.07f, 0.26f, 45.0f);
-  AddBar(*FArrow, MaterialLibrary, kArrowMaterial, -0.085f, 0.3f, 0.07f, 0.26f, -45.0f);
+  AddBar(*FArrow, FMaterialLibrary, kArrowMaterial, 0.0f, 0.07f, 0.07f, 0.62f, 0.0f);
+  AddBar(*FArrow, FMaterialLibrary, kArrowMaterial, 0.085f, 0.3f, 0.07f, 0.26f, 45.0f);
+  AddBar(*FArrow, FMaterialLibrary, kArrowMaterial, -0.085f, 0.3f, 0.07f, 0.26f, -45.0f);
 }
 
 // The cross rides on the carrier too, so that the scene's own groups stay as they are; it
 // is kept in place on the board while the robot moves (see PlaceRefused).
-void TBoardMarks::BuildRefused(TGLMaterialLibrary* MaterialLibrary) {
+void TBoardMarks::BuildRefused() {
   FRefused = FRobot.Carrier()->AddNewChild<TGLDummyCube>();
   FRefused->Name = "dcRefused";
   FRefused->Visible = false;
-  AddBar(*FRefused, MaterialLibrary, kRefusedMaterial, 0.0f, 0.0f, 0.12f, 0.75f, 45.0f);
-  AddBar(*FRefused, MaterialLibrary, kRefusedMaterial, 0.0f, 0.0f, 0.12f, 0.75f, -45.0f);
+  AddBar(*FRefused, FMaterialLibrary, kRefusedMaterial, 0.0f, 0.0f, 0.12f, 0.75f, 45.0f);
+  AddBar(*FRefused, FMaterialLibrary, kRefusedMaterial, 0.0f, 0.0f, 0.12f, 0.75f, -45.0f);
 }
 
 void TBoardMarks::ShowRefused(int X, int Y) {
