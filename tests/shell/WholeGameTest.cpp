@@ -92,7 +92,9 @@ class WholeGame : public ::testing::Test {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     std::replace(name.begin(), name.end(), '/', '_');  // parameterised names
-    folder = fs::temp_directory_path() / ("korvalin-wholegame-" + name);
+    // The process id keeps runs from other checkouts at the same time out of this folder.
+    folder = fs::temp_directory_path() /
+             ("korvalin-wholegame-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const char* dir : {"levels", "gui", "models", "textures"})
