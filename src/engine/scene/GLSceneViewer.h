@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 class TGLCamera;
 
 // The 3D view's size in pixels: the screen (HUD) coordinates of the overlay, the mouse and
@@ -29,6 +31,11 @@ struct TViewFit {
   // The view pixel that holds the point (x, y) of the window's pixels.
   glm::ivec2 ViewPixelAt(double x, double y) const;
 };
+
+// Where a point of the world falls in the view's pixels (Y down) through viewProjection, a
+// camera's projection for the view times its view matrix; nothing when it lies behind the
+// camera.
+std::optional<glm::vec2> ViewPixelOf(const glm::mat4& viewProjection, const glm::vec3& point);
 
 class TGLSceneViewer {
  public:
