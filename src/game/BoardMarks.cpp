@@ -15,8 +15,8 @@ struct TMarkLook {
   const char* Name;
   glm::vec4 Color;
 };
-const TMarkLook kArrowMaterial{"HeadingMark", {0.06f, 0.07f, 0.12f, 1.0f}};
-const TMarkLook kRefusedMaterial{"RefusedMark", {0.9f, 0.08f, 0.08f, 1.0f}};
+const TMarkLook kArrowLook{"HeadingMark", {0.06f, 0.07f, 0.12f, 1.0f}};
+const TMarkLook kRefusedLook{"RefusedMark", {0.9f, 0.08f, 0.08f, 1.0f}};
 
 void AddMarkMaterial(TGLMaterialLibrary* library, const TMarkLook& look) {
   if (!library || library->Find(look.Name)) return;
@@ -33,7 +33,7 @@ constexpr float kBarThickness = 0.01f;
 
 // A flat bar lying on the board along the parent's +Z, centred at (x, z), turned by
 // degrees about the vertical.
-void AddBar(TGLDummyCube& parent, TGLMaterialLibrary* library, const TMarkLook& material, float x,
+void AddBar(TGLDummyCube& parent, TGLMaterialLibrary* library, const TMarkLook& look, float x,
             float z, float width, float length, float degrees) {
   auto* bar = parent.AddNewChild<TGLCube>();
   bar->CubeWidth = width;
@@ -42,15 +42,15 @@ void AddBar(TGLDummyCube& parent, TGLMaterialLibrary* library, const TMarkLook& 
   bar->Position = glm::vec3(x, 0.0f, z);
   bar->Turn(degrees);
   bar->MaterialLibrary = library;
-  bar->MaterialName = material.Name;
+  bar->MaterialName = look.Name;
 }
 
 }  // namespace
 
 TBoardMarks::TBoardMarks(TGLMaterialLibrary* MaterialLibrary, TBot& Robot, const TLevel& Board)
     : FMaterialLibrary(MaterialLibrary), FRobot(Robot), FBoard(Board) {
-  BuildArrow(MaterialLibrary);
-  BuildRefused(MaterialLibrary);
+  BuildArrow();
+  BuildRefused();
 }
 
 TBoardMarks::~TBoardMarks() {
@@ -60,23 +60,23 @@ TBoardMarks::~TBoardMarks() {
 
 // The carrier's +Z is the robot's heading: a shaft from behind the robot's feet to the
 // front edge of its cell, and a head of two barbs meeting at the tip.
-void TBoardMarks::BuildArrow(TGLMaterialLibrary* MaterialLibrary) {
+void TBoardMarks::BuildArrow() {
   FArrow = FRobot.Carrier()->AddNewChild<TGLDummyCube>();
   FArrow->Name = "dcHeading";
   FArrow->Position = glm::vec3(0.0f, kArrowLift, 0.0f);
-  AddBar(*FArrow, MaterialLibrary, kArrowMaterial, 0.0f, 0.07f, 0.07f, 0.62f, 0.0f);
-  AddBar(*FArrow, MaterialLibrary, kArrowMaterial, 0.085f, 0.3f, 0.07f, 0.26f, 45.0f);
-  AddBar(*FArrow, MaterialLibrary, kArrowMaterial, -0.085f, 0.3f, 0.07f, 0.26f, -45.0f);
+  AddBar(*FArrow, FMaterialLibrary, kArrowLook, 0.0f, 0.07f, 0.07f, 0.62f, 0.0f);
+  AddBar(*FArrow, FMaterialLibrary, kArrowLook, 0.085f, 0.3f, 0.07f, 0.26f, 45.0f);
+  AddBar(*FArrow, FMaterialLibrary, kArrowLook, -0.085f, 0.3f, 0.07f, 0.26f, -45.0f);
 }
 
 // The cross rides on the carrier too, so that the scene's own groups stay as they are; it
 // is kept in place on the board while the robot moves (see PlaceRefused).
-void TBoardMarks::BuildRefused(TGLMaterialLibrary* MaterialLibrary) {
+void TBoardMarks::BuildRefused() {
   FRefused = FRobot.Carrier()->AddNewChild<TGLDummyCube>();
   FRefused->Name = "dcRefused";
   FRefused->Visible = false;
-  AddBar(*FRefused, MaterialLibrary, kRefusedMaterial, 0.0f, 0.0f, 0.12f, 0.75f, 45.0f);
-  AddBar(*FRefused, MaterialLibrary, kRefusedMaterial, 0.0f, 0.0f, 0.12f, 0.75f, -45.0f);
+  AddBar(*FRefused, FMaterialLibrary, kRefusedLook, 0.0f, 0.0f, 0.12f, 0.75f, 45.0f);
+  AddBar(*FRefused, FMaterialLibrary, kRefusedLook, 0.0f, 0.0f, 0.12f, 0.75f, -45.0f);
 }
 
 void TBoardMarks::ShowRefused(int X, int Y) {
@@ -105,8 +105,8 @@ void TBoardMarks::HideRefused() {
 // just what the window and the catalogue put in it when the game starts.
 void TBoardMarks::Progress(double DeltaTime) {
   if (!FMaterialsAdded) {
-    AddMarkMaterial(FMaterialLibrary, kArrowMaterial);
-    AddMarkMaterial(FMaterialLibrary, kRefusedMaterial);
+    AddMarkMaterial(FMaterialLibrary, kArrowLook);
+    AddMarkMaterial(FMaterialLibrary, kRefusedLook);
     FMaterialsAdded = true;
   }
   if (FRefusedTimeLeft <= 0.0) return;

@@ -33,8 +33,8 @@ class TBoardMarks {
   static constexpr double RefusedSeconds = 1.0;
 
  private:
-  void BuildArrow(TGLMaterialLibrary* MaterialLibrary);
-  void BuildRefused(TGLMaterialLibrary* MaterialLibrary);
+  void BuildArrow();
+  void BuildRefused();
   void PlaceRefused();
 
   TGLMaterialLibrary* FMaterialLibrary;  // not owned

@@ -82,11 +82,9 @@ void THintDisplay::PlaceNumbers(const TGLCamera& Camera) {
   const glm::mat4 toClip = Camera.ProjectionMatrix(kViewWidth, kViewHeight) * Camera.ViewMatrix();
   for (int i = 0; i < FdcNumbers->Count(); ++i) {
     auto* number = static_cast<TGLHUDText*>(FdcNumbers->Children(i));
-    const glm::vec4 clip = toClip * glm::vec4(FNumberPlaces[static_cast<size_t>(i)], 1.0f);
-    number->Visible = clip.w > 0.0f;  // behind the camera: not drawn
-    if (!number->Visible) continue;
-    const float x = (clip.x / clip.w + 1.0f) * 0.5f * kViewWidth;
-    const float y = (1.0f - clip.y / clip.w) * 0.5f * kViewHeight;
-    number->Position = {x - kNumberHalfWidth, y - kNumberPixelHeight / 2.0f, 0.0f};
+    const std::optional<glm::vec2> at = ViewPixelOf(toClip, FNumberPlaces[static_cast<size_t>(i)]);
+    number->Visible = at.has_value();  // behind the camera: not drawn
+    if (!at) continue;
+    number->Position = {at->x - kNumberHalfWidth, at->y - kNumberPixelHeight / 2.0f, 0.0f};
   }
 }

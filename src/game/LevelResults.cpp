@@ -34,14 +34,20 @@ int StarsFor(const TLevelTargets& Targets, const TLevelPlay& Play) {
   return Play.HintUsed ? std::min(stars, kStarsAfterHint) : stars;
 }
 
+std::string CommandsCount(int Commands) {
+  return Format("%d %s", Commands, WordForm(Commands, "команда", "команды", "команд"));
+}
+
+std::string SlotsCount(int Slots) {
+  return Format("%d %s", Slots, WordForm(Slots, "ячейка", "ячейки", "ячеек"));
+}
+
 std::string TargetsText(const TLevelTargets& Targets, bool Searching) {
   std::string parts;
-  if (Targets.Slots > 0)
-    parts = Format("%d %s", Targets.Slots, WordForm(Targets.Slots, "ячейка", "ячейки", "ячеек"));
+  if (Targets.Slots > 0) parts = SlotsCount(Targets.Slots);
   if (Targets.Commands > 0) {
     if (!parts.empty()) parts += ", ";
-    parts += Format("%d %s", Targets.Commands,
-                    WordForm(Targets.Commands, "команда", "команды", "команд"));
+    parts += CommandsCount(Targets.Commands);
   }
   if (Searching) parts += parts.empty() ? "считаю…" : ", считаю…";
   return parts.empty() ? std::string() : "Цель: " + parts;
@@ -53,7 +59,7 @@ std::string StarsText(int Stars, bool HintUsed) {
 }
 
 std::string ResultText(int Commands, int TargetCommands) {
-  std::string text = Format("%d %s", Commands, WordForm(Commands, "команда", "команды", "команд"));
+  std::string text = CommandsCount(Commands);
   if (TargetCommands > 0) text += Format(" · Цель %d", TargetCommands);
   return text;
 }

@@ -34,6 +34,11 @@ constexpr int kMostStars = 3;
 // fewest commands; 0 (not graded) when the level has neither target.
 int StarsFor(const TLevelTargets& Targets, const TLevelPlay& Play);
 
+// A count with its noun as Russian says it after the number: "1 команда", "3 команды",
+// "9 команд"; "1 ячейка", "3 ячейки", "6 ячеек".
+std::string CommandsCount(int Commands);
+std::string SlotsCount(int Slots);
+
 // "Цель: 6 ячеек, 9 команд", the targets known so far, and "считаю…" after them while the
 // fewest commands are still being searched for; "" when there is nothing to say.
 std::string TargetsText(const TLevelTargets& Targets, bool Searching = false);

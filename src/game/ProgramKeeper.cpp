@@ -1,8 +1,8 @@
 #include "game/ProgramKeeper.h"
 
+#include "game/LevelResults.h"
 #include "game/RunControl.h"
 #include "interface/uGameInterface.h"
-#include "platform/Text.h"
 #include "platform/WarningLog.h"
 
 #include <utility>
@@ -49,9 +49,8 @@ std::string TProgramKeeper::BestText(int Level) const {
   const TLevelPrograms* kept = FStore.Find(Level);
   if (!kept || !kept->Best) return "";
   const TKeptProgram& best = *kept->Best;
-  std::string text = Format("Лучшая программа: %d %s, %d %s", best.SlotsUsed,
-                            WordForm(best.SlotsUsed, "ячейка", "ячейки", "ячеек"), best.Commands,
-                            WordForm(best.Commands, "команда", "команды", "команд"));
+  std::string text =
+      "Лучшая программа: " + SlotsCount(best.SlotsUsed) + ", " + CommandsCount(best.Commands);
   const char* const areas[] = {"Главная", "Функция 1", "Функция 2"};
   for (size_t area = 0; area < best.Slots.size(); ++area) {
     std::string words;

@@ -38,9 +38,6 @@ class TProgramKeeper {
   // counts; "" when none is kept.
   std::string BestText(int Level) const;
 
-  const TProgramHistory& History() const { return FHistory; }
-  TProgramStore& Store() { return FStore; }
-
  private:
   void PutInAreas(const TAreaSlots& Slots);
 

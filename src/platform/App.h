@@ -1,7 +1,8 @@
-// The SDL2 application: the main window with its OpenGL 3.3 core context, the event loop
-// that turns SDL events into the window's mouse, wheel, key, close and idle callbacks,
-// the signals that end a session (SIGTERM, SIGHUP, SIGINT), message boxes and key state; and TAsyncTimer, whose thread hands each tick to the main
-// thread.
+// The SDL2 application: the main window with its OpenGL 3.3 core context, its size,
+// fullscreen state and icon, the event loop that turns SDL events into the window's mouse,
+// wheel, key, resize, close and idle callbacks, the signals that end a session (SIGTERM,
+// SIGHUP, SIGINT), message boxes and key state; and TAsyncTimer, whose thread hands each
+// tick to the main thread.
 // The only unit that includes SDL.
 #pragma once
 

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <unordered_set>
 
@@ -14,7 +13,6 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WholeFile.h"
-
 
 namespace {
 

@@ -25,10 +25,7 @@ TFileLock::TFileLock(const std::string& path) {
   if (FDescriptor < 0) return;
   constexpr int kStepMs = 10;
   for (int waited = 0; waited <= kMaxWaitMs; waited += kStepMs) {
-    if (::flock(FDescriptor, LOCK_EX | LOCK_NB) == 0) {
-      FHeld = true;
-      return;
-    }
+    if (::flock(FDescriptor, LOCK_EX | LOCK_NB) == 0) return;
     if (errno != EWOULDBLOCK) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
   }

@@ -35,7 +35,6 @@ class TFileLock {
   TFileLock(const TFileLock&) = delete;
   TFileLock& operator=(const TFileLock&) = delete;
 
-  bool Held() const { return FHeld; }
   // The file's text; "" when it is empty or could not be read.
   std::string Text() const;
   // Replaces the file's text; false when it could not be written.
@@ -43,5 +42,4 @@ class TFileLock {
 
  private:
   int FDescriptor = -1;
-  bool FHeld = false;
 };

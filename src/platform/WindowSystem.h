@@ -1,8 +1,7 @@
 // The small face of the window system that the game sees: message boxes (with one OK
-// button, or a choice of buttons), closing the
-// main window, and polling held keys (the application also reports key presses). The SDL
-// application implements it; tests use TRecordingWindowSystem. One instance is current at
-// a time.
+// button, or a choice of buttons), closing the main window, and polling held keys (the
+// application also reports key presses). The SDL application implements it; tests use
+// TRecordingWindowSystem. One instance is current at a time.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // The program's start: the command line, then the SDL application with its window and GL
-// context, the renderer, the window's icon, size and fullscreen state, the main window object wired to the window's events, the
-// frame-rate timer, and the message loop that steps the frame loop in idle time until the
-// window closes.
+// context, the renderer, the window's icon, size and fullscreen state, the main window
+// object wired to the window's events, the frame-rate timer, and the message loop that
+// steps the frame loop in idle time until the window closes.
 #include "engine/pictures/Picture.h"
 #include "engine/render/GLRenderer.h"
 #include "platform/App.h"

@@ -13,6 +13,7 @@
 #include "platform/WarningLog.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -92,7 +93,8 @@ class ProgramStoreTest : public ::testing::Test {
   void SetUp() override {
     folder = fs::temp_directory_path() /
              ("korvalin-programs-" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+              std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     file = (folder / "programs.ini").string();

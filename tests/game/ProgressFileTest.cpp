@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,8 @@ class ProgressFileTest : public ::testing::Test {
   void SetUp() override {
     folder = fs::temp_directory_path() /
              ("korvalin-progress-" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+              std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     file = (folder / "game.ini").string();

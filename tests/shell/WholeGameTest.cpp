@@ -92,7 +92,9 @@ class WholeGame : public ::testing::Test {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     std::replace(name.begin(), name.end(), '/', '_');  // parameterised names
-    folder = fs::temp_directory_path() / ("korvalin-wholegame-" + name);
+    // The process id keeps runs from other checkouts at the same time out of this folder.
+    folder = fs::temp_directory_path() /
+             ("korvalin-wholegame-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const char* dir : {"levels", "gui", "models", "textures"})
@@ -121,6 +123,12 @@ class WholeGame : public ::testing::Test {
   std::string FileText(const fs::path& path) const {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The lines of the warning log that start with prefix.
+  static long WarningsStartingWith(const std::string& prefix) {
+    const std::vector<std::string> log = WarningLog::Lines();
+    return std::count_if(log.begin(), log.end(),
+                         [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   }
 
   // --- The window, its first timer tick starting the frame loop.
@@ -846,12 +854,7 @@ TEST_P(FailedSave, IsSaidWithAWayOut) {
   EXPECT_EQ(ws.LoopEnabledDuringBox, std::vector<bool>(c.Boxes, false));
   EXPECT_TRUE(w.GLCadencer.Enabled());
   EXPECT_EQ(Stored("CurrentLevel"), c.MendWhileBoxIsOpen ? 2 : 1);
-  const std::vector<std::string> log = WarningLog::Lines();
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [&](const std::string& l) {
-                            return l.rfind(file.string() + ": progress not saved", 0) == 0;
-                          }),
-            1)
+  EXPECT_EQ(WarningsStartingWith(file.string() + ": progress not saved"), 1)
       << "a failure is logged (a repeated one once)";
   fs::permissions(file, fs::perms::owner_all);
 }
@@ -901,12 +904,7 @@ TEST_P(UnreadableProgress, IsSaidOnceAndWrittenOverOnlyWhenThePlayerSaysSo) {
   EXPECT_EQ(ws.Messages[0].Caption, "Ошибка");
   EXPECT_NE(ws.Messages[0].Text.find(file.string()), std::string::npos) << ws.Messages[0].Text;
   EXPECT_EQ(ws.Messages[0].Buttons, (std::vector<std::string>{"Сохранять поверх", "Не сохранять"}));
-  const std::vector<std::string> log = WarningLog::Lines();
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [&](const std::string& l) {
-                            return l.rfind(file.string() + ": cannot read the progress", 0) == 0;
-                          }),
-            1);
+  EXPECT_EQ(WarningsStartingWith(file.string() + ": cannot read the progress"), 1);
 
   ClickMenu(1);  // Continue starts afresh
   EXPECT_EQ(Game->CurrentLevel(), 1);
@@ -1042,10 +1040,7 @@ TEST_P(UnplayableLevel, IsSaidAndTheMenuComesBack) {
   EXPECT_TRUE(w.GLCadencer.Enabled());
   EXPECT_EQ(Game->Mode(), gmMenu);
   EXPECT_FALSE(Game->GameStarted());
-  const std::vector<std::string> log = WarningLog::Lines();
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [&](const std::string& l) { return l.rfind(file + ": ", 0) == 0; }),
-            1);
+  EXPECT_EQ(WarningsStartingWith(file + ": "), 1);
   EXPECT_EQ(FileText(folder / "game.ini"), stored);
 
   // Continue reads the stored progress again (level 2: played, or said again).

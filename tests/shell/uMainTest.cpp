@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -25,9 +26,9 @@ class MainWindow : public ::testing::Test {
  protected:
   MainWindow()
       : folder(fs::temp_directory_path() /
-               ("korvalin-shell-" + std::string(::testing::UnitTest::GetInstance()
-                                                    ->current_test_info()
-                                                    ->name()))) {
+               ("korvalin-shell-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()))) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     SetProgramFolder(folder.string() + "/");

@@ -131,11 +131,6 @@ TSpan VerticalSpan(const TShape& shape) {
   return span;
 }
 
-bool IsGradient(const TShape& shape) {
-  return shape.Top.R != shape.Bottom.R || shape.Top.G != shape.Bottom.G ||
-         shape.Top.B != shape.Bottom.B || shape.Top.A != shape.Bottom.A;
-}
-
 TCanvas Draw(const TDesign& design, int pixels) {
   TCanvas c(pixels, pixels);
   const float scale = pixels / design.Units;
@@ -198,6 +193,13 @@ std::string Geometry(const TShape& shape) {
   return "<polygon points=\"" + points + "\"";
 }
 
+// A plain fill whose colour changes from top to bottom: written as a gradient of its own.
+bool HasGradientFill(const TShape& shape) {
+  return shape.Soft == 0 && shape.Stroke == 0 &&
+         (shape.Top.R != shape.Bottom.R || shape.Top.G != shape.Bottom.G ||
+          shape.Top.B != shape.Bottom.B || shape.Top.A != shape.Bottom.A);
+}
+
 // What a shape needs in <defs>, with the id it is known by: a blur for a soft shape (a
 // gaussian whose spread gives the canvas's smooth step over twice the softness the same
 // steepness at the edge), a gradient for a gradient fill; "" for neither.
@@ -205,7 +207,7 @@ std::string Definition(const TShape& shape, const std::string& id) {
   if (shape.Soft > 0)
     return "    <filter id=\"" + id + "\" x=\"-50%\" y=\"-50%\" width=\"200%\" height=\"200%\">"
            "<feGaussianBlur stdDeviation=\"" + Number(shape.Soft * 0.53f) + "\"/></filter>\n";
-  if (shape.Stroke > 0 || !IsGradient(shape)) return "";
+  if (!HasGradientFill(shape)) return "";
   const TSpan span = VerticalSpan(shape);
   return "    <linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"" +
          Number(span.Top) + "\" x2=\"0\" y2=\"" + Number(span.Bottom) + "\">" +
@@ -217,7 +219,7 @@ std::string Definition(const TShape& shape, const std::string& id) {
 
 std::string Element(const TShape& shape, const std::string& id) {
   std::string element = "  " + Geometry(shape);
-  const bool gradient = shape.Soft == 0 && shape.Stroke == 0 && IsGradient(shape);
+  const bool gradient = HasGradientFill(shape);
   const std::string paint = gradient ? "url(#" + id + ")" : Hex(shape.Top);
   if (shape.Stroke > 0)
     element += " fill=\"none\" stroke=\"" + paint + "\" stroke-width=\"" + Number(shape.Stroke) +

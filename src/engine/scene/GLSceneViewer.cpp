@@ -15,6 +15,13 @@ glm::ivec2 TViewFit::ViewPixelAt(double x, double y) const {
           static_cast<int>(std::floor((y - OffsetY) / Scale))};
 }
 
+std::optional<glm::vec2> ViewPixelOf(const glm::mat4& viewProjection, const glm::vec3& point) {
+  const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
+  if (!(clip.w > 0.0f)) return std::nullopt;
+  return glm::vec2((clip.x / clip.w + 1.0f) * 0.5f * kViewWidth,
+                   (1.0f - clip.y / clip.w) * 0.5f * kViewHeight);
+}
+
 void TGLSceneViewer::SetWindowSize(int width, int height, int drawableWidth,
                                    int drawableHeight) {
   FWindowWidth = std::max(width, 1);

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 class TGLCamera;
 
 // The 3D view's size in pixels: the screen (HUD) coordinates of the overlay, the mouse and
@@ -30,6 +32,11 @@ struct TViewFit {
   glm::ivec2 ViewPixelAt(double x, double y) const;
 };
 
+// Where a point of the world falls in the view's pixels (Y down) through viewProjection, a
+// camera's projection for the view times its view matrix; nothing when it lies behind the
+// camera.
+std::optional<glm::vec2> ViewPixelOf(const glm::mat4& viewProjection, const glm::vec3& point);
+
 class TGLSceneViewer {
  public:
   TGLCamera* Camera = nullptr;  // not owned
@@ -39,8 +46,6 @@ class TGLSceneViewer {
   // The window's size in its own units (in which mouse positions come) and in pixels
   // drawn, more of them on a display that scales its desktop.
   void SetWindowSize(int width, int height, int drawableWidth, int drawableHeight);
-  int DrawableWidth() const { return FDrawableWidth; }
-  int DrawableHeight() const { return FDrawableHeight; }
   // How the view lies in the pixels drawn.
   TViewFit Fit() const { return TViewFit::ForWindow(FDrawableWidth, FDrawableHeight); }
   // The view pixel under a mouse position given in the window's units.

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 namespace {
 
 struct TFitCase {
@@ -89,6 +91,31 @@ TEST(ViewFit, DescribedSizeFrustumIsTheDescribedOne) {
   EXPECT_EQ(f.Top, f.HalfHeight);
   EXPECT_EQ(f.Bottom, -f.HalfHeight);
   EXPECT_TRUE(TViewFit::ForWindow(916, 625).IsIdentity());
+}
+
+// A point in front of the camera lands on the view pixel its place in the field gives it;
+// one at the eye or behind it lands nowhere (a hint number there is not drawn).
+TEST(SceneViewer, ViewPixelOfAPointInFrontOfTheCameraOnly) {
+  TGLCamera camera;
+  const TGLCamera::TFrustum f = camera.Frustum(kViewWidth, kViewHeight);
+  const glm::mat4 p = camera.ProjectionMatrix(kViewWidth, kViewHeight);  // eye space as world
+  const struct {
+    glm::vec3 Point;
+    std::optional<glm::vec2> Pixel;
+  } cases[] = {
+      {{-2 * f.HalfWidth, 2 * f.HalfHeight, -2 * f.Near}, glm::vec2(0, 0)},
+      {{f.HalfWidth, -f.HalfHeight, -f.Near}, glm::vec2(kViewWidth, kViewHeight)},
+      {{0, 0, -5}, glm::vec2(kViewWidth / 2.0f, kViewHeight / 2.0f)},
+      {{0, 0, 0}, std::nullopt},
+      {{0.1f, 0.1f, 3}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<glm::vec2> pixel = ViewPixelOf(p, c.Point);
+    ASSERT_EQ(pixel.has_value(), c.Pixel.has_value()) << c.Point.z;
+    if (!pixel) continue;
+    EXPECT_NEAR(pixel->x, c.Pixel->x, 0.01f) << c.Point.z;
+    EXPECT_NEAR(pixel->y, c.Pixel->y, 0.01f) << c.Point.z;
+  }
 }
 
 // On a display that scales by 2 the window's units are half the pixels drawn: a mouse
