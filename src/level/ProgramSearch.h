@@ -49,12 +49,12 @@ struct TSearchBounds {
 // leave room for the program itself).
 constexpr TSearchBounds kCheckBounds{uint64_t{1} << 28, uint64_t{1} << 23, uint64_t{448} << 20};
 // The bounds of a proof while a level is edited, run again at each change: at most 64 MiB,
-// and a search ends within about 1.4 s of processor time here (bench/solver, on the worst
-// boards the checker knows: the bodies' bound costs the most, its double would take 2.8 s).
-// The table of the main program's search takes 17 bytes a state, so a board of more than
-// 13 lamps on an open floor is past the memory at once; the hardest shipped level stops at
-// the bodies with its target found but unproven.
-constexpr TSearchBounds kLiveBounds{uint64_t{1} << 22, uint64_t{1} << 19, uint64_t{64} << 20};
+// and a search ends within 0.9 s of processor time here (bench/solver, on the worst boards
+// the checker knows; the bodies' bound costs the most, twice as many took 1.5 s, and the
+// shared machine's wall clock ran up to twice the processor time). 33 of the 40 shipped
+// levels are proven within them. The main program's table takes 17 bytes a state, so a
+// board of more than 13 lamps on an open floor is past the memory at once.
+constexpr TSearchBounds kLiveBounds{uint64_t{1} << 22, uint64_t{1} << 18, uint64_t{64} << 20};
 
 // The phases in the order they run; each later one only adds programs.
 enum class TSlotPhase : uint8_t { MainAlone, WithFunction1, WithFunction2, Done };
