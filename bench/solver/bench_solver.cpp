@@ -167,6 +167,11 @@ TMeasured InChild(const std::function<std::string()>& search, int rounds) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {0, 0, 0, "no pipe"};
   const pid_t child = fork();
+  if (child < 0) {
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return {0, 0, 0, "no child process"};
+  }
   if (child == 0) {
     close(pipeEnds[0]);
     double best = 1e30;
@@ -191,7 +196,9 @@ TMeasured InChild(const std::function<std::string()>& search, int rounds) {
   wait4(child, &status, 0, &usage);
   const size_t tab = line.find('\t');
   if (tab == std::string::npos) return {0, 0, 0, "the child failed"};
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
   return {std::stod(line.substr(0, tab)),
           (seconds(usage.ru_utime) + seconds(usage.ru_stime)) / rounds,
           static_cast<double>(usage.ru_maxrss) / 1024.0, line.substr(tab + 1)};
@@ -271,7 +278,8 @@ int main(int argc, char** argv) {
   }
   SetProgramFolder(std::string(KORVALIN_SOURCE_DATA) + "/");
   std::vector<TBoard> boards = HardestShipped(folder);
-  const fs::path made = fs::temp_directory_path() / ("korvalin-bench-solver-" + std::to_string(getpid()));
+  const fs::path made =
+      fs::temp_directory_path() / ("korvalin-bench-solver-" + std::to_string(getpid()));
   fs::create_directories(made);
   for (const auto& [name, text] : {std::pair{"16 lamps spread", SpreadLamps()},
                                    std::pair{"16 lamps in a deep maze", DeepMaze()},

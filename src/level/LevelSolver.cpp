@@ -1,3 +1,6 @@
+// Sections: steps undone, sets of positions and what a command does to them, one search
+// for the fewest commands; then the move rules, the plain search over positions, the
+// search's entry points and a program's path.
 #include "level/LevelSolver.h"
 
 #include "level/Heading.h"
@@ -196,7 +199,8 @@ void TLevelSearch::ExpandBlock(uint32_t block) {
   }
   for (size_t c = 0; c < FImages.size() && !FFound; ++c) {
     const TPositionWords to = Apply(FImages[c], from);
-    for (int i = 0; i < kBlockWords; ++i) Reach(block, i, to[static_cast<size_t>(i)], static_cast<int>(c));
+    for (int i = 0; i < kBlockWords; ++i)
+      Reach(block, i, to[static_cast<size_t>(i)], static_cast<int>(c));
   }
   for (int lamp = 0; lamp < FLamps && !FFound; ++lamp) {
     const TLampWord& at = FLampWords[static_cast<size_t>(lamp)];
