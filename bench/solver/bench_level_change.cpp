@@ -3,8 +3,8 @@
 // main window and data (SDL's offscreen driver without a display).
 //
 // Two boards of 16 lamps, in program folders of their own that share the shipped data: on
-// the open one the fewest-commands search runs for about a second before it gives up at its
-// state budget; on the walled one the robot can reach no lamp and the search ends at once.
+// the open one the fewest-commands search runs through millions of states to its answer;
+// on the walled one the robot can reach no lamp and the search ends at once.
 // Each round measures plain frames on the walled board, a level change there (no search
 // running), frames on the open board while its search runs (the search takes a core the
 // renderer's threads would use), and a level change on the open board a few frames after
@@ -120,7 +120,7 @@ void MeasureSearch(const TMoveRules& rules, double& toAnswer, std::vector<double
   });
   const std::optional<TSolution> answer = worker.TakeResult();
   std::printf("the open board's search: %s after %llu states\n",
-              answer && answer->Outcome == TSolveOutcome::GaveUp ? "gave up" : "ended",
+              answer && answer->Solved() ? "solved" : "ended",
               answer ? static_cast<unsigned long long>(answer->StatesVisited) : 0ull);
   for (int i = 0; i < 10; ++i) {
     worker.Start(rules);

@@ -3,9 +3,11 @@
 // and jump rules (a refused move or jump leaves the state as it was). Also the plain search
 // over cell and heading alone, which finds where the robot can get to at all.
 //
-// The search owns its limits: past kMaxSolverLamps lamps it is not attempted, and it gives
-// up after kSolverStateBudget states. Both are counts, so its answer is the same on any
-// machine at any load; the game and the level checker meet the same limits.
+// The search owns its limit: past kMaxSolverLamps lamps it is not attempted. Up to it the
+// search always runs to its answer: it holds at most every state there is (256 positions
+// times the lamp states), a bit a state for its sets and a byte a state for the way back,
+// 22 MiB at 16 lamps, so its work and memory are bounded by the lamp count alone and its
+// answer is the same on any machine at any load.
 #pragma once
 
 #include "program/Commands.h"
@@ -18,13 +20,8 @@
 #include <string>
 #include <vector>
 
-// Lamp states double the search for each lamp; past this many it is not attempted (the
-// table of 16 lamps takes 16 MiB).
+// Lamp states double the search for each lamp; past this many it is not attempted.
 constexpr int kMaxSolverLamps = 16;
-// States the search may reach before it gives up: every shipped level needs less than a
-// tenth of it; a search that runs up to it takes one to two seconds here, and 4 bytes a
-// state of queue.
-constexpr uint64_t kSolverStateBudget = uint64_t{1} << 23;
 
 // The commands the robot carries out, in the order the search tries them.
 constexpr std::array<TCommandType, 5> kRobotCommands = {ctMove, ctRotateCCW, ctRotateCW, ctJump,
@@ -66,7 +63,6 @@ enum class TSolveOutcome : uint8_t {
   Solved,        // Commands is one shortest program
   NoProgram,     // searched to the end: no program completes the level (or it has no lamps)
   NotAttempted,  // more lamps than kMaxSolverLamps
-  GaveUp,        // the state budget ran out before an answer
   Cancelled,     // given up on request
   Failed,        // the search could not run (out of memory); said by whoever caught it
 };
@@ -83,7 +79,7 @@ std::string SolveOutcomeText(const TSolution& Solution, int Lamps);
 
 TSolution SolveLevel(const TMoveRules& Rules);
 // The same search, given up soon after Cancel is set from another thread: Cancel is read
-// before the search's table is allocated and every few thousand states after.
+// before the search's tables are allocated and every few thousand states after.
 TSolution SolveLevel(const TMoveRules& Rules, const std::atomic<bool>& Cancel);
 
 // A cell on the way of a program, and where the robot switches a lamp on there, that

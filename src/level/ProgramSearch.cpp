@@ -13,18 +13,21 @@ constexpr int kNone = std::numeric_limits<int>::max();
 
 // --- Counted work ---------------------------------------------------------------------------
 
-// The work of one search against its bounds. Once a bound is passed every call answers
-// false and the search winds up, keeping what it found.
+// The work of one search against its bounds. Once a bound is passed, or the search is
+// given up, every call answers false and the search winds up, keeping what it found.
 class TWork {
  public:
-  explicit TWork(const TSearchBounds& Bounds) : FBounds(Bounds) {}
+  TWork(const TSearchBounds& Bounds, const std::atomic<bool>& Cancel)
+      : FBounds(Bounds), FCancel(Cancel) {}
 
   bool State() { return Count(FStates, FBounds.States, TSearchBound::States); }
   bool Body() { return Count(FBodies, FBounds.Bodies, TSearchBound::Bodies); }
+  // Also a look at the cancel flag: memory is held before a table is allocated.
   bool Hold(uint64_t Bytes) {
     FHeld += Bytes;
     FPeak = std::max(FPeak, FHeld);
     if (FHeld > FBounds.Bytes) Stop(TSearchBound::Memory);
+    if (FCancel.load(std::memory_order_relaxed)) Stop(TSearchBound::Cancelled);
     return !Stopped();
   }
   void Release(uint64_t Bytes) { FHeld -= Bytes; }
@@ -38,6 +41,10 @@ class TWork {
  private:
   bool Count(uint64_t& counter, uint64_t bound, TSearchBound which) {
     if (++counter > bound) Stop(which);
+    if (++FSinceCancelCheck == kCancelCheckWork) {
+      FSinceCancelCheck = 0;
+      if (FCancel.load(std::memory_order_relaxed)) Stop(TSearchBound::Cancelled);
+    }
     return !Stopped();
   }
   // The first bound passed is the one reported.
@@ -45,8 +52,12 @@ class TWork {
     if (!Stopped()) FStoppedBy = bound;
   }
 
+  // States and bodies counted between two looks at the cancel flag.
+  static constexpr uint64_t kCancelCheckWork = 4096;
+
   TSearchBounds FBounds;
-  uint64_t FStates = 0, FBodies = 0, FHeld = 0, FPeak = 0;
+  const std::atomic<bool>& FCancel;
+  uint64_t FStates = 0, FBodies = 0, FHeld = 0, FPeak = 0, FSinceCancelCheck = 0;
   TSearchBound FStoppedBy = TSearchBound::None;
 };
 
@@ -471,6 +482,13 @@ const char* PhaseText(TSlotPhase phase) {
 
 TSlotSearch SearchFewestSlots(const TMoveRules& Rules, const TProgramLimits& Limits,
                               bool WithFunction2, const TSearchBounds& Bounds) {
+  const std::atomic<bool> never{false};
+  return SearchFewestSlots(Rules, Limits, WithFunction2, Bounds, never);
+}
+
+TSlotSearch SearchFewestSlots(const TMoveRules& Rules, const TProgramLimits& Limits,
+                              bool WithFunction2, const TSearchBounds& Bounds,
+                              const std::atomic<bool>& Cancel) {
   TSlotSearch result;
   result.Bounds = Bounds;
   // Without lamps, or without a main program, nothing completes the level.
@@ -480,7 +498,7 @@ TSlotSearch SearchFewestSlots(const TMoveRules& Rules, const TProgramLimits& Lim
     result.StoppedIn = TSlotPhase::MainAlone;
     return result;
   }
-  TWork work(Bounds);
+  TWork work(Bounds, Cancel);
   {
     TSearch search(Rules, Limits, work);
     if (search.Ready()) RunPhases(search, work, WithFunction2, result);
@@ -511,6 +529,7 @@ std::string StoppedText(const TSlotSearch& Search) {
              (bounds.Bytes % (1 << 20) == 0 ? std::to_string(bounds.Bytes >> 20) + " MiB"
                                             : std::to_string(bounds.Bytes) + " bytes") +
              " of memory";
+    case TSearchBound::Cancelled: return phase + " was given up";
   }
   return "";
 }

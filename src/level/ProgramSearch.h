@@ -15,6 +15,7 @@
 #include "level/LevelSolver.h"
 #include "level/ProgramLimits.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,11 +29,12 @@ struct TFoundProgram {
 
 // What stopped a search short of its end.
 enum class TSearchBound : uint8_t {
-  None,    // it ran to its end
-  Lamps,   // more lamps than kMaxSolverLamps: not attempted
-  States,  // the states reached by the main program's searches
-  Bodies,  // the function bodies built
-  Memory,  // the bytes held at once by the tables and the bodies
+  None,       // it ran to its end
+  Lamps,      // more lamps than kMaxSolverLamps: not attempted
+  States,     // the states reached by the main program's searches
+  Bodies,     // the function bodies built
+  Memory,     // the bytes held at once by the tables and the bodies
+  Cancelled,  // given up on request
 };
 
 struct TSearchBounds {
@@ -46,6 +48,13 @@ struct TSearchBounds {
 // about half a minute here, and the whole checker stays under 512 MB (the counted bytes
 // leave room for the program itself).
 constexpr TSearchBounds kCheckBounds{uint64_t{1} << 28, uint64_t{1} << 23, uint64_t{448} << 20};
+// The bounds of a proof while a level is edited, run again at each change: at most 64 MiB,
+// and a search ends within 0.9 s of processor time here (bench/solver, on the worst boards
+// the checker knows; the bodies' bound costs the most, twice as many took 1.5 s, and the
+// shared machine's wall clock ran up to twice the processor time). 33 of the 40 shipped
+// levels are proven within them. The main program's table takes 17 bytes a state, so a
+// board of more than 13 lamps on an open floor is past the memory at once.
+constexpr TSearchBounds kLiveBounds{uint64_t{1} << 22, uint64_t{1} << 18, uint64_t{64} << 20};
 
 // The phases in the order they run; each later one only adds programs.
 enum class TSlotPhase : uint8_t { MainAlone, WithFunction1, WithFunction2, Done };
@@ -74,6 +83,11 @@ struct TSlotSearch {
 TSlotSearch SearchFewestSlots(const TMoveRules& Rules, const TProgramLimits& Limits,
                               bool WithFunction2 = true,
                               const TSearchBounds& Bounds = kCheckBounds);
+// The same search, given up soon after Cancel is set from another thread: Cancel is read
+// before each table is allocated and every few thousand states and bodies.
+TSlotSearch SearchFewestSlots(const TMoveRules& Rules, const TProgramLimits& Limits,
+                              bool WithFunction2, const TSearchBounds& Bounds,
+                              const std::atomic<bool>& Cancel);
 
 // "the search with function 2 stopped at its bound of 268435456 states", for reports; empty
 // when the search ran to its end.

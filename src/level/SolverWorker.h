@@ -29,8 +29,8 @@ class TSolverWorker {
   TSolverWorker(const TSolverWorker&) = delete;
   TSolverWorker& operator=(const TSolverWorker&) = delete;
 
-  // Searches the level of Rules (copied) on a new worker thread. The solver's own limits
-  // apply: a level past them gets its NotAttempted or GaveUp answer like any other.
+  // Searches the level of Rules (copied) on a new worker thread. The solver's own limit
+  // applies: a level past it gets its NotAttempted answer like any other.
   void Start(const TMoveRules& Rules);
   // Abandons the search under way, if any, without waiting for it; its answer never shows.
   void Cancel();

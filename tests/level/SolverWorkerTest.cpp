@@ -1,5 +1,5 @@
-// The solver's own limits, met as values: past the lamp cap it is not attempted, past its
-// state budget it gives up, and a set cancel flag stops it before it takes its table.
+// The solver's own limits, met as values: past the lamp cap it is not attempted, up to it
+// the search runs to its answer, and a set cancel flag stops it before it takes its table.
 // The solver on its worker thread: the answer is handed over once; a new start or a cancel
 // abandons the search under way without waiting for it, and its answer never shows; the
 // destructor gives up what runs and joins it; a search that throws gives an empty answer
@@ -54,13 +54,22 @@ TEST_F(SolverLimits, PastTheLampCapTheSearchIsNotAttempted) {
   EXPECT_NE(SolveOutcomeText(solution, kMaxSolverLamps + 1).find("17 lamps"), std::string::npos);
 }
 
-// Sixteen lamps over two rows of a flat board: more states than the budget allows before
-// every lamp is lit. The search stops at the budget exactly, whatever the machine.
-TEST_F(SolverLimits, AtTheStateBudgetTheSearchGivesUp) {
-  const TSolution solution = SolveLevel(Rules(kMaxSolverLamps));
-  EXPECT_EQ(solution.Outcome, TSolveOutcome::GaveUp);
-  EXPECT_EQ(solution.StatesVisited, kSolverStateBudget);
-  EXPECT_TRUE(solution.Commands.empty());
+// Sixteen lamps over two rows of a flat board, millions of states: lit along the first row,
+// two turns and a move onto the second, lit back along it (15 + 3 + 15 commands; one turn
+// fewer covers one row and one column at most). The program found lights every lamp.
+TEST_F(SolverLimits, AtTheLampCapTheSearchRunsToItsAnswer) {
+  const TMoveRules rules = Rules(kMaxSolverLamps);
+  const TSolution solution = SolveLevel(rules);
+  ASSERT_EQ(solution.Outcome, TSolveOutcome::Solved);
+  EXPECT_EQ(solution.Commands.size(), 33u);
+  EXPECT_LE(solution.StatesVisited, uint64_t{TMoveRules::kPositions} << kMaxSolverLamps);
+  int position = rules.Start();
+  uint32_t lit = 0;
+  for (TCommandType command : solution.Commands) {
+    position = rules.Next(position, command);
+    if (command == ctLight && rules.LampAt(position) >= 0) lit ^= 1u << rules.LampAt(position);
+  }
+  EXPECT_EQ(lit, (1u << kMaxSolverLamps) - 1);
 }
 
 TEST_F(SolverLimits, ACancelledSearchStopsBeforeItsTable) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,9 +173,9 @@ struct TUnprovenCase {
 const TUnprovenCase kUnproven[] = {
     {"PastTheLampCap", ManyLamps(kMaxSolverLamps + 1), TCheckDepth::FewestSlots, kCheckBounds,
      TFindingKind::TooManyLamps, "17 lamps"},
-    // Two rows of lamps on a flat board: more states than the game's solver may visit.
-    {"FewestCommandsPastTheStateBudget", ManyLamps(kMaxSolverLamps), TCheckDepth::FewestCommands,
-     kCheckBounds, TFindingKind::NotProven, "the fewest commands"},
+    // The fewest commands alone meet the lamp cap too.
+    {"FewestCommandsPastTheLampCap", ManyLamps(kMaxSolverLamps + 1), TCheckDepth::FewestCommands,
+     kCheckBounds, TFindingKind::TooManyLamps, "17 lamps"},
     {"FewestSlotsPastTheBodies", WithOneLamp("MainSlots=1\n", 0, ""), TCheckDepth::FewestSlots,
      {kCheckBounds.States, 2, kCheckBounds.Bytes}, TFindingKind::NotProven,
      "the search with function 1 stopped at its bound of 2 function bodies"},
@@ -230,6 +231,14 @@ struct TSolverCase {
   int Fewest;  // -1: cannot be completed
 };
 
+// Lamps on the rows Y = 1 and 2, the robot on (1, 1) facing along the first: lit along it,
+// two turns and a move onto the second, lit back (15 + 3 + 15).
+std::string TwoRowsOfEight() {
+  std::string lamps;
+  for (int n = 1; n <= 16; ++n) lamps += Lamp(n, (n - 1) % 8 + 1, (n - 1) / 8 + 1);
+  return LevelText(1, 1, 1, 0, 16, lamps);
+}
+
 const TSolverCase kBoards[] = {
     {"StraightWalkOfThree", LevelText(2, 2, 2, 0, 1, Lamp(1, 2, 5)), 4},
     {"LampBehindTheStart", LevelText(4, 4, 1, 0, 1, Lamp(1, 3, 4)), 4},
@@ -244,6 +253,10 @@ const TSolverCase kBoards[] = {
     {"DropFromATower", LevelText(4, 4, 1, 1, 1, Block(1, 3, 4, 4) + Lamp(1, 5, 4)), 2},
     {"WalledIn", LevelText(1, 1, 1, 2, 1, Block(1, 2, 1, 2) + Block(2, 2, 2, 1) + Lamp(1, 5, 5)),
      -1},
+    {"SixteenLampsInTwoRows", TwoRowsOfEight(), 33},
+    // On the far corner facing off the board: right, two moves, light; right, two moves,
+    // left, two moves, light (the other lamp first takes one turn more).
+    {"FromTheFarCorner", LevelText(8, 8, 1, 0, 2, Lamp(1, 8, 6) + Lamp(2, 6, 8)), 11},
 };
 
 void PrintTo(const TSolverCase& c, std::ostream* out) { *out << c.Name; }
@@ -265,6 +278,76 @@ TEST_P(SolverBoard, FindsTheFewestCommands) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, SolverBoard, ::testing::ValuesIn(kBoards),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The fewest commands by a plain breadth-first search, one state at a time, the lamps as
+// the low bits of a state.
+int FewestOneStateAtATime(const TMoveRules& rules) {
+  const int lamps = rules.LampCount();
+  const uint32_t allLit = (1u << lamps) - 1;
+  std::vector<int> depth(static_cast<size_t>(TMoveRules::kPositions) << lamps, -1);
+  const uint32_t start = static_cast<uint32_t>(rules.Start()) << lamps;
+  std::vector<uint32_t> queue{start};
+  depth[start] = 0;
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const uint32_t state = queue[head];
+    const int position = static_cast<int>(state >> lamps);
+    for (TCommandType command : kRobotCommands) {
+      uint32_t lit = state & allLit;
+      if (command == ctLight && rules.LampAt(position) >= 0) lit ^= 1u << rules.LampAt(position);
+      const uint32_t next = static_cast<uint32_t>(rules.Next(position, command)) << lamps | lit;
+      if (depth[next] >= 0) continue;
+      depth[next] = depth[state] + 1;
+      if (lit == allLit) return depth[next];
+      queue.push_back(next);
+    }
+  }
+  return -1;
+}
+
+// Random boards of stacks up to four high (so that moves, jumps up and drops are refused
+// or taken) with lamps anywhere, the robot anywhere: the search by blocks of positions
+// gives the same fewest commands, and its program takes exactly that many.
+TEST(SolverAgainstOneStateAtATime, AgreesOnRandomBoards) {
+  std::mt19937 random(27);
+  std::uniform_int_distribution<int> cell(1, 8), height(0, 4), lamps(1, 6), heading(1, 4),
+      blocks(0, 40);
+  const boardtest::TTempFolder folder;
+  int unsolvable = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    // One draw per statement, so that every compiler draws the same boards.
+    const int startX = cell(random);
+    const int startY = cell(random);
+    const int facing = heading(random);
+    const int countBlocks = blocks(random);
+    const int countLamps = lamps(random);
+    std::string sections;
+    for (int n = 1; n <= countBlocks; ++n) {
+      const int x = cell(random);
+      const int y = cell(random);
+      sections += Block(n, height(random), x, y);
+    }
+    for (int n = 1; n <= countLamps; ++n) {
+      const int x = cell(random);
+      const int y = cell(random);
+      sections += Lamp(n, x, y);
+    }
+    THeadlessBoard board;
+    board.Load(folder.Write("Level01.level",
+                            LevelText(startX, startY, facing, countBlocks, countLamps, sections)));
+    const TMoveRules rules(board.Board(), board.LampCells());
+    const int expected = FewestOneStateAtATime(rules);
+    const TSolution solution = SolveLevel(rules);
+    EXPECT_EQ(solution.Solved() ? static_cast<int>(solution.Commands.size()) : -1, expected)
+        << "trial " << trial << ": " << ProgramWords(solution.Commands);
+    if (solution.Solved()) {
+      EXPECT_TRUE(CompletesOnRules(rules, solution.Commands)) << "trial " << trial;
+    }
+    if (expected < 0) ++unsolvable;
+  }
+  // Both kinds of answer were compared.
+  EXPECT_GT(unsolvable, 0);
+  EXPECT_LT(unsolvable, 60);
+}
 
 TEST(PositionSearch, CountsOnlyThePositionsTheRobotCanReach) {
   const boardtest::TTempFolder folder;

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 
 using namespace levelstest;
 
@@ -133,6 +135,32 @@ TEST_F(SlotSearchBounds, OneShortOfTheWorkNeededStopsTheSearch) {
     EXPECT_TRUE(cut.Exact(TSlotPhase::WithFunction1));
     EXPECT_FALSE(cut.WithFunction1);
   }
+}
+
+// A search given up from another thread says so, whether the flag was set before its
+// first table or while it ran: twelve lamps spread over an open board under no bounds take
+// minutes, so the flag always comes first.
+TEST_F(SlotSearchBounds, ACancelGivesTheSearchUpAsItsBound) {
+  const std::atomic<bool> cancelled{true};
+  const TSlotSearch before = SearchFewestSlots(FRules, FLimits, true, FUnbounded, cancelled);
+  EXPECT_EQ(before.StoppedBy, TSearchBound::Cancelled);
+  EXPECT_EQ(before.StoppedIn, TSlotPhase::MainAlone);
+  EXPECT_EQ(before.MainSearches, 0u);
+  EXPECT_EQ(StoppedText(before), "the search of the main program alone was given up");
+
+  std::string lamps;
+  int n = 0;
+  for (int x : {1, 4, 8})
+    for (int y : {1, 3, 6, 8}) lamps += Lamp(++n, x, y);
+  THeadlessBoard board;
+  board.Load(FFolder.Write("Level02.level", LevelText(4, 5, 1, 0, n, lamps)));
+  const TMoveRules rules(board.Board(), board.LampCells());
+  std::atomic<bool> cancel{false};
+  std::thread giver([&cancel] { cancel = true; });
+  const TSlotSearch during = SearchFewestSlots(rules, kPanel, true, FUnbounded, cancel);
+  giver.join();
+  EXPECT_EQ(during.StoppedBy, TSearchBound::Cancelled);
+  EXPECT_NE(StoppedText(during).find("was given up"), std::string::npos);
 }
 
 // A bound passed before anything was searched: the main program's table alone is more

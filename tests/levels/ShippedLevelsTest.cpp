@@ -92,7 +92,8 @@ TEST_P(ShippedLevelSolution, ReferenceFitsTheLevelsLimitsAndReachesItsProvenTarg
   EXPECT_LT(report.Slots->Bodies, kCheckBounds.Bodies / 10);
   EXPECT_LT(report.Slots->PeakBytes, kCheckBounds.Bytes / 2);
   ASSERT_TRUE(report.Fewest);
-  EXPECT_LT(report.Fewest->StatesVisited, kSolverStateBudget / 10);
+  EXPECT_LT(report.Fewest->StatesVisited,
+            (uint64_t{TMoveRules::kPositions} << kMaxSolverLamps) / 10);
   if (report.NeedsFunction >= 1) {
     EXPECT_FALSE(report.Slots->MainOnly);
   }
