@@ -19,11 +19,12 @@ constexpr int kViewHeight = 625;
 
 // --- The screen's covered areas ---------------------------------------------------------------
 
-// The main window's texts at the top left: the frame rate at (10, 10), the completion
-// banner's two lines from (10, 60), the level line at (10, 100) and under it the queued
-// commands while a program runs; and the targets line at the top right, from (740, 10).
+// The main window's texts at the top left: the frame rate at (10, 10), the level line at
+// (10, 100) and under it the queued commands while a program runs; and the targets line
+// at the top right, right-aligned, from x 640 at its longest ("Цель: 8 ячеек, 9 команд").
+// The completion banner shows in the middle for a moment, over the next level's start.
 const TScreenArea kLevelText{"the level text", 0, 0, 250, 130};
-const TScreenArea kTargetsText{"the targets line", 730, 0, kViewWidth, 40};
+const TScreenArea kTargetsText{"the targets line", 640, 0, kViewWidth, 40};
 
 // The panel's areas and buttons in the view's lower half, as one rectangle across the
 // view's width; each button higher up (over the view, beside the texts) covers its own.
