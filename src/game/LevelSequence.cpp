@@ -15,11 +15,6 @@
 
 #include <algorithm>
 
-namespace {
-// "команда", "команды" or "команд", as Russian says it after the number n.
-const char* CommandsWord(int n) { return WordForm(n, "команда", "команды", "команд"); }
-}  // namespace
-
 TLevelSequence::TLevelSequence(TLevel& Board, TBot& Robot, TGameInterface& Panel,
                                TRunControl& Run, TLevelAids& Aids, TReplays& Replays,
                                TProgramKeeper& Keeper, TProgressFile& Progress, TGameHost& Host)
@@ -129,7 +124,7 @@ TCompletion TLevelSequence::CompleteReplay() {
 }
 
 std::string TLevelSequence::CompletionText(int Level, int Commands) {
-  return Format("Уровень %d пройден: %d %s", Level, Commands, CommandsWord(Commands));
+  return Format("Уровень %d пройден: ", Level) + CommandsCount(Commands);
 }
 
 // The stars of the level just completed, kept as its best where they or the count are

@@ -36,7 +36,6 @@ void TRunControl::Run(bool Paused) {
     ShowState();
     return;
   }
-  FLevelCommands = 0;
   FRobot.ResetToStart();
   EndFeedback();
   TArrCommands program;
@@ -82,11 +81,7 @@ void TRunControl::Stop() {
 
 void TRunControl::Reset() {
   FPanel.ResetRun();
-  FRobot.ResetToStart();
-  FBoard.ResetLights();
-  FRunning = false;
-  EndFeedback();
-  ShowState();
+  Stop();
 }
 
 void TRunControl::PauseOrResume() {

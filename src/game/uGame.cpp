@@ -135,7 +135,6 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FRun->OnStarted = [this] { FKeeper->RunStarted(FSequence->BoardLevel()); };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
   FRun->OnSpeedChanged = [this](int Speed) { KeepSetting(SpeedSetting, Speed); };
-  FGameStarted = false;
   ShowMenu();
 }
 
