@@ -4,6 +4,7 @@
 
 #include "LevelCheck.h"
 #include "engine/scene/GLScene.h"
+#include "engine/scene/GLSceneViewer.h"
 #include "platform/IniFile.h"
 #include "platform/NumberedSections.h"
 
@@ -13,9 +14,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int kViewWidth = 916;
-constexpr int kViewHeight = 625;
 
 // --- The screen's covered areas ---------------------------------------------------------------
 
@@ -74,10 +72,7 @@ class TPlayCamera {
 
   // The point's place on the screen in pixels; none when it lies behind the camera.
   std::optional<glm::vec2> Project(const glm::vec3& point) const {
-    const glm::vec4 clip = FViewProjection * glm::vec4(point, 1.0f);
-    if (clip.w <= 0.0f) return std::nullopt;
-    return glm::vec2((clip.x / clip.w + 1.0f) * 0.5f * kViewWidth,
-                     (1.0f - clip.y / clip.w) * 0.5f * kViewHeight);
+    return ViewPixelOf(FViewProjection, point);
   }
 
  private:
