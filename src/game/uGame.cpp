@@ -5,6 +5,7 @@
 #include "bot/uBot.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "game/BoardMarks.h"
+#include "game/HelpTexts.h"
 #include "game/LevelAids.h"
 #include "game/ProgressFile.h"
 #include "game/ProgramKeeper.h"
@@ -118,6 +119,14 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   };
   FRun->OnCompleted = [this] { NextLevel(); };
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
+  FGameMenu->OnDescribeItem = [](int Tag) {
+    for (const auto& row : kMenuItems)
+      if (row.Tag == Tag) return ActionTip(row.Action);
+    return std::string();
+  };
+  FGameInterface->OnDescribeCommand = CommandTip;
+  FGameInterface->OnDescribeAction = ActionTip;
+  FGameInterface->TargetsTip = TargetsTip;
   FAids = std::make_unique<TLevelAids>(FScene, FMaterialLibrary, *FLevel, *FGameInterface, FViewer);
   FAids->OnBannerEnded = [this] { BannerEnded(); };
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
@@ -453,6 +462,8 @@ void TGame::Progress(double DeltaTime, double) {
   FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);
   FMarks->Progress(DeltaTime);
+  FGameInterface->Progress(DeltaTime);
+  FGameMenu->Progress(DeltaTime);
   // The tiles cover the view: no level text beside them.
   FHost->SetAltText(FLevelSelect->Visible()
                         ? std::string()
