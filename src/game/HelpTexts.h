@@ -2,9 +2,12 @@
 // targets line: the tooltips' texts, each the thing's name and, where it has one, its key.
 #pragma once
 
+#include "menu/HelpScreen.h"
 #include "program/Commands.h"
 
 #include <string>
+
+class TGameInterface;
 
 // "Вперёд — ...": a palette command; "" for what is no command.
 std::string CommandTip(TCommandType Command);
@@ -13,3 +16,6 @@ std::string CommandTip(TCommandType Command);
 std::string ActionTip(int Action);
 // What a slot and a command are, as the targets line counts them.
 extern const char* const TargetsTip;
+// The help screen's page: the commands with the pictures of Panel's palette icons, the
+// board's rules, the keys and the stars.
+THelpContent HelpContent(const TGameInterface& Panel);

@@ -15,6 +15,7 @@
 #include "interface/uGameInterface.h"
 #include "level/LevelFiles.h"
 #include "level/uLevel.h"
+#include "menu/HelpScreen.h"
 #include "menu/LevelSelect.h"
 #include "menu/uGameMenu.h"
 #include "platform/Paths.h"
@@ -66,6 +67,7 @@ const TGame::TAction TGame::kActions[] = {
     {gaResetCamera, &TGame::ResetCamera, false},
     {gaRestoreProgram, &TGame::RestoreProgram, true},
     {gaSpeed, &TGame::NextSpeed, true},
+    {gaHelp, &TGame::ToggleHelp, true},
     {gaUndo, &TGame::Undo, false},
     {gaRedo, &TGame::Redo, false},
     {gaFaster, &TGame::Faster, false},
@@ -93,7 +95,8 @@ constexpr struct {
   int Tag;
   int Action;
 } kMenuItems[] = {{miContinue, gaContinue}, {miNewGame, gaNewGame}, {miAbout, gaAbout},
-                  {miExit, gaSaveAndQuit},  {miLevels, gaLevelSelect}};
+                  {miExit, gaSaveAndQuit},  {miLevels, gaLevelSelect},
+                  {miHelp, gaHelp}};
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------
@@ -130,6 +133,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FAids = std::make_unique<TLevelAids>(FScene, FMaterialLibrary, *FLevel, *FGameInterface, FViewer);
   FAids->OnBannerEnded = [this] { BannerEnded(); };
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
+  FHelp = std::make_unique<THelpScreen>(FScene, FMaterialLibrary);
   FProgress = std::make_unique<TProgressFile>(ProgressFolder() + ProgressFileName,
                                               LastConsecutiveLevel(ExistingLevels()));
   FReplays = std::make_unique<TReplays>(*FLevelSelect, FProgress->Best());
@@ -153,6 +157,7 @@ TGame::~TGame() {
   FAids.reset();
   FReplays.reset();
   FLevelSelect.reset();
+  FHelp.reset();
   FRun.reset();
   FMarks.reset();
   FBot.reset();
@@ -164,6 +169,7 @@ TGame::~TGame() {
 // --- Mode switches ----------------------------------------------------------------------
 
 void TGame::ShowMenu() {
+  FHelp->Hide();
   FTilesAfterBanner = false;
   ShowRobot(true);
   FAids->HideHint();
@@ -174,6 +180,7 @@ void TGame::ShowMenu() {
 }
 
 void TGame::StartPlay() {
+  FHelp->Hide();
   FTilesAfterBanner = false;
   ShowRobot(true);
   FGameInterface->SetVisible(true);
@@ -191,6 +198,11 @@ void TGame::ResetCamera() {
 // --- Input ------------------------------------------------------------------------------
 
 void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // The help page covers everything: a press anywhere closes it and does nothing else.
+  if (FHelp->Visible()) {
+    FHelp->Hide();
+    return;
+  }
   if (FMode == gmPlay) {
     if (Button == TMouseButton::mbRight && (Shift & ssDouble)) ResetCamera();
     FGameInterface->MouseDown(Button, Shift, X, Y);
@@ -208,6 +220,7 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TGame::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FHelp->Visible()) return;
   if (FMode == gmPlay)
     FGameInterface->MouseMove(Shift, X, Y);
   else if (FLevelSelect->Visible())
@@ -221,6 +234,10 @@ void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TGame::KeyDown(TKey Key) {
+  if (FHelp->Visible()) {
+    if (Key == TKey::Escape) FHelp->Hide();
+    return;
+  }
   const bool inLevelSelect = FLevelSelect->Visible();
   if (FMode != gmPlay && !inLevelSelect) return;
   for (const TKeyBinding& binding : kKeys)
@@ -243,6 +260,13 @@ void TGame::Perform(int Action, bool FromPanel) {
 // --- The actions ------------------------------------------------------------------------
 
 void TGame::About() { FHost->ShowAbout(); }
+
+void TGame::ToggleHelp() {
+  if (FHelp->Visible())
+    FHelp->Hide();
+  else
+    FHelp->Show(HelpContent(*FGameInterface));
+}
 
 void TGame::RunOrStop() { FRun->RunOrStop(); }
 

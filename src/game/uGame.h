@@ -25,6 +25,7 @@ class TLevel;
 class TGameInterface;
 class TGameMenu;
 class TLevelSelect;
+class THelpScreen;
 class TReplays;
 class TBoardMarks;
 class TLampsLine;
@@ -103,6 +104,7 @@ class TGame {
   TBoardMarks& Marks() const { return *FMarks; }
   TLampsLine& Lamps() const;
   TLevelAids& Aids() const { return *FAids; }
+  THelpScreen& Help() const { return *FHelp; }
 
   // --- How good a solution is (the level aids).
   const TLevelTargets& Targets() const;
@@ -164,6 +166,7 @@ class TGame {
   void Faster();
   void Slower();
   void NextSpeed();
+  void ToggleHelp();
   void ChangeSpeed(int Speed);
   void ShowSpeed();
   // The level on the board: the replayed one during a replay, else the game's.
@@ -188,6 +191,7 @@ class TGame {
   std::unique_ptr<TRunControl> FRun;
   std::unique_ptr<TLevelAids> FAids;
   std::unique_ptr<TLevelSelect> FLevelSelect;
+  std::unique_ptr<THelpScreen> FHelp;
   std::unique_ptr<TReplays> FReplays;
   std::unique_ptr<TProgressFile> FProgress;
   std::unique_ptr<TProgressSaver> FSaver;

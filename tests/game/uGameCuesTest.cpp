@@ -1,9 +1,13 @@
 // The controller's part in the cues: the tooltips' texts reach the panel and the menu and
-// their wait runs on the game's frames; a level's padlocked function disables its icon.
+// their wait runs on the game's frames; a level's padlocked function disables its icon;
+// the help page opens and closes.
 #include "game/ControllerFixture.h"
 #include "game/HelpTexts.h"
 
+#include "menu/HelpScreen.h"
 #include "menu/uGameMenu.h"
+
+#include <functional>
 
 namespace paneltest {
 namespace {
@@ -89,6 +93,92 @@ TEST_F(TGameCuesTest, ALevelThatClosesAFunctionDisablesItsIconUntilTheNext) {
   EXPECT_FALSE(f2->FDisabled);
   Put(ctF2, Main(0));
   EXPECT_EQ(FGame->Panel().MainArea()->Buttons(0)->FCommand, ctF2);
+}
+
+}  // namespace
+}  // namespace paneltest
+
+namespace paneltest {
+namespace {
+
+// The help page: opened by the panel's action or the menu's item, closed by a press
+// anywhere (which does nothing else), by Escape or by the action again; the game's own
+// page fits the view.
+class TGameHelpTest : public TGameCuesTest {
+ protected:
+  bool HelpShown() const { return FGame->Help().Visible(); }
+};
+
+TEST_F(TGameHelpTest, OpensFromThePanelAndClosesEveryWay) {
+  WriteFile("levels\\Level01.level", kLampOnStartLevel);
+  MakeGame().NewGame();
+  const struct {
+    const char* Name;
+    std::function<void(TGame&)> Close;
+  } ways[] = {
+      {"APress", [](TGame& g) { g.MouseDown(TMouseButton::mbLeft, ssLeft, RunButtonAt.X, RunButtonAt.Y); }},
+      {"ARightPress", [](TGame& g) { g.MouseDown(TMouseButton::mbRight, ssRight, 400, 200); }},
+      {"Escape", [](TGame& g) { g.KeyDown(TKey::Escape); }},
+      {"TheActionAgain", [](TGame& g) { g.DoAction(gaHelp); }},
+  };
+  for (const auto& way : ways) {
+    FGame->DoAction(gaHelp);
+    ASSERT_TRUE(HelpShown()) << way.Name;
+    // Keys and moves reach nothing under the page.
+    FGame->KeyDown(TKey::Space);
+    EXPECT_FALSE(FGame->Paused()) << way.Name;
+    way.Close(*FGame);
+    EXPECT_FALSE(HelpShown()) << way.Name;
+    // The press that closed it did not press the run button under it.
+    EXPECT_FALSE(FGame->Running()) << way.Name;
+    EXPECT_EQ(FGame->Mode(), gmPlay);
+  }
+}
+
+TEST_F(TGameHelpTest, TheMenusItemOpensItOverTheMenuAndPlayTakesItAway) {
+  WriteFile("gui\\menu.ini", "[MENU]\nCount=2\nPosX=300\nPosY=100\nWidth=200\nHeight=40\n"
+                             "[ITEM1]\nAction=6\n[ITEM2]\nAction=2\n");
+  WriteFile("levels\\Level01.level", kLampOnStartLevel);
+  MakeGame();
+  FGame->MouseMove(0, 400, 110);
+  FGame->MouseDown(TMouseButton::mbLeft, ssLeft, 400, 110);
+  ASSERT_TRUE(HelpShown());
+  EXPECT_EQ(FGame->Mode(), gmMenu);
+  // A press on the new game item under the page only closes it.
+  FGame->MouseDown(TMouseButton::mbLeft, ssLeft, 400, 160);
+  EXPECT_FALSE(HelpShown());
+  EXPECT_EQ(FGame->Mode(), gmMenu);
+  FGame->DoAction(gaHelp);
+  FGame->NewGame();
+  EXPECT_FALSE(HelpShown());
+}
+
+TEST_F(TGameHelpTest, TheGamesPageFitsTheViewWithNothingOverlapping) {
+  WriteFile("levels\\Level01.level", kLampOnStartLevel);
+  MakeGame().NewGame();
+  FGame->DoAction(gaHelp);
+  ASSERT_TRUE(HelpShown());
+  const TGLHUDSprite& page = *FGame->Help().Page();
+  std::vector<std::pair<std::string, THudBox>> parts;
+  int icons = 0;
+  for (int i = 0; i < page.Count(); ++i)
+    if (const auto* text = dynamic_cast<const TGLHUDText*>(page.Children(i))) {
+      parts.push_back({text->Text, THudLines::TextBox(*text)});
+    } else if (const auto* icon = dynamic_cast<const TGLHUDSprite*>(page.Children(i))) {
+      EXPECT_FALSE(icon->MaterialName.empty());
+      parts.push_back({icon->MaterialName,
+                       {icon->Position.x - icon->Width / 2, icon->Position.y - icon->Height / 2,
+                        icon->Position.x + icon->Width / 2, icon->Position.y + icon->Height / 2}});
+      ++icons;
+    }
+  EXPECT_EQ(icons, 7);  // every command's palette picture
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_GE(parts[i].second.Left, 0.0f) << parts[i].first;
+    EXPECT_LE(parts[i].second.Right, float{kViewWidth}) << parts[i].first;
+    EXPECT_LE(parts[i].second.Bottom, float{kViewHeight}) << parts[i].first;
+    for (size_t k = i + 1; k < parts.size(); ++k)
+      EXPECT_FALSE(parts[i].second.Overlaps(parts[k].second)) << parts[i].first << " / " << parts[k].first;
+  }
 }
 
 }  // namespace
