@@ -143,8 +143,14 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FKeeper = std::make_unique<TProgramKeeper>(*FGameInterface, *FRun,
                                              ProgressFolder() + ProgramsFileName);
   FReplays->OnDescribeBest = [this](int Level) { return FKeeper->BestText(Level); };
-  FGameInterface->OnProgramEdited = [this] { FKeeper->Edited(); };
-  FRun->OnStarted = [this] { FKeeper->RunStarted(BoardLevel()); };
+  FGameInterface->OnProgramEdited = [this] {
+    FKeeper->Edited();
+    EndCoach();
+  };
+  FRun->OnStarted = [this] {
+    FKeeper->RunStarted(BoardLevel());
+    EndCoach();
+  };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
   ShowSpeed();
   FGameStarted = false;
@@ -261,6 +267,32 @@ void TGame::Perform(int Action, bool FromPanel) {
 
 void TGame::About() { FHost->ShowAbout(); }
 
+// Level 1 of the game, until the player has followed the coach once.
+void TGame::StartCoach(bool GameBoard) {
+  TCoach* coach = FGameInterface->Coach();
+  if (!coach) return;
+  const bool followed = FCoachFollowed || FProgress->Best().Find(1) != nullptr ||
+                        Setting(CoachSetting, 0) != 0;
+  if (GameBoard && BoardLevel() == 1 && !followed)
+    coach->Start();
+  else
+    coach->Stop();
+}
+
+// The first drop or run: the coach goes for good.
+void TGame::EndCoach() {
+  TCoach* coach = FGameInterface->Coach();
+  if (!coach || !coach->Active()) return;
+  coach->Stop();
+  FCoachFollowed = true;
+}
+
+// A completed level 1 keeps its best, which says the coach was followed; only a player who
+// leaves before completing it needs the setting.
+void TGame::KeepCoachFollowed() {
+  if (FCoachFollowed && !FProgress->Best().Find(1)) KeepSetting(CoachSetting, 1);
+}
+
 void TGame::ToggleHelp() {
   if (FHelp->Visible())
     FHelp->Hide();
@@ -346,6 +378,7 @@ bool TGame::LoadBoard(const std::string& File, TBoardKind Kind) {
   FHost->SetAltText(FLevelText);
   FKeeper->LevelLoaded(BoardLevel(), Kind == TBoardKind::Replay);
   FAids->Start();
+  StartCoach(Kind == TBoardKind::Game);
   return true;
 }
 
@@ -463,10 +496,14 @@ void TGame::ReadProgress() {
 bool TGame::SaveProgress() { return FSaver->Save({FCurrentLevel, FTotalCommands}); }
 
 void TGame::Quit() {
+  KeepCoachFollowed();
   if (FSaver->SaveBeforeQuit({FCurrentLevel, FTotalCommands})) FHost->CloseMainWindow();
 }
 
-void TGame::EndSession() { FSaver->EndSession({FCurrentLevel, FTotalCommands}); }
+void TGame::EndSession() {
+  KeepCoachFollowed();
+  FSaver->EndSession({FCurrentLevel, FTotalCommands});
+}
 
 int TGame::Setting(const std::string& Key, int Default) const {
   return FProgress->Setting(Key, Default);

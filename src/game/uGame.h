@@ -120,6 +120,9 @@ class TGame {
   TProgramKeeper& Programs() const { return *FKeeper; }
   int Speed() const;
   static constexpr const char* SpeedSetting = "Speed";
+  // Set when the first level's coach was followed but the level not completed (a best of
+  // level 1 says the same): it never shows again.
+  static constexpr const char* CoachSetting = "CoachSeen";
   static constexpr const char* ProgramsFileName = "programs.ini";
 
   // --- The level select and replays.
@@ -167,6 +170,9 @@ class TGame {
   void Slower();
   void NextSpeed();
   void ToggleHelp();
+  void StartCoach(bool GameBoard);
+  void EndCoach();
+  void KeepCoachFollowed();
   void ChangeSpeed(int Speed);
   void ShowSpeed();
   // The level on the board: the replayed one during a replay, else the game's.
@@ -183,6 +189,7 @@ class TGame {
   std::string FLevelText;
   int FLastStars = 0;
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
+  bool FCoachFollowed = false;     // in this run; kept in the file by the exit
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;

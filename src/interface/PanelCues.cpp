@@ -25,8 +25,11 @@ TSlotFrame::TSlotFrame(TGLBaseSceneObject& Parent, const glm::vec4& Color, float
   FRoot->Visible = false;
 }
 
-void TSlotFrame::SetMaterial(const std::string& Name) {
-  for (TGLHUDSprite* bar : FBars) bar->MaterialName = Name;
+void TSlotFrame::SetMaterial(TGLMaterialLibrary* Library, const std::string& Name) {
+  for (TGLHUDSprite* bar : FBars) {
+    bar->MaterialLibrary = Library;
+    bar->MaterialName = Name;
+  }
 }
 
 // The bars lie outside the rectangle, so that the picture in it stays whole.
@@ -61,9 +64,10 @@ TPanelCues::TPanelCues(TGLBaseSceneObject& Parent, TGLMaterialLibrary* Library)
 void TPanelCues::LoadMaterials() {
   if (!FLibrary) return;
   const std::string plain = THudLines::PlainMaterial(*FLibrary);
+  FFill->MaterialLibrary = FLibrary;
   FFill->MaterialName = plain;
-  FRunning.SetMaterial(plain);
-  FRefusal.SetMaterial(plain);
+  FRunning.SetMaterial(FLibrary, plain);
+  FRefusal.SetMaterial(FLibrary, plain);
 }
 
 void TPanelCues::MarkRunning(const TGLHUDSprite* Slot) { FRunning.Place(Slot); }

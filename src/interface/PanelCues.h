@@ -14,7 +14,7 @@ class TSlotFrame {
   TSlotFrame(TGLBaseSceneObject& Parent, const glm::vec4& Color, float Width);
   // Round Target's rectangle, moved Shift pixels to the right; nullptr hides the frame.
   void Place(const TGLHUDSprite* Target, float Shift = 0.0f);
-  void SetMaterial(const std::string& Name);
+  void SetMaterial(TGLMaterialLibrary* Library, const std::string& Name);
   bool Visible() const { return FRoot->Visible; }
   const TGLHUDSprite* Target() const { return FTarget; }
   TGLHUDSprite* Bar(int Index) const { return FBars[static_cast<size_t>(Index)]; }  // 0 .. 3

@@ -75,7 +75,10 @@ void TTooltip::Progress(double DeltaTime) {
 // Below the thing, centred on it; above it where the view ends below. Beside: to its
 // right, centred on its height. Then moved inside the view.
 void TTooltip::Appear() {
-  if (FLibrary) FPlate->MaterialName = THudLines::PlainMaterial(*FLibrary);
+  if (FLibrary) {
+    FPlate->MaterialLibrary = FLibrary;
+    FPlate->MaterialName = THudLines::PlainMaterial(*FLibrary);
+  }
   FText->Position = {};
   const THudBox text = THudLines::TextBox(*FText);
   const float width = text.Right - text.Left + 2.0f * Padding;

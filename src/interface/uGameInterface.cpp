@@ -480,10 +480,11 @@ void TGameInterface::AddDragSprite() {
   FDragSprite->Height = static_cast<float>(FButtonHeight);
 }
 
-// Hung below the count text after the banner, so that the frame lies over the slots and the
-// tooltip over everything the panel draws.
+// Hung below the count text after the banner, so that the frame lies over the slots, the
+// coach over them and the tooltip over everything the panel draws.
 void TGameInterface::AddCuesAndTooltip() {
   FCues = std::make_unique<TPanelCues>(*FCountText, FMaterialLibrary);
+  FCoach = std::make_unique<TCoach>(*FCountText, *this, *FHudLines);
   FTooltip = std::make_unique<TTooltip>(*FCountText, FMaterialLibrary);
 }
 
@@ -561,6 +562,7 @@ void TGameInterface::ShowTip(int X, int Y) {
 
 void TGameInterface::Progress(double DeltaTime) {
   if (FCues) FCues->Progress(DeltaTime);
+  if (FCoach) FCoach->Progress(DeltaTime);
   if (FTooltip) FTooltip->Progress(DeltaTime);
 }
 

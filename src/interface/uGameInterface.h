@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/scene/GLScene.h"
+#include "interface/Coach.h"
 #include "interface/HudLines.h"
 #include "interface/PanelCues.h"
 #include "interface/SuccessBanner.h"
@@ -132,7 +133,7 @@ class TGameInterface {
   std::function<std::string(int Action)> OnDescribeAction;
   std::string TargetsTip;
 
-  // The frame's elapsed time: the tooltip's wait and the refusal's shake.
+  // The frame's elapsed time: the tooltip's wait, the refusal's shake, the coach.
   void Progress(double DeltaTime);
 
   // --- Operations for the controller.
@@ -199,6 +200,8 @@ class TGameInterface {
   // nullptr without a layout.
   const TPanelCues* Cues() const { return FCues.get(); }
   const TTooltip* Tooltip() const { return FTooltip.get(); }
+  // The first level's coach, which the controller starts and stops.
+  TCoach* Coach() const { return FCoach.get(); }
   TGLMaterialLibrary* MaterialLibrary() const { return FMaterialLibrary; }
   // The material of a locked slot ("LockedSlotImage"); empty when the layout names none.
   const std::string& LockedSlotImage() const { return FLockedSlotImage; }
@@ -277,6 +280,7 @@ class TGameInterface {
   std::unique_ptr<TSuccessBanner> FBanner;  // its objects are owned through the tree
   TGLHUDText* FTargetsText = nullptr;
   std::unique_ptr<TPanelCues> FCues;    // its objects are owned through the tree
+  std::unique_ptr<TCoach> FCoach;       // likewise
   std::unique_ptr<TTooltip> FTooltip;   // likewise
   int FButtonWidth = 0;
   int FButtonHeight = 0;

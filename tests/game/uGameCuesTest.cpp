@@ -7,7 +7,9 @@
 #include "menu/HelpScreen.h"
 #include "menu/uGameMenu.h"
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace paneltest {
 namespace {
@@ -179,6 +181,112 @@ TEST_F(TGameHelpTest, TheGamesPageFitsTheViewWithNothingOverlapping) {
     for (size_t k = i + 1; k < parts.size(); ++k)
       EXPECT_FALSE(parts[i].second.Overlaps(parts[k].second)) << parts[i].first << " / " << parts[k].first;
   }
+}
+
+}  // namespace
+}  // namespace paneltest
+
+namespace paneltest {
+namespace {
+
+// The first level's coach: on level 1 until the first drop or run, then never again in
+// this run nor after an exit; a completed level 1 says the same; no other level has it.
+class TGameCoachTest : public TGameCuesTest {
+ protected:
+  void SetUp() override {
+    TGameCuesTest::SetUp();
+    WriteFile("levels\\Level01.level", kLampOnStartLevel);
+    WriteFile("levels\\Level02.level", kFollowingLevel);
+  }
+  bool Coaching() const { return FGame->Panel().Coach()->Active(); }
+  void PressRun() { FGame->MouseDown(TMouseButton::mbLeft, ssLeft, RunButtonAt.X, RunButtonAt.Y); }
+  std::string ProgressText() const {
+    std::ifstream in(FGame->ProgressFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(TGameCoachTest, ShowsOnAFreshLevelOneUntilTheFirstDropOrRunThenNeverAgain) {
+  const struct {
+    const char* Name;
+    std::function<void()> Follow;
+  } ways[] = {
+      {"ADrop", [this] { Put(ctMove, Main(0)); }},
+      {"ARun", [this] { PressRun(); }},
+  };
+  for (const auto& way : ways) {
+    WriteFile("game.ini", "[GAME]\nCurrentLevel=1\nCountCommands=0\n");
+    MakeGame().NewGame();
+    ASSERT_TRUE(Coaching()) << way.Name;
+    // The menu hides it with the panel; play shows it again.
+    FGame->ShowMenu();
+    FGame->ContinueGame();
+    EXPECT_TRUE(Coaching()) << way.Name;
+    way.Follow();
+    EXPECT_FALSE(Coaching()) << way.Name;
+    FGame->NewGame();
+    EXPECT_FALSE(Coaching()) << way.Name;
+    FGame->DoAction(gaSaveAndQuit);
+    EXPECT_NE(ProgressText().find("CoachSeen=1"), std::string::npos) << way.Name;
+    MakeGame().NewGame();
+    EXPECT_FALSE(Coaching()) << way.Name;
+  }
+}
+
+TEST_F(TGameCoachTest, NoCoachPastLevelOneOrAfterItWasCompleted) {
+  WriteFile("game.ini", "[GAME]\nCurrentLevel=2\nCountCommands=1\n");
+  MakeGame().ContinueGame();
+  EXPECT_FALSE(Coaching());
+  WriteFile("game.ini", "[GAME]\nCurrentLevel=1\nCountCommands=0\n[BEST]\nLevel1Commands=1\nLevel1Stars=3\n");
+  MakeGame().NewGame();
+  EXPECT_FALSE(Coaching());
+  // A player who leaves the coach on screen sees it again next time.
+  WriteFile("game.ini", "[GAME]\nCurrentLevel=1\nCountCommands=0\n");
+  MakeGame().NewGame();
+  ASSERT_TRUE(Coaching());
+  FGame->DoAction(gaSaveAndQuit);
+  EXPECT_EQ(ProgressText().find("CoachSeen"), std::string::npos);
+  MakeGame().ContinueGame();
+  EXPECT_TRUE(Coaching());
+}
+
+// The loop: the hand starts on the move icon, carries its picture to the main program's
+// first slot, then goes to the run button, which blinks; then it starts again. Frames by
+// count, 50 a second.
+TEST_F(TGameCoachTest, TheHandShowsTheDragAndThePressInALoop) {
+  MakeGame().NewGame();
+  const TCoach& coach = *FGame->Panel().Coach();
+  const auto tip = [&coach] {
+    return TPoint{static_cast<int>(coach.Hand()->Position.x - coach.Hand()->Width / 2),
+                  static_cast<int>(coach.Hand()->Position.y - coach.Hand()->Height / 2)};
+  };
+  const auto at = [&](TPoint p) { return tip().X == p.X && tip().Y == p.Y; };
+  ASSERT_TRUE(at(Icon(0)));
+  EXPECT_TRUE(coach.Carried()->Visible);
+  EXPECT_EQ(coach.Carried()->MaterialName, DragImage(1));
+  EXPECT_FALSE(coach.Press().Visible());
+  Frames(100);  // 2.0 s: the icon left in the slot
+  EXPECT_TRUE(at(Main(0)));
+  EXPECT_EQ(coach.Carried()->Position.x, Main(0).X);
+  Frames(55);  // 3.1 s: on the way to the run button
+  EXPECT_FALSE(coach.Carried()->Visible);
+  EXPECT_FALSE(at(Main(0)));
+  EXPECT_FALSE(at(RunButtonAt));
+  Frames(10);  // 3.3 s: pressing
+  EXPECT_TRUE(at(RunButtonAt));
+  EXPECT_TRUE(coach.Press().Visible());
+  EXPECT_EQ(coach.Press().Target(), FGame->Panel().RunButton());
+  Frames(40);  // 4.1 s: again from the icon
+  EXPECT_TRUE(at(Icon(0)));
+  EXPECT_FALSE(coach.Press().Visible());
+  // The words over the board, above the panel and inside the view.
+  const THudBox words = THudLines::TextBox(*coach.Caption());
+  EXPECT_EQ(coach.Caption()->Text, TCoach::Words);
+  EXPECT_GE(words.Left, 0.0f);
+  EXPECT_LE(words.Right, float{kViewWidth});
+  EXPECT_LT(words.Bottom, 449.0f);
 }
 
 }  // namespace
