@@ -73,9 +73,8 @@ void TCoach::Start() {
   FPlate->Position = {kViewWidth / 2.0f, kCaptionBottom - height / 2.0f, 0.0f};
   FCaption->Position = {(kViewWidth - width) / 2.0f + kPadding, kCaptionBottom - height + kPadding, 0.0f};
   FActive = true;
-  FTime = 0.0;
-  FRoot->Visible = true;
-  Place();
+  FTime = -FirstDelay;
+  FRoot->Visible = false;
 }
 
 void TCoach::Stop() {
@@ -85,7 +84,10 @@ void TCoach::Stop() {
 
 void TCoach::Progress(double DeltaTime) {
   if (!FActive) return;
-  FTime = std::fmod(FTime + DeltaTime, LoopTime);
+  FTime += DeltaTime;
+  if (FTime < 0.0) return;
+  FTime = std::fmod(FTime, LoopTime);
+  FRoot->Visible = true;
   Place();
 }
 

@@ -252,12 +252,17 @@ TEST_F(TGameCoachTest, NoCoachPastLevelOneOrAfterItWasCompleted) {
   EXPECT_TRUE(Coaching());
 }
 
-// The loop: the hand starts on the move icon, carries its picture to the main program's
-// first slot, then goes to the run button, which blinks; then it starts again. Frames by
-// count, 50 a second.
+// After three seconds without a drop or run the hand starts on the move icon, carries its
+// picture to the main program's first slot, then goes to the run button, which blinks; then
+// it starts again. Frames by count, 50 a second.
 TEST_F(TGameCoachTest, TheHandShowsTheDragAndThePressInALoop) {
   MakeGame().NewGame();
   const TCoach& coach = *FGame->Panel().Coach();
+  ASSERT_TRUE(coach.Active());
+  Frames(148);  // 2.96 s
+  EXPECT_FALSE(coach.Shown());
+  Frames(3);  // 3.02 s: 0.02 s into the loop
+  ASSERT_TRUE(coach.Shown());
   const auto tip = [&coach] {
     return TPoint{static_cast<int>(coach.Hand()->Position.x - coach.Hand()->Width / 2),
                   static_cast<int>(coach.Hand()->Position.y - coach.Hand()->Height / 2)};
