@@ -693,8 +693,21 @@ void TGameInterface::SetSlotLimits(int Main, int Function1, int Function2) {
       slot->SetCommand(slot->FLocked ? ctNone : slot->FCommand);
     }
   }
+  GreyCallIcons();
   DisableCallIcon(ctF1, FFunction1Area);
   DisableCallIcon(ctF2, FFunction2Area);
+}
+
+// Without a picture to grey an icon keeps its look when disabled, and still can't be
+// dragged.
+void TGameInterface::GreyCallIcons() {
+  for (int i = 0; FIconsArea && FIconsArea->Buttons(i); ++i) {
+    TInterfaceButton* icon = FIconsArea->Buttons(i);
+    if ((icon->FCommand != ctF1 && icon->FCommand != ctF2) || !icon->FImageDisabled.empty())
+      continue;
+    const std::string greyed = DisabledMaterial(*icon);
+    icon->FImageDisabled = greyed.empty() ? icon->FImageOff : greyed;
+  }
 }
 
 void TGameInterface::DisableCallIcon(TCommandType Command, const TInterfaceArea* Area) {
@@ -704,11 +717,6 @@ void TGameInterface::DisableCallIcon(TCommandType Command, const TInterfaceArea*
   for (int i = 0; TInterfaceButton* icon = FIconsArea->Buttons(i); ++i) {
     if (icon->FCommand != Command) continue;
     icon->FDisabled = closed;
-    if (closed && icon->FImageDisabled.empty()) {
-      const std::string greyed = DisabledMaterial(*icon);
-      // Without a picture to grey the icon keeps its look, and still can't be dragged.
-      icon->FImageDisabled = greyed.empty() ? icon->FImageOff : greyed;
-    }
     icon->ShowOffImage();
   }
 }
@@ -729,6 +737,9 @@ void TGameInterface::SetVisible(bool Visible) {
   FRoot->Visible = Visible;
   if (Visible && FBanner) FBanner->LoadMaterials();
   if (Visible && FCues) FCues->LoadMaterials();
+  // The greyed pictures join the library with the panel's other materials, not at the
+  // first level that closes a function.
+  if (Visible) GreyCallIcons();
   if (FTooltip) FTooltip->Leave();
 }
 

@@ -252,6 +252,8 @@ class TGameInterface {
   void AddDragSprite();
   void AddCuesAndTooltip();
   void ForgetTraceMarks();
+  // Makes the greyed pictures of the call icons, once.
+  void GreyCallIcons();
   // Disables the palette icon of Command when Area has slots and all are locked.
   void DisableCallIcon(TCommandType Command, const TInterfaceArea* Area);
   // The material of Icon's rest picture greyed; empty when the picture is unknown.
