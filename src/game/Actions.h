@@ -15,6 +15,7 @@ enum TGameAction : int {
   gaHint = 8,
   gaRestoreProgram = 9,  // the program last run on the level back in the areas
   gaSpeed = 10,          // the next speed of watching, round from x4 to x1
+  gaHelp = 11,           // the help screen shown, or hidden when it is
   // Reached only from the menu and the keys, never from a layout's button.
   gaContinue = 100,
   gaNewGame,
@@ -27,4 +28,11 @@ enum TGameAction : int {
 };
 
 // The menu items by their place in the menu, which is their Tag.
-enum TMenuItemTag : int { miContinue = 1, miNewGame = 2, miAbout = 3, miExit = 4, miLevels = 5 };
+enum TMenuItemTag : int {
+  miContinue = 1,
+  miNewGame = 2,
+  miAbout = 3,
+  miExit = 4,
+  miLevels = 5,
+  miHelp = 6
+};

@@ -66,6 +66,7 @@ bool TLevelSequence::LoadBoard(const std::string& File, TBoardKind Kind) {
   FHost.SetAltText(FLevelText);
   FKeeper.LevelLoaded(BoardLevel(), Kind == TBoardKind::Replay);
   FAids.Start();
+  if (OnBoardLoaded) OnBoardLoaded(Kind);
   return true;
 }
 

@@ -43,6 +43,8 @@ class TLevelSequence {
 
   // Raised at each step of putting the robot and the panel back after a level change.
   std::function<void(TResetStep)> OnReset;
+  // A board was loaded that can be played, its aids started.
+  std::function<void(TBoardKind)> OnBoardLoaded;
   // The level after the last one was asked for: the game is finished, said in a box, and
   // the game's level is the first again.
   std::function<void()> OnGameEnded;

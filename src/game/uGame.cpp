@@ -5,6 +5,7 @@
 #include "bot/uBot.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "game/BoardMarks.h"
+#include "game/HelpTexts.h"
 #include "game/LevelAids.h"
 #include "game/LevelSequence.h"
 #include "game/ProgressFile.h"
@@ -15,6 +16,7 @@
 #include "interface/uGameInterface.h"
 #include "level/LevelFiles.h"
 #include "level/uLevel.h"
+#include "menu/HelpScreen.h"
 #include "menu/LevelSelect.h"
 #include "menu/uGameMenu.h"
 #include "platform/Paths.h"
@@ -59,6 +61,7 @@ const TGame::TAction TGame::kActions[] = {
     {gaResetCamera, &TGame::ResetCamera, false},
     {gaRestoreProgram, &TGame::RestoreProgram, true},
     {gaSpeed, &TGame::NextSpeed, true},
+    {gaHelp, &TGame::ToggleHelp, true},
     {gaUndo, &TGame::Undo, false},
     {gaRedo, &TGame::Redo, false},
     {gaFaster, &TGame::Faster, false},
@@ -86,7 +89,8 @@ constexpr struct {
   int Tag;
   int Action;
 } kMenuItems[] = {{miContinue, gaContinue}, {miNewGame, gaNewGame}, {miAbout, gaAbout},
-                  {miExit, gaSaveAndQuit},  {miLevels, gaLevelSelect}};
+                  {miExit, gaSaveAndQuit},  {miLevels, gaLevelSelect},
+                  {miHelp, gaHelp}};
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------
@@ -112,9 +116,18 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   };
   FRun->OnCompleted = [this] { NextLevel(); };
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
+  FGameMenu->OnDescribeItem = [](int Tag) {
+    for (const auto& row : kMenuItems)
+      if (row.Tag == Tag) return ActionTip(row.Action);
+    return std::string();
+  };
+  FGameInterface->OnDescribeCommand = CommandTip;
+  FGameInterface->OnDescribeAction = ActionTip;
+  FGameInterface->TargetsTip = TargetsTip;
   FAids = std::make_unique<TLevelAids>(FScene, FMaterialLibrary, *FLevel, *FGameInterface, FViewer);
   FAids->OnBannerEnded = [this] { BannerEnded(); };
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
+  FHelp = std::make_unique<THelpScreen>(FScene, FMaterialLibrary);
   FProgress = std::make_unique<TProgressFile>(ProgressFolder() + ProgressFileName,
                                               LastConsecutiveLevel(ExistingLevels()));
   FReplays = std::make_unique<TReplays>(*FLevelSelect, FProgress->Best());
@@ -124,15 +137,24 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FKeeper = std::make_unique<TProgramKeeper>(*FGameInterface, *FRun,
                                              ProgressFolder() + ProgramsFileName);
   FReplays->OnDescribeBest = [this](int Level) { return FKeeper->BestText(Level); };
-  FGameInterface->OnProgramEdited = [this] { FKeeper->Edited(); };
+  FGameInterface->OnProgramEdited = [this] {
+    FKeeper->Edited();
+    EndCoach();
+  };
   FSequence = std::make_unique<TLevelSequence>(*FLevel, *FBot, *FGameInterface, *FRun, *FAids,
                                                *FReplays, *FKeeper, *FProgress, *FHost);
   FSequence->OnReset = [this](TResetStep Step) {
     if (OnReset) OnReset(Step);
   };
+  FSequence->OnBoardLoaded = [this](TLevelSequence::TBoardKind Kind) {
+    StartCoach(Kind == TLevelSequence::TBoardKind::Game);
+  };
   FSequence->OnGameEnded = [this] { EndGame(); };
   FSequence->OnRefused = [this] { LeaveRefusedLevel(); };
-  FRun->OnStarted = [this] { FKeeper->RunStarted(FSequence->BoardLevel()); };
+  FRun->OnStarted = [this] {
+    FKeeper->RunStarted(FSequence->BoardLevel());
+    EndCoach();
+  };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
   FRun->OnSpeedChanged = [this](int Speed) { KeepSetting(SpeedSetting, Speed); };
   ShowMenu();
@@ -145,6 +167,7 @@ TGame::~TGame() {
   FAids.reset();
   FReplays.reset();
   FLevelSelect.reset();
+  FHelp.reset();
   FRun.reset();
   FMarks.reset();
   FBot.reset();
@@ -156,6 +179,7 @@ TGame::~TGame() {
 // --- Mode switches ----------------------------------------------------------------------
 
 void TGame::ShowMenu() {
+  FHelp->Hide();
   FTilesAfterBanner = false;
   ShowRobot(true);
   FAids->HideHint();
@@ -166,6 +190,7 @@ void TGame::ShowMenu() {
 }
 
 void TGame::StartPlay() {
+  FHelp->Hide();
   FTilesAfterBanner = false;
   ShowRobot(true);
   FGameInterface->SetVisible(true);
@@ -183,6 +208,11 @@ void TGame::ResetCamera() {
 // --- Input ------------------------------------------------------------------------------
 
 void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // The help page covers everything: a press anywhere closes it and does nothing else.
+  if (FHelp->Visible()) {
+    FHelp->Hide();
+    return;
+  }
   if (FMode == gmPlay) {
     if (Button == TMouseButton::mbRight && (Shift & ssDouble)) ResetCamera();
     FGameInterface->MouseDown(Button, Shift, X, Y);
@@ -200,6 +230,7 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TGame::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FHelp->Visible()) return;
   if (FMode == gmPlay)
     FGameInterface->MouseMove(Shift, X, Y);
   else if (FLevelSelect->Visible())
@@ -213,6 +244,10 @@ void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TGame::KeyDown(TKey Key) {
+  if (FHelp->Visible()) {
+    if (Key == TKey::Escape) FHelp->Hide();
+    return;
+  }
   const bool inLevelSelect = FLevelSelect->Visible();
   if (FMode != gmPlay && !inLevelSelect) return;
   for (const TKeyBinding& binding : kKeys)
@@ -235,6 +270,39 @@ void TGame::Perform(int Action, bool FromPanel) {
 // --- The actions ------------------------------------------------------------------------
 
 void TGame::About() { FHost->ShowAbout(); }
+
+// Level 1 of the game, until the player has followed the coach once.
+void TGame::StartCoach(bool GameBoard) {
+  TCoach* coach = FGameInterface->Coach();
+  if (!coach) return;
+  const bool followed = FCoachFollowed || FProgress->Best().Find(1) != nullptr ||
+                        Setting(CoachSetting, 0) != 0;
+  if (GameBoard && FSequence->Level() == 1 && !followed)
+    coach->Start();
+  else
+    coach->Stop();
+}
+
+// The first drop or run: the coach goes for good.
+void TGame::EndCoach() {
+  TCoach* coach = FGameInterface->Coach();
+  if (!coach || !coach->Active()) return;
+  coach->Stop();
+  FCoachFollowed = true;
+}
+
+// A completed level 1 keeps its best, which says the coach was followed; only a player who
+// leaves before completing it needs the setting.
+void TGame::KeepCoachFollowed() {
+  if (FCoachFollowed && !FProgress->Best().Find(1)) KeepSetting(CoachSetting, 1);
+}
+
+void TGame::ToggleHelp() {
+  if (FHelp->Visible())
+    FHelp->Hide();
+  else
+    FHelp->Show(HelpContent(*FGameInterface));
+}
 
 void TGame::RunOrStop() { FRun->RunOrStop(); }
 
@@ -336,10 +404,14 @@ void TGame::ReadProgress() { FSequence->SetProgress(FProgress->Read()); }
 bool TGame::SaveProgress() { return FSaver->Save(FSequence->Progress()); }
 
 void TGame::Quit() {
+  KeepCoachFollowed();
   if (FSaver->SaveBeforeQuit(FSequence->Progress())) FHost->CloseMainWindow();
 }
 
-void TGame::EndSession() { FSaver->EndSession(FSequence->Progress()); }
+void TGame::EndSession() {
+  KeepCoachFollowed();
+  FSaver->EndSession(FSequence->Progress());
+}
 
 int TGame::Setting(const std::string& Key, int Default) const {
   return FProgress->Setting(Key, Default);
@@ -359,6 +431,8 @@ void TGame::Progress(double DeltaTime, double) {
   FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);
   FMarks->Progress(DeltaTime);
+  FGameInterface->Progress(DeltaTime);
+  FGameMenu->Progress(DeltaTime);
   // The tiles cover the view: no level text beside them.
   FHost->SetAltText(FLevelSelect->Visible()
                         ? std::string()

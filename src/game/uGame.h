@@ -26,6 +26,7 @@ class TLevel;
 class TGameInterface;
 class TGameMenu;
 class TLevelSelect;
+class THelpScreen;
 class TReplays;
 class TBoardMarks;
 class TLampsLine;
@@ -100,6 +101,7 @@ class TGame {
   TBoardMarks& Marks() const { return *FMarks; }
   TLampsLine& Lamps() const;
   TLevelAids& Aids() const { return *FAids; }
+  THelpScreen& Help() const { return *FHelp; }
 
   // --- How good a solution is (the level aids).
   const TLevelTargets& Targets() const;
@@ -115,6 +117,9 @@ class TGame {
   TProgramKeeper& Programs() const { return *FKeeper; }
   int Speed() const;
   static constexpr const char* SpeedSetting = "Speed";
+  // Set when the first level's coach was followed but the level not completed (a best of
+  // level 1 says the same): it never shows again.
+  static constexpr const char* CoachSetting = "CoachSeen";
   static constexpr const char* ProgramsFileName = "programs.ini";
 
   // --- The level select and replays.
@@ -157,6 +162,10 @@ class TGame {
   void Faster();
   void Slower();
   void NextSpeed();
+  void ToggleHelp();
+  void StartCoach(bool GameBoard);
+  void EndCoach();
+  void KeepCoachFollowed();
 
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned
@@ -165,6 +174,7 @@ class TGame {
   TGameMode FMode = gmMenu;
   bool FGameStarted = false;
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
+  bool FCoachFollowed = false;     // in this run; kept in the file by the exit
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;
@@ -173,6 +183,7 @@ class TGame {
   std::unique_ptr<TRunControl> FRun;
   std::unique_ptr<TLevelAids> FAids;
   std::unique_ptr<TLevelSelect> FLevelSelect;
+  std::unique_ptr<THelpScreen> FHelp;
   std::unique_ptr<TReplays> FReplays;
   std::unique_ptr<TProgressFile> FProgress;
   std::unique_ptr<TProgressSaver> FSaver;

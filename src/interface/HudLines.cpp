@@ -1,6 +1,7 @@
 #include "interface/HudLines.h"
 
 #include "engine/fonts/GLBitmapFont.h"
+#include "engine/materials/GLMaterial.h"
 
 #include <algorithm>
 #include <string>
@@ -11,6 +12,7 @@ namespace {
 
 // The family of the level line ("Tahoma"), every printable Windows-1251 code.
 constexpr const char* kFamily = "Tahoma";
+constexpr const char* kPlainMaterial = "HudPlain";
 const std::vector<std::pair<int, int>> kRanges{{32, 151}, {153, 255}};
 
 // "\r" breaks lines, as the renderer lays texts out; a "\n" after it belongs to it.
@@ -50,6 +52,15 @@ void THudLines::StyleLine(TGLHUDText& Text) const {
 void THudLines::StyleBig(TGLHUDText& Text) const {
   Text.BitmapFont = FBigFont.get();
   Text.OutlineColor = OutlineColor;
+}
+
+const char* THudLines::PlainMaterial(TGLMaterialLibrary& Library) {
+  if (!Library.Find(kPlainMaterial)) {
+    TGLLibMaterial& plain = Library.Add(kPlainMaterial);
+    plain.Color = {1.0f, 1.0f, 1.0f, 1.0f};
+    plain.NoLighting = true;
+  }
+  return kPlainMaterial;
 }
 
 float THudLines::TextWidth(const TGLHUDText& Text) {

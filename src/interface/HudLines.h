@@ -9,6 +9,7 @@
 #include <memory>
 
 class TGLBitmapFont;
+class TGLMaterialLibrary;
 
 // Pixels of the view, the outline included; an empty text takes no box.
 struct THudBox {
@@ -37,6 +38,10 @@ class THudLines {
   // The line font and the outline; the text keeps its colour and place.
   void StyleLine(TGLHUDText& Text) const;
   void StyleBig(TGLHUDText& Text) const;
+
+  // A plain opaque white material that a sprite tints with its ModulateColor (plates,
+  // frames); added to Library the first time it is asked for. Its name.
+  static const char* PlainMaterial(TGLMaterialLibrary& Library);
 
   static THudBox TextBox(const TGLHUDText& Text);
   static float TextWidth(const TGLHUDText& Text);

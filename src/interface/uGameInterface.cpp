@@ -18,12 +18,15 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr const char* kEmptySlotMaterial = "Area_black";
 constexpr const char* kInitialCountText = "Количество команд: 0";
+// Added to a disabled icon's tooltip.
+constexpr const char* kClosedNote = "\rНа этом уровне закрыта";
 // Slots start this far below an area's top edge, leaving room for the caption.
 constexpr int kCaptionHeight = 20;
 // The panel font: 8 points at 96 dots per inch, Windows-1251 codes without the unassigned 152.
@@ -49,6 +52,27 @@ bool Hits(const TGLHUDSprite& sprite, int X, int Y) {
   const int64_t left = Nearest(sprite.Position.x) - width / 2;
   const int64_t top = Nearest(sprite.Position.y) - height / 2;
   return left <= X && X <= left + width && top <= Y && Y <= top + height;
+}
+
+THudBox BoxOf(const TGLHUDSprite& sprite) {
+  return {sprite.Position.x - sprite.Width / 2.0f, sprite.Position.y - sprite.Height / 2.0f,
+          sprite.Position.x + sprite.Width / 2.0f, sprite.Position.y + sprite.Height / 2.0f};
+}
+
+bool Inside(const THudBox& box, int X, int Y) {
+  return box.Left <= X && X <= box.Right && box.Top <= Y && Y <= box.Bottom;
+}
+
+// A washed-out grey of the picture, its shape kept: how a command that can't be used looks.
+std::shared_ptr<const TImage> Greyed(const TImage& picture) {
+  auto grey = std::make_shared<TImage>(picture);
+  for (size_t i = 0; i + 3 < grey->Pixels.size(); i += 4) {
+    const double luminance =
+        0.30 * grey->Pixels[i] + 0.59 * grey->Pixels[i + 1] + 0.11 * grey->Pixels[i + 2];
+    const auto washed = static_cast<uint8_t>(std::lround(0.35 * luminance + 0.65 * 128.0));
+    grey->Pixels[i] = grey->Pixels[i + 1] = grey->Pixels[i + 2] = washed;
+  }
+  return grey;
 }
 
 // Buttons across an area. An area too narrow for one column, or a button pitch that is not
@@ -77,7 +101,7 @@ bool TInterfaceButton::InProgramArea() const { return FOwnerArea && FOwnerArea->
 void TInterfaceButton::MouseDown(TMouseButton Button, TShiftState, int X, int Y) {
   TGameInterface* panel = Panel();
   if (Button != TMouseButton::mbLeft || !panel || panel->FDragging) return;
-  if (FCommand == ctNone) return;  // nothing to drag
+  if (FCommand == ctNone || FDisabled) return;  // nothing to drag
   panel->BeginDrag(this, X, Y);
   // The command stays in its slot until the drop; the slot looks empty meanwhile.
   if (InProgramArea()) MaterialName = kEmptySlotMaterial;
@@ -97,16 +121,17 @@ void TInterfaceButton::MouseUp(TMouseButton Button, TShiftState, int, int) {
     panel->EndDrag();
     panel->ProgramEdited();
     return;
-  } else if (source->InProgramArea()) {
-    // Dropped on a palette icon or a locked slot: the slot still holds its command, so it
-    // shows it again.
-    source->SetCommand(source->FCommand);
   }
+  // A padlock says no where the player can see it.
+  if (FLocked && panel->FCues) panel->FCues->Refuse(this);
+  // Dropped on a palette icon or a locked slot: the slot still holds its command, so it
+  // shows it again.
+  if (source->InProgramArea()) source->SetCommand(source->FCommand);
   panel->EndDrag();
 }
 
 void TInterfaceButton::MouseEnter() {
-  if (!FIsSlot) ShowSelectImage();
+  if (!FIsSlot) ShowSelectImage();  // a disabled icon stays grey
 }
 
 void TInterfaceButton::MouseLeave() {
@@ -341,6 +366,7 @@ void TGameInterface::LoadLayout(const std::string& FileName) {
   AddBannerText();
   AddTargetsText();
   AddDragSprite();
+  AddCuesAndTooltip();
 }
 
 void TGameInterface::LoadGeneral(const TIniFile& Ini) {
@@ -454,6 +480,14 @@ void TGameInterface::AddDragSprite() {
   FDragSprite->Height = static_cast<float>(FButtonHeight);
 }
 
+// Hung below the count text after the banner, so that the frame lies over the slots, the
+// coach over them and the tooltip over everything the panel draws.
+void TGameInterface::AddCuesAndTooltip() {
+  FCues = std::make_unique<TPanelCues>(*FCountText, FMaterialLibrary);
+  FCoach = std::make_unique<TCoach>(*FCountText, *this, *FHudLines);
+  FTooltip = std::make_unique<TTooltip>(*FCountText, FMaterialLibrary);
+}
+
 // --- TGameInterface: mouse ------------------------------------------------------------------
 
 TInterfaceArea* TGameInterface::AreaAt(int X, int Y) const {
@@ -473,6 +507,7 @@ TInterfaceButton* TGameInterface::InterfaceButtonAt(int X, int Y) const {
 
 // Interface buttons act on the press, whatever their action.
 void TGameInterface::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FTooltip) FTooltip->Dismiss();
   if (Button == TMouseButton::mbRight && !FDragging) {
     if (const TInterfaceArea* caption = CaptionAt(X, Y)) {
       for (TProgramArea area : {paMain, paFunction1, paFunction2})
@@ -499,6 +534,36 @@ void TGameInterface::MouseMove(TShiftState Shift, int X, int Y) {
   if (FDragging && (Shift & ssLeft))
     FDragSprite->Position = glm::vec3(static_cast<float>(int64_t{X} + FDragOffsetX),
                                       static_cast<float>(int64_t{Y} + FDragOffsetY), 0.0f);
+  ShowTip(X, Y);
+}
+
+// What lies under the pointer: a palette icon, an interface button or the targets line.
+// A drag shows no tooltip.
+void TGameInterface::ShowTip(int X, int Y) {
+  if (!FTooltip) return;
+  if (FDragging) {
+    FTooltip->Leave();
+    return;
+  }
+  if (const TInterfaceButton* icon = FIconsArea ? FIconsArea->ButtonAt(X, Y) : nullptr) {
+    std::string text = OnDescribeCommand ? OnDescribeCommand(icon->FCommand) : "";
+    if (!text.empty() && icon->FDisabled) text += kClosedNote;
+    FTooltip->Hover(icon, text, BoxOf(*icon));
+  } else if (const TInterfaceButton* button = InterfaceButtonAt(X, Y)) {
+    FTooltip->Hover(button, OnDescribeAction ? OnDescribeAction(button->FAction) : "",
+                    BoxOf(*button));
+  } else if (FTargetsText && FTargetsText->Visible &&
+             Inside(THudLines::TextBox(*FTargetsText), X, Y)) {
+    FTooltip->Hover(FTargetsText, TargetsTip, THudLines::TextBox(*FTargetsText));
+  } else {
+    FTooltip->Leave();
+  }
+}
+
+void TGameInterface::Progress(double DeltaTime) {
+  if (FCues) FCues->Progress(DeltaTime);
+  if (FCoach) FCoach->Progress(DeltaTime);
+  if (FTooltip) FTooltip->Progress(DeltaTime);
 }
 
 // Over an area the button under the mouse decides (over a gap the drag goes on); over no
@@ -563,7 +628,7 @@ void TGameInterface::ResetRun() {
     if (!area || !area->FIsProgramArea) continue;
     for (int k = 0; TInterfaceButton* slot = area->Buttons(k); ++k) slot->SetCommand(ctNone);
   }
-  FTraceMarks.clear();  // the emptied slots show no mark
+  ForgetTraceMarks();  // the emptied slots show no mark
   CancelDrag();
 }
 
@@ -571,8 +636,9 @@ void TGameInterface::ResetRun() {
 void TGameInterface::MarkTrace(const TCommandOrigin* Origin) {
   for (TInterfaceButton* slot : FTraceMarks)
     if (slot != FDraggedButton) slot->SetCommand(slot->FCommand);
-  FTraceMarks.clear();
+  ForgetTraceMarks();
   if (!Origin) return;
+  TInterfaceButton* running = nullptr;
   for (int d = 0; d < Origin->Depth; ++d) {
     const TSlotPlace& place = Origin->Places[d];
     const TInterfaceArea* area = ProgramArea(place.Area);
@@ -580,7 +646,15 @@ void TGameInterface::MarkTrace(const TCommandOrigin* Origin) {
     if (!slot) continue;
     if (slot != FDraggedButton) slot->ShowSelectImage();
     FTraceMarks.push_back(slot);
+    // The command's own slot, the deepest place, is the one being carried out.
+    if (d == Origin->Depth - 1) running = slot;
   }
+  if (FCues) FCues->MarkRunning(running);
+}
+
+void TGameInterface::ForgetTraceMarks() {
+  FTraceMarks.clear();
+  if (FCues) FCues->MarkRunning(nullptr);
 }
 
 TInterfaceButton* TGameInterface::ActionButton(int Action) const {
@@ -619,11 +693,54 @@ void TGameInterface::SetSlotLimits(int Main, int Function1, int Function2) {
       slot->SetCommand(slot->FLocked ? ctNone : slot->FCommand);
     }
   }
+  GreyCallIcons();
+  DisableCallIcon(ctF1, FFunction1Area);
+  DisableCallIcon(ctF2, FFunction2Area);
+}
+
+// Without a picture to grey an icon keeps its look when disabled, and still can't be
+// dragged.
+void TGameInterface::GreyCallIcons() {
+  for (int i = 0; FIconsArea && FIconsArea->Buttons(i); ++i) {
+    TInterfaceButton* icon = FIconsArea->Buttons(i);
+    if ((icon->FCommand != ctF1 && icon->FCommand != ctF2) || !icon->FImageDisabled.empty())
+      continue;
+    const std::string greyed = DisabledMaterial(*icon);
+    icon->FImageDisabled = greyed.empty() ? icon->FImageOff : greyed;
+  }
+}
+
+void TGameInterface::DisableCallIcon(TCommandType Command, const TInterfaceArea* Area) {
+  if (!FIconsArea) return;
+  bool closed = Area && Area->ButtonCount() > 0;
+  for (int k = 0; closed && Area->Buttons(k); ++k) closed = Area->Buttons(k)->FLocked;
+  for (int i = 0; TInterfaceButton* icon = FIconsArea->Buttons(i); ++i) {
+    if (icon->FCommand != Command) continue;
+    icon->FDisabled = closed;
+    icon->ShowOffImage();
+  }
+}
+
+std::string TGameInterface::DisabledMaterial(const TInterfaceButton& Icon) {
+  const TGLLibMaterial* source = FMaterialLibrary->Find(Icon.FImageOff);
+  if (!source || !source->Picture) return "";
+  const std::string name = Icon.FImageOff + " (disabled)";
+  if (FMaterialLibrary->Find(name)) return name;
+  TGLLibMaterial& greyed = FMaterialLibrary->Add(name);
+  greyed = *source;
+  greyed.Name = name;
+  greyed.Picture = Greyed(*source->Picture);
+  return name;
 }
 
 void TGameInterface::SetVisible(bool Visible) {
   FRoot->Visible = Visible;
   if (Visible && FBanner) FBanner->LoadMaterials();
+  if (Visible && FCues) FCues->LoadMaterials();
+  // The greyed pictures join the library with the panel's other materials, not at the
+  // first level that closes a function.
+  if (Visible) GreyCallIcons();
+  if (FTooltip) FTooltip->Leave();
 }
 
 void TGameInterface::SetCommandCountText(const std::string& Text) {
@@ -686,14 +803,14 @@ int TGameInterface::SetAreaSlots(const TAreaSlots& Slots) {
     for (size_t k = static_cast<size_t>(slots); k < commands.size(); ++k)
       if (commands[k] != ctNone) ++leftOut;
   }
-  FTraceMarks.clear();
+  ForgetTraceMarks();
   return leftOut;
 }
 
 void TGameInterface::ClearArea(TProgramArea Area) {
   const TInterfaceArea* area = ProgramArea(Area);
   for (int k = 0; area && area->Buttons(k); ++k) area->Buttons(k)->SetCommand(ctNone);
-  FTraceMarks.clear();
+  ForgetTraceMarks();
 }
 
 void TGameInterface::GetMainCommands(TArrCommands& List) const { GetAreaCommands(FMainArea, List); }

@@ -7,8 +7,11 @@
 #pragma once
 
 #include "engine/scene/GLScene.h"
+#include "interface/Coach.h"
 #include "interface/HudLines.h"
+#include "interface/PanelCues.h"
 #include "interface/SuccessBanner.h"
+#include "interface/Tooltip.h"
 #include "program/Commands.h"
 #include "platform/Mouse.h"
 
@@ -34,8 +37,8 @@ class TInterfaceButton : public TGLHUDSprite {
   void MouseLeave();
   // Switches an interface button between its two images.
   void Toggle();
-  void ShowOffImage() { MaterialName = FImageOff; }
-  void ShowSelectImage() { MaterialName = FImageSelect; }
+  void ShowOffImage() { MaterialName = FDisabled ? FImageDisabled : FImageOff; }
+  void ShowSelectImage() { MaterialName = FDisabled ? FImageDisabled : FImageSelect; }
   void ShowDragImage();
   // Sets the command and the material that shows it.
   void SetCommand(TCommandType Command);
@@ -55,6 +58,9 @@ class TInterfaceButton : public TGLHUDSprite {
   std::string FImageState2;
   bool FIsSlot = false;
   bool FLocked = false;  // a slot the level keeps closed: it shows the locked picture, takes no drop
+  // A palette icon whose command has no open slot on this level: greyed, not dragged.
+  bool FDisabled = false;
+  std::string FImageDisabled;  // the greyed rest picture's material
   int FAction = 0;
   bool FState = false;  // the second image is shown
 
@@ -121,6 +127,15 @@ class TGameInterface {
   // picture has been toggled; the controller performs the action.
   std::function<void(int Action)> OnAction;
 
+  // What a tooltip says of a palette icon's command and of an interface button's action
+  // ("" or no function: no tooltip), and of the targets line.
+  std::function<std::string(TCommandType Command)> OnDescribeCommand;
+  std::function<std::string(int Action)> OnDescribeAction;
+  std::string TargetsTip;
+
+  // The frame's elapsed time: the tooltip's wait, the refusal's shake, the coach.
+  void Progress(double DeltaTime);
+
   // --- Operations for the controller.
   // Empties the program areas, puts the run button back, cancels a drag and takes the
   // trace marks away.
@@ -130,6 +145,7 @@ class TGameInterface {
   void MarkTrace(const TCommandOrigin* Origin);
   // Opens the first Main, Function1 and Function2 slots of the program areas and locks the
   // others, emptying them; a negative limit, or one past the area's slots, opens them all.
+  // The palette icon calling a function whose area is wholly locked is disabled.
   void SetSlotLimits(int Main, int Function1, int Function2);
   void SetVisible(bool Visible);
   void SetCommandCountText(const std::string& Text);
@@ -180,6 +196,12 @@ class TGameInterface {
   // The fonts and the outline of the lines over the view.
   const THudLines* HudLines() const { return FHudLines.get(); }
   TGLHUDText* TargetsText() const { return FTargetsText; }
+  // The running slot's frame and the refusal of a drop on a locked slot; the tooltip.
+  // nullptr without a layout.
+  const TPanelCues* Cues() const { return FCues.get(); }
+  const TTooltip* Tooltip() const { return FTooltip.get(); }
+  // The first level's coach, which the controller starts and stops.
+  TCoach* Coach() const { return FCoach.get(); }
   TGLMaterialLibrary* MaterialLibrary() const { return FMaterialLibrary; }
   // The material of a locked slot ("LockedSlotImage"); empty when the layout names none.
   const std::string& LockedSlotImage() const { return FLockedSlotImage; }
@@ -228,6 +250,15 @@ class TGameInterface {
   void AddBannerText();
   void AddTargetsText();
   void AddDragSprite();
+  void AddCuesAndTooltip();
+  void ForgetTraceMarks();
+  // Makes the greyed pictures of the call icons, once.
+  void GreyCallIcons();
+  // Disables the palette icon of Command when Area has slots and all are locked.
+  void DisableCallIcon(TCommandType Command, const TInterfaceArea* Area);
+  // The material of Icon's rest picture greyed; empty when the picture is unknown.
+  std::string DisabledMaterial(const TInterfaceButton& Icon);
+  void ShowTip(int X, int Y);
   TInterfaceArea* AddArea(int PosX, int PosY, int Width, int Height);
   // The material of an image file, shared by name; nullptr when there is none.
   TGLLibMaterial* LoadImageMaterial(const std::string& FileName);
@@ -250,6 +281,9 @@ class TGameInterface {
   std::unique_ptr<THudLines> FHudLines;
   std::unique_ptr<TSuccessBanner> FBanner;  // its objects are owned through the tree
   TGLHUDText* FTargetsText = nullptr;
+  std::unique_ptr<TPanelCues> FCues;    // its objects are owned through the tree
+  std::unique_ptr<TCoach> FCoach;       // likewise
+  std::unique_ptr<TTooltip> FTooltip;   // likewise
   int FButtonWidth = 0;
   int FButtonHeight = 0;
   int FButtonSpace = 0;

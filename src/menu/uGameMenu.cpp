@@ -1,6 +1,7 @@
 #include "menu/uGameMenu.h"
 
 #include "engine/materials/GLMaterial.h"
+#include "interface/Tooltip.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/WarningLog.h"
@@ -63,6 +64,8 @@ TGameMenu::TGameMenu(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary)
     item->FClickMaterial = LoadItemMaterial(ini.ReadString(section, "Click", ""));
     item->ShowOff();
   }
+  // Beside the column, over the scene.
+  FTooltip = std::make_unique<TTooltip>(*FdcGameMenu, FMaterialLibrary);
   Hide();
 }
 
@@ -95,7 +98,7 @@ std::string TGameMenu::LoadItemMaterial(const std::string& Value) {
 
 void TGameMenu::ResetItems() {
   FSelectedItem = nullptr;
-  for (int i = 0; i < FdcGameMenu->Count(); ++i) GetItem(i)->ShowOff();
+  for (int i = 0; TGameMenuItem* item = GetItem(i); ++i) item->ShowOff();
 }
 
 void TGameMenu::Show() {
@@ -103,9 +106,17 @@ void TGameMenu::Show() {
   FdcGameMenu->Visible = true;
 }
 
-void TGameMenu::Hide() { FdcGameMenu->Visible = false; }
+void TGameMenu::Hide() {
+  FdcGameMenu->Visible = false;
+  FTooltip->Leave();
+}
 
 void TGameMenu::MouseMove(int X, int Y) {
+  SelectItemAt(X, Y);
+  ShowTip();
+}
+
+void TGameMenu::SelectItemAt(int X, int Y) {
   ResetItems();
   if (X < FPosX || int64_t{X} > int64_t{FPosX} + FWidth) return;
   const int64_t step = int64_t{FHeight} + FInterval;
@@ -118,11 +129,27 @@ void TGameMenu::MouseMove(int X, int Y) {
   if (FSelectedItem) FSelectedItem->ShowSelect();
 }
 
+void TGameMenu::ShowTip() {
+  if (!FSelectedItem) {
+    FTooltip->Leave();
+    return;
+  }
+  const TGameMenuItem& item = *FSelectedItem;
+  const THudBox box{item.Position.x - item.Width / 2.0f, item.Position.y - item.Height / 2.0f,
+                    item.Position.x + item.Width / 2.0f, item.Position.y + item.Height / 2.0f};
+  FTooltip->Hover(&item, OnDescribeItem ? OnDescribeItem(item.Tag) : "", box,
+                  TTooltip::TPlace::Beside);
+}
+
+void TGameMenu::Progress(double DeltaTime) { FTooltip->Progress(DeltaTime); }
+
 TGameMenuItem* TGameMenu::SelectedItem() {
+  FTooltip->Dismiss();
   if (FSelectedItem) FSelectedItem->ShowClick();
   return FSelectedItem;
 }
 
 TGameMenuItem* TGameMenu::GetItem(int Index) const {
-  return static_cast<TGameMenuItem*>(FdcGameMenu->Children(Index));
+  // The tooltip's plate follows the items.
+  return dynamic_cast<TGameMenuItem*>(FdcGameMenu->Children(Index));
 }

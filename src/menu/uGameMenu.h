@@ -6,7 +6,11 @@
 
 #include "engine/scene/GLScene.h"
 
+#include <functional>
+#include <memory>
 #include <string>
+
+class TTooltip;
 
 class TGameMenuItem : public TGLHUDSprite {
  public:
@@ -35,6 +39,12 @@ class TGameMenu {
   // Shows the pressed picture of the item found by the last mouse move and returns it.
   TGameMenuItem* SelectedItem();
 
+  // What an item's tooltip says, by its Tag; "" (or no function) shows none.
+  std::function<std::string(int Tag)> OnDescribeItem;
+  // The frame's elapsed time: the tooltip's wait.
+  void Progress(double DeltaTime);
+  const TTooltip& Tooltip() const { return *FTooltip; }
+
   TGameMenuItem* GetItem(int Index) const;  // 0-based; nullptr out of range
   int Count() const { return FCount; }
   bool Visible() const { return FdcGameMenu->Visible; }
@@ -42,6 +52,8 @@ class TGameMenu {
  private:
   TGameMenuItem* AddItem();
   void ResetItems();
+  void SelectItemAt(int X, int Y);
+  void ShowTip();
   std::string LoadItemMaterial(const std::string& Value);
 
   TGLScene* FScene;                      // not owned
@@ -54,4 +66,5 @@ class TGameMenu {
   int FWidth = 100;
   int FHeight = 20;
   TGameMenuItem* FSelectedItem = nullptr;  // not owned
+  std::unique_ptr<TTooltip> FTooltip;      // after the items; its objects are the dummy's
 };

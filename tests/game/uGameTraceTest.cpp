@@ -102,6 +102,27 @@ TEST_F(TGameTraceTest, MarksFollowTheQueueThroughCallsFromOneFunctionIntoTheOthe
   EXPECT_TRUE(FGame->Panel().TraceMarks().empty());
 }
 
+// Every frame of a run the bold frame rings the slot of the command under way, the deepest
+// of the marks, and it goes with the marks at the end of the run.
+TEST_F(TGameTraceTest, TheRunningSlotIsFramedFrameByFrame) {
+  StartNewGame();
+  PutProgramWithNestedCalls();
+  PressRun();
+  const TSlotFrame& frame = FGame->Panel().Cues()->RunningFrame();
+  int framed = 0;
+  for (int i = 0; i < kMostFrames && FGame->Robot().Busy(); ++i) {
+    const auto& marks = FGame->Panel().TraceMarks();
+    ASSERT_EQ(frame.Visible(), !marks.empty()) << i;
+    if (!marks.empty()) {
+      EXPECT_EQ(frame.Target(), marks.back()) << i;
+      ++framed;
+    }
+    FGame->Progress(kFrame, 0);
+  }
+  EXPECT_GT(framed, 0);
+  EXPECT_FALSE(frame.Visible());
+}
+
 // Every frame the marks are those of the command at the front of the queue.
 TEST_F(TGameTraceTest, EveryFrameMarksTheCommandAtTheFrontOfTheQueue) {
   StartNewGame();

@@ -1,6 +1,7 @@
 #include "menu/uGameMenu.h"
 
 #include "engine/materials/GLMaterial.h"
+#include "interface/Tooltip.h"
 #include "platform/Paths.h"
 #include "platform/WarningLog.h"
 
@@ -208,3 +209,43 @@ TEST_F(GameMenuTest, SkippedLayoutDataIsReportedOnceANamedFile) {
 }
 
 }  // namespace
+
+// The items' tooltips: after the wait, beside the column (never over the next item), with
+// the text the controller gives for the item's action number; none for items it says
+// nothing of; gone on a press or when the menu hides.
+TEST_F(GameMenuTest, TooltipsStandBesideTheItemsAfterTheWait) {
+  WriteMenu("[MENU]\nCount=3\nPosX=300\nPosY=100\nWidth=200\nHeight=40\n"
+            "[ITEM2]\nAction=7\n");
+  TGameMenu menu(&FScene, &FLibrary);
+  EXPECT_EQ(menu.GetItem(3), nullptr);  // the tooltip's plate is no item
+  menu.OnDescribeItem = [](int Tag) { return Tag == 3 ? std::string() : "item " + std::to_string(Tag); };
+  menu.Show();
+  const auto frames = [&menu](int count) {
+    for (int i = 0; i < count; ++i) menu.Progress(1.0 / 60.0);
+  };
+  menu.MouseMove(400, 150);  // the second item, action 7
+  frames(34);
+  EXPECT_FALSE(menu.Tooltip().Shown());
+  frames(4);
+  ASSERT_TRUE(menu.Tooltip().Shown());
+  EXPECT_EQ(menu.Tooltip().Text(), "item 7");
+  const TGLHUDSprite& plate = *menu.Tooltip().Plate();
+  EXPECT_GE(plate.Position.x - plate.Width / 2, 500.0f);
+  // The third item has nothing to say.
+  menu.MouseMove(400, 200);
+  frames(60);
+  EXPECT_FALSE(menu.Tooltip().Shown());
+  menu.MouseMove(400, 110);
+  frames(38);
+  EXPECT_EQ(menu.Tooltip().Text(), "item 1");
+  EXPECT_EQ(menu.SelectedItem(), menu.GetItem(0));
+  EXPECT_FALSE(menu.Tooltip().Shown());
+  menu.MouseMove(400, 111);
+  frames(38);
+  EXPECT_FALSE(menu.Tooltip().Shown());
+  menu.MouseMove(400, 150);
+  frames(38);
+  ASSERT_TRUE(menu.Tooltip().Shown());
+  menu.Hide();
+  EXPECT_FALSE(menu.Tooltip().Shown());
+}

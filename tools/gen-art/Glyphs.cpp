@@ -99,6 +99,13 @@ TSdf InfoGlyph() {
   return Union(ring, Union(dot, bar));
 }
 
+// A question mark: a hook over the top, a short stem and a dot.
+TSdf QuestionGlyph() {
+  TSdf hook = Arc(19, 13.5f, 6.5f, Pi, Pi * 0.5f, 2.4f);
+  TSdf stem = Capsule(19, 20, 19, 23.5f, 2.4f);
+  return Union(Union(hook, stem), Circle(19, 30, 2.6f));
+}
+
 TSdf DoorGlyph() {
   TSdf frame = Subtract(RoundBox(9, 6, 25, 32, 2), RoundBox(12, 9, 22, 32.5f, 1));
   TSdf arrow = Union(Capsule(17, 19, 30, 19, 2.2f), ArrowHead(30, 19, 1, 0, 5, 5.5f));

@@ -22,3 +22,4 @@ TSdf InfoGlyph();
 TSdf DoorGlyph();
 TSdf PathGlyph();
 TSdf TilesGlyph();
+TSdf QuestionGlyph();

@@ -63,6 +63,8 @@ const TInterfaceButtonSpec InterfaceButtons[] = {
     // where the level checker finds no lamp of the shipped levels in the play view.
     {{772, 120, 136, 70}, "restore_1.png", "restore_2.png", 9},
     {{772, 196, 136, 70}, "speed_1.png", "speed_1.png", 10},
+    // One look: a press opens the help page, which a press anywhere closes.
+    {{772, 272, 136, 70}, "help.png", "help.png", 11},
 };
 // The buttons drawn over the view rather than in the band, by their index above.
 constexpr size_t FirstViewButton = 6;
@@ -246,6 +248,7 @@ std::vector<std::pair<TRect, TBigButton>> BigButtons() {
   const TRect pause = InterfaceButtons[3].Rect, step = InterfaceButtons[4].Rect;
   const TRect hint = InterfaceButtons[5].Rect;
   const TRect restore = InterfaceButtons[6].Rect, speed = InterfaceButtons[7].Rect;
+  const TRect help = InterfaceButtons[8].Rect;
   return {
       {run, {"run.png", Palette::Green, PlayGlyph, "Пуск", TButtonLook::Rest}},
       {run, {"stop.png", Palette::Rose, StopGlyph, "Стоп", TButtonLook::Pressed}},
@@ -262,6 +265,7 @@ std::vector<std::pair<TRect, TBigButton>> BigButtons() {
       {speed, {"speed_1.png", Palette::Slate, PlayGlyph, "Скорость ×1", TButtonLook::Rest}},
       {speed, {"speed_2.png", Palette::Slate, StepGlyph, "Скорость ×2", TButtonLook::Rest}},
       {speed, {"speed_4.png", Palette::Gold, StepGlyph, "Скорость ×4", TButtonLook::Rest}},
+      {help, {"help.png", Palette::Violet, QuestionGlyph, "Справка", TButtonLook::Rest}},
   };
 }
 
