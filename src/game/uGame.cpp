@@ -5,6 +5,7 @@
 #include "bot/uBot.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "game/BoardMarks.h"
+#include "game/CoachKeeper.h"
 #include "game/HelpTexts.h"
 #include "game/LevelAids.h"
 #include "game/LevelSequence.h"
@@ -137,9 +138,10 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FKeeper = std::make_unique<TProgramKeeper>(*FGameInterface, *FRun,
                                              ProgressFolder() + ProgramsFileName);
   FReplays->OnDescribeBest = [this](int Level) { return FKeeper->BestText(Level); };
+  FCoach = std::make_unique<TCoachKeeper>(FGameInterface->Coach(), *FProgress);
   FGameInterface->OnProgramEdited = [this] {
     FKeeper->Edited();
-    EndCoach();
+    FCoach->Followed();
   };
   FSequence = std::make_unique<TLevelSequence>(*FLevel, *FBot, *FGameInterface, *FRun, *FAids,
                                                *FReplays, *FKeeper, *FProgress, *FHost);
@@ -147,13 +149,13 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
     if (OnReset) OnReset(Step);
   };
   FSequence->OnBoardLoaded = [this](TLevelSequence::TBoardKind Kind) {
-    StartCoach(Kind == TLevelSequence::TBoardKind::Game);
+    FCoach->BoardLoaded(Kind == TLevelSequence::TBoardKind::Game, FSequence->Level());
   };
   FSequence->OnGameEnded = [this] { EndGame(); };
   FSequence->OnRefused = [this] { LeaveRefusedLevel(); };
   FRun->OnStarted = [this] {
     FKeeper->RunStarted(FSequence->BoardLevel());
-    EndCoach();
+    FCoach->Followed();
   };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
   FRun->OnSpeedChanged = [this](int Speed) { KeepSetting(SpeedSetting, Speed); };
@@ -162,6 +164,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
 
 // The objects that use others go first.
 TGame::~TGame() {
+  FCoach.reset();
   FSequence.reset();
   FKeeper.reset();
   FAids.reset();
@@ -271,30 +274,9 @@ void TGame::Perform(int Action, bool FromPanel) {
 
 void TGame::About() { FHost->ShowAbout(); }
 
-// Level 1 of the game, until the player has followed the coach once.
-void TGame::StartCoach(bool GameBoard) {
-  TCoach* coach = FGameInterface->Coach();
-  if (!coach) return;
-  const bool followed = FCoachFollowed || FProgress->Best().Find(1) != nullptr ||
-                        Setting(CoachSetting, 0) != 0;
-  if (GameBoard && FSequence->Level() == 1 && !followed)
-    coach->Start();
-  else
-    coach->Stop();
-}
-
-// The first drop or run: the coach goes for good.
-void TGame::EndCoach() {
-  TCoach* coach = FGameInterface->Coach();
-  if (!coach || !coach->Active()) return;
-  coach->Stop();
-  FCoachFollowed = true;
-}
-
-// A completed level 1 keeps its best, which says the coach was followed; only a player who
-// leaves before completing it needs the setting.
+// A player who followed the coach and leaves before completing level 1 never sees it again.
 void TGame::KeepCoachFollowed() {
-  if (FCoachFollowed && !FProgress->Best().Find(1)) KeepSetting(CoachSetting, 1);
+  if (FCoach->SettingWanted()) KeepSetting(TCoachKeeper::Setting, 1);
 }
 
 void TGame::ToggleHelp() {

@@ -36,6 +36,7 @@ class TLevelAids;
 class TProgressFile;
 class TProgressSaver;
 class TProgramKeeper;
+class TCoachKeeper;
 class TBestResults;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
@@ -119,7 +120,6 @@ class TGame {
   static constexpr const char* SpeedSetting = "Speed";
   // Set when the first level's coach was followed but the level not completed (a best of
   // level 1 says the same): it never shows again.
-  static constexpr const char* CoachSetting = "CoachSeen";
   static constexpr const char* ProgramsFileName = "programs.ini";
 
   // --- The level select and replays.
@@ -163,8 +163,6 @@ class TGame {
   void Slower();
   void NextSpeed();
   void ToggleHelp();
-  void StartCoach(bool GameBoard);
-  void EndCoach();
   void KeepCoachFollowed();
 
   TGLSceneViewer* FViewer;              // not owned
@@ -174,7 +172,6 @@ class TGame {
   TGameMode FMode = gmMenu;
   bool FGameStarted = false;
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
-  bool FCoachFollowed = false;     // in this run; kept in the file by the exit
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;
@@ -189,6 +186,7 @@ class TGame {
   std::unique_ptr<TProgressSaver> FSaver;
   std::unique_ptr<TProgramKeeper> FKeeper;
   std::unique_ptr<TLevelSequence> FSequence;
+  std::unique_ptr<TCoachKeeper> FCoach;
 };
 
 // The one controller, set by the main window that owns it.
