@@ -76,9 +76,11 @@ struct TLevelProof::TJob {
 TLevelProof::TLevelProof(const TProgramLimits& Panel, const TSearchBounds& Bounds)
     : FPanel(Panel), FBounds(Bounds) {}
 
+// Joins at most one search, cancelled: its commands search ends within a few thousand
+// states, a slot search already under way at its bound.
 TLevelProof::~TLevelProof() {
-  Abandon();
-  for (TRunning& running : FAbandoned) running.Thread.join();
+  Cancel();
+  if (FThread.joinable()) FThread.join();
 }
 
 void TLevelProof::Run(TJob& Job) {
@@ -123,8 +125,7 @@ void TLevelProof::Run(TJob& Job) {
 }
 
 void TLevelProof::Start(const std::string& LevelText) {
-  Abandon();
-  JoinEnded();
+  Cancel();
   TTextBoard board(FPanel);
   board.Load(LevelText);
   const std::vector<TBoardCell> lamps = board.Board().LampCells();
@@ -139,38 +140,45 @@ void TLevelProof::Start(const std::string& LevelText) {
     return;
   }
   auto job = std::make_shared<TJob>(rules, LevelLimits(board.Board(), FPanel), FBounds);
-  FCurrent.Job = job;
-  FCurrent.Thread = std::thread([job] { Run(*job); });
+  if (FRunning)
+    FWaiting = std::move(job);
+  else
+    Launch(std::move(job));
+}
+
+void TLevelProof::Launch(std::shared_ptr<TJob> Job) {
+  FRunning = std::move(Job);
+  FThread = std::thread([job = FRunning] { Run(*job); });
+}
+
+// The running search is told to stop and its answer will be dropped; a waiting one is
+// forgotten.
+void TLevelProof::Cancel() {
+  if (FRunning) FRunning->Cancel = true;
+  FWaiting.reset();
+}
+
+// Joins the running thread and starts the waiting level's search, if any; the ended job.
+std::shared_ptr<TLevelProof::TJob> TLevelProof::EndRunning() {
+  FThread.join();
+  std::shared_ptr<TJob> ended = std::move(FRunning);
+  FRunning.reset();
+  if (FWaiting) Launch(std::move(FWaiting));
+  FWaiting.reset();
+  return ended;
 }
 
 bool TLevelProof::Poll() {
-  JoinEnded();
-  if (!FCurrent.Job || !FCurrent.Job->Done) return false;
-  if (FCurrent.Thread.joinable()) FCurrent.Thread.join();
-  FAnswer = FCurrent.Job->Result;
-  FCurrent = TRunning{};
+  if (!FRunning || !FRunning->Done) return false;
+  const std::shared_ptr<TJob> ended = EndRunning();
+  if (ended->Cancel) return false;
+  FAnswer = ended->Result;
   return true;
 }
 
 void TLevelProof::Wait() {
-  if (FCurrent.Thread.joinable()) FCurrent.Thread.join();
-  Poll();
-}
-
-void TLevelProof::Abandon() {
-  if (!FCurrent.Job) return;
-  FCurrent.Job->Cancel = true;
-  FAbandoned.push_back(std::move(FCurrent));
-  FCurrent = TRunning{};
-}
-
-void TLevelProof::JoinEnded() {
-  for (auto it = FAbandoned.begin(); it != FAbandoned.end();) {
-    if (it->Job->Done) {
-      it->Thread.join();
-      it = FAbandoned.erase(it);
-    } else {
-      ++it;
-    }
+  while (FRunning) {
+    const std::shared_ptr<TJob> ended = EndRunning();
+    if (!ended->Cancel) FAnswer = ended->Result;
   }
 }

@@ -1,11 +1,13 @@
 // The live proof of the level being made: whether a program can complete it, and the
 // fewest commands and the fewest slots within its limits that do, found by the game's own
 // searches. The quick findings (no lamps, a lamp the robot can never reach) are answered at
-// once; the searches run on a worker thread, and a new start abandons the one under way,
-// so the frame loop never waits for a proof. Both searches are bounded by counted work,
-// the slot search more tightly than the level checker's (kProofBounds), so a proof ends
-// within seconds and holds at most 64 MiB of tables; a level past a bound is said to be
-// too large to prove. One thread (the main one) uses the object.
+// once; the searches run on a worker thread, so the frame loop never waits for a proof.
+// A change cancels the search under way; the slot search can't be stopped midway, so the
+// newest level waits until the thread has ended and only then is searched: one search at a
+// time, whatever the number of changes, so memory holds one search's tables. Both
+// searches are bounded by counted work, the slot search more tightly than the level
+// checker's (kProofBounds); a level past a bound is said to be too large to prove. One
+// thread (the main one) uses the object.
 #pragma once
 
 #include "level/LevelSolver.h"
@@ -18,9 +20,10 @@
 #include <thread>
 #include <vector>
 
-// A sixteenth of the checker's states and bodies and a seventh of its memory: every shipped
-// level but the largest few is proven within them (the checker proves those).
-constexpr TSearchBounds kProofBounds{uint64_t{1} << 24, uint64_t{1} << 19, uint64_t{64} << 20};
+// A sixteenth of the checker's states, an eighth of its bodies and about half its memory:
+// a proof ends within a few seconds here. The slot search's tables are large today (95 MiB
+// for a board of two lamps with open functions), so the memory bound is what most limits it.
+constexpr TSearchBounds kProofBounds{uint64_t{1} << 24, uint64_t{1} << 20, uint64_t{256} << 20};
 
 enum class TProofKind : uint8_t {
   Checking,         // the searches are under way
@@ -61,22 +64,20 @@ class TLevelProof {
   // Blocks until the proof under way has answered (a caller with no frame loop).
   void Wait();
   const TProofAnswer& Answer() const { return FAnswer; }
-  // Abandoned searches whose threads have not been joined yet.
-  size_t Abandoned() const { return FAbandoned.size(); }
+  // A search thread is running (the newest level's or one being cancelled).
+  bool Searching() const { return FRunning != nullptr; }
 
  private:
   struct TJob;
-  struct TRunning {
-    std::shared_ptr<TJob> Job;
-    std::thread Thread;
-  };
   static void Run(TJob& Job);
-  void Abandon();
-  void JoinEnded();
+  void Launch(std::shared_ptr<TJob> Job);
+  std::shared_ptr<TJob> EndRunning();
+  void Cancel();
 
   TProgramLimits FPanel;
   TSearchBounds FBounds;
   TProofAnswer FAnswer;
-  TRunning FCurrent;
-  std::vector<TRunning> FAbandoned;
+  std::shared_ptr<TJob> FRunning;  // the job of FThread
+  std::thread FThread;
+  std::shared_ptr<TJob> FWaiting;  // the newest level, searched once FThread has ended
 };

@@ -1,6 +1,10 @@
 // The editor's live proof says what the level checker says, on a table of boards.
 #include "editor/LevelProof.h"
 
+#include "editor/LevelEditor.h"
+#include "editor/UserLevels.h"
+#include "game/GameHost.h"
+
 #include "LevelCheck.h"
 #include "LevelFixture.h"
 #include "platform/WholeFile.h"
@@ -88,6 +92,51 @@ TEST(LevelProofTest, AnswersAsTheCheckerDoes) {
   }
 }
 
+// A box nobody sees: the level's files must never ask for one here.
+class TSilentHost : public TGameHost {
+ public:
+  void SetFrameLoopEnabled(bool) override {}
+  void ShowMessage(const std::string&, const std::string&) override { ++Boxes; }
+  int ShowChoice(const std::string&, const std::string&, const std::vector<std::string>&) override {
+    return ++Boxes, 0;
+  }
+  void ShowAbout() override {}
+  void SetAltText(const std::string&) override {}
+  void CloseMainWindow() override {}
+  int Boxes = 0;
+};
+
+// A level built in the editor from an empty board and saved is accepted by the checker,
+// with the slot target the proof found.
+TEST(LevelProofTest, ALevelMadeInTheEditorPassesTheCheck) {
+  boardtest::TTempFolder folder;
+  TSilentHost host;
+  TUserLevels levels(folder.Path(), host);
+  TLevelEditor editor(PanelSlots(), levels, {"Stone"}, {"Sky3"});
+  editor.SetTool(TEditorTool::Start);
+  editor.ClickCell({7, 3}, false);
+  editor.ClickCell({7, 3}, false);  // facing +Y
+  editor.SetTool(TEditorTool::Stack);
+  editor.ClickCell({7, 4}, false);
+  editor.ClickCell({7, 5}, false);
+  editor.ClickCell({7, 5}, false);
+  editor.SetTool(TEditorTool::Lamp);
+  editor.ClickCell({7, 5}, false);
+  editor.ClickCell({7, 7}, false);
+  editor.ChangeLimit(paMain, -8);
+  editor.SetTitle("Две ступени");
+  editor.WaitForProof();
+  ASSERT_EQ(editor.Proof().Kind, TProofKind::Proven) << editor.ProofLine();
+  ASSERT_TRUE(editor.Save("Ступени"));
+  const TLevelReport report = CheckLevel(levels.PathOf("Ступени"));
+  for (const TFinding& finding : report.Findings) ADD_FAILURE() << finding.Text;
+  EXPECT_TRUE(report.Proven());
+  ASSERT_TRUE(report.Target);
+  EXPECT_EQ(*report.Target, editor.Proof().Slots);
+  EXPECT_EQ(static_cast<int>(report.Fewest->Commands.size()), editor.Proof().Commands);
+  EXPECT_EQ(host.Boxes, 0);
+}
+
 TEST(LevelProofTest, TheLineNamesTheUnreachableLamp) {
   TLevelProof proof(PanelSlots());
   proof.Start(LevelText(1, 1, 1, 1, 2, Block(1, 3, 3, 4) + Lamp(1, 2, 2) + Lamp(2, 3, 4)));
@@ -115,19 +164,26 @@ TEST(LevelProofTest, ProvenLineSaysTheCountsInTheirForms) {
   }
 }
 
-// A change while a long proof runs abandons it: the answer is the new level's, and the
-// abandoned search ends on its own (its thread is joined once it has).
-TEST(LevelProofTest, AChangeAbandonsTheProofUnderWay) {
+// A change while a long proof runs cancels it: the answer is the new level's, and only
+// one search runs at a time however many changes come.
+TEST(LevelProofTest, AChangeCancelsTheProofUnderWay) {
   TLevelProof proof(PanelSlots());
   for (int lamps = 16; lamps >= 12; --lamps) {
     proof.Start(ManyLamps(lamps));
     EXPECT_EQ(ProofText(proof.Answer()), "Проверяю…");
+    EXPECT_TRUE(proof.Searching());
   }
   proof.Start(LevelText(1, 1, 1, 0, 1, Lamp(1, 3, 1)));
   proof.Wait();
+  EXPECT_FALSE(proof.Searching());
   EXPECT_EQ(proof.Answer().Kind, TProofKind::Proven);
   EXPECT_EQ(proof.Answer().Commands, 3);
   EXPECT_FALSE(proof.Poll());  // handed over once
+  proof.Start(ManyLamps(14));
+  proof.Start(LevelText(1, 1, 1, 0, 0, ""));  // answered at once; the search is cancelled
+  EXPECT_EQ(proof.Answer().Kind, TProofKind::NoLamps);
+  proof.Wait();
+  EXPECT_EQ(proof.Answer().Kind, TProofKind::NoLamps);
 }
 
 }  // namespace
