@@ -32,7 +32,11 @@ TUserLevels::TUserLevels(std::string Folder, TGameHost& Host) : FFolder(std::mov
 
 std::string TUserLevels::DefaultFolder() { return ProgressFolder() + kFolderName + "/"; }
 
-std::string TUserLevels::PathOf(const std::string& Name) const { return FFolder + Name + kExtension; }
+// A file copied by hand may spell the extension in capitals ("Урок.LEVEL"): it is found as
+// the game finds its data, without regard to letter case.
+std::string TUserLevels::PathOf(const std::string& Name) const {
+  return FindFileNoCase(FFolder + Name + kExtension);
+}
 
 bool TUserLevels::Exists(const std::string& Name) const {
   std::error_code ec;

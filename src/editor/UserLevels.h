@@ -29,7 +29,8 @@ class TUserLevels {
   // The names of the level files there (without the extension), in byte order. A file
   // whose name is not a safe name is left out and reported once in the warning log.
   std::vector<std::string> List() const;
-  // The file of a name; Name must have passed LevelNameProblem.
+  // The file of a name (an existing one whose name differs only in letter case, if any);
+  // Name must have passed LevelNameProblem.
   std::string PathOf(const std::string& Name) const;
   bool Exists(const std::string& Name) const;
 

@@ -85,6 +85,11 @@ TEST_F(UserLevelsTest, HandCopiedFilesAreListed) {
   Temp.Write("levels-user/notes.txt", "not a level");
   fs::create_directories(Temp.Path() + "levels-user/folder.level");
   EXPECT_EQ(Levels.List(), (std::vector<std::string>{"UPPER", "Урок от учителя"}));
+  EXPECT_EQ(Levels.Open("UPPER"), "[GENERAL]\n");
+  EXPECT_TRUE(Levels.Save("UPPER", "[GENERAL]\nTitle=B\n"));  // into the same file
+  EXPECT_EQ(Levels.List(), (std::vector<std::string>{"UPPER", "Урок от учителя"}));
+  EXPECT_TRUE(Levels.Delete("UPPER"));
+  EXPECT_TRUE(Host.Captions.empty());
 }
 
 TEST_F(UserLevelsTest, NoFolderListsNothing) { EXPECT_TRUE(Levels.List().empty()); }
