@@ -8,6 +8,7 @@
 #include "editor/LevelDraft.h"
 #include "editor/LevelProof.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>

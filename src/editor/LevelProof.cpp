@@ -5,7 +5,8 @@
 #include "platform/Text.h"
 #include "platform/WarningLog.h"
 
-#include <exception>
+#include <atomic>
+#include <vector>
 
 // --- The proof line ---------------------------------------------------------------------------
 

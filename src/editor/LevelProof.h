@@ -14,11 +14,9 @@
 #include "level/ProgramLimits.h"
 #include "level/ProgramSearch.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 // A sixteenth of the checker's states, an eighth of its bodies and about half its memory:
 // a proof ends within a few seconds here. The slot search's tables are large today (95 MiB
