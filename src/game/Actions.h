@@ -24,7 +24,9 @@ enum TGameAction : int {
   gaRedo,
   gaFaster,
   gaSlower,
+  gaEditor,
 };
 
 // The menu items by their place in the menu, which is their Tag.
-enum TMenuItemTag : int { miContinue = 1, miNewGame = 2, miAbout = 3, miExit = 4, miLevels = 5 };
+enum TMenuItemTag : int { miContinue = 1, miNewGame = 2, miAbout = 3, miExit = 4, miLevels = 5,
+                           miEditor = 6 };

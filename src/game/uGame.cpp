@@ -3,6 +3,7 @@
 #include "game/uGame.h"
 
 #include "bot/uBot.h"
+#include "editor/EditorView.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "game/BoardMarks.h"
 #include "game/LevelAids.h"
@@ -63,6 +64,7 @@ const TGame::TAction TGame::kActions[] = {
     {gaRedo, &TGame::Redo, false},
     {gaFaster, &TGame::Faster, false},
     {gaSlower, &TGame::Slower, false},
+    {gaEditor, &TGame::ShowEditor, false},
 };
 
 // A key acts in play, or while the level select is shown.
@@ -86,7 +88,8 @@ constexpr struct {
   int Tag;
   int Action;
 } kMenuItems[] = {{miContinue, gaContinue}, {miNewGame, gaNewGame}, {miAbout, gaAbout},
-                  {miExit, gaSaveAndQuit},  {miLevels, gaLevelSelect}};
+                  {miExit, gaSaveAndQuit},  {miLevels, gaLevelSelect},
+                  {miEditor, gaEditor}};
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------
@@ -135,12 +138,18 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FRun->OnStarted = [this] { FKeeper->RunStarted(FSequence->BoardLevel()); };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
   FRun->OnSpeedChanged = [this](int Speed) { KeepSetting(SpeedSetting, Speed); };
+  const TSlotLimits panel = PanelSlots(*FGameInterface);
+  FEditorView = std::make_unique<TEditorView>(
+      *FLevel, *FBot, *FHost, TProgramLimits{{panel.Main, panel.Function1, panel.Function2}},
+      TUserLevels::DefaultFolder(), ReadMaterialChoices(DataPath("textures\\textures.ini")));
+  FEditorView->OnMenu = [this] { ShowMenu(); };
   FGameStarted = false;
   ShowMenu();
 }
 
 // The objects that use others go first.
 TGame::~TGame() {
+  FEditorView.reset();
   FSequence.reset();
   FKeeper.reset();
   FAids.reset();
@@ -158,6 +167,7 @@ TGame::~TGame() {
 
 void TGame::ShowMenu() {
   FTilesAfterBanner = false;
+  FEditorView->Hide();
   ShowRobot(true);
   FAids->HideHint();
   FLevelSelect->Hide();
@@ -168,12 +178,30 @@ void TGame::ShowMenu() {
 
 void TGame::StartPlay() {
   FTilesAfterBanner = false;
+  FEditorView->Hide();
   ShowRobot(true);
   FGameInterface->SetVisible(true);
   ResetCamera();
   FGameMenu->Hide();
   FLevelSelect->Hide();
   FMode = gmPlay;
+}
+
+// The run stops (the robot goes to the draft's start); a game under way is loaded again
+// when continued.
+void TGame::ShowEditor() {
+  if (FRun->Running()) FRun->RunOrStop();
+  FRun->Forget();
+  FTilesAfterBanner = false;
+  ShowRobot(true);
+  FAids->HideHint();
+  FLevelSelect->Hide();
+  FGameInterface->SetVisible(false);
+  FGameMenu->Hide();
+  ResetCamera();
+  FBoardIsDraft = true;
+  FEditorView->Show();
+  FMode = gmEditor;
 }
 
 // Looking down at the board at 45 degrees; also undoes any zoom and orbit.
@@ -189,6 +217,7 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     FGameInterface->MouseDown(Button, Shift, X, Y);
     return;
   }
+  if (FMode == gmEditor) return;
   if (Button != TMouseButton::mbLeft) return;
   if (FLevelSelect->Visible()) {
     FReplays->Click(X, Y);
@@ -203,6 +232,8 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TGame::MouseMove(TShiftState Shift, int X, int Y) {
   if (FMode == gmPlay)
     FGameInterface->MouseMove(Shift, X, Y);
+  else if (FMode == gmEditor)
+    return;
   else if (FLevelSelect->Visible())
     FLevelSelect->MouseMove(X, Y);
   else
@@ -214,6 +245,10 @@ void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TGame::KeyDown(TKey Key) {
+  if (FMode == gmEditor) {
+    FEditorView->KeyDown(Key);
+    return;
+  }
   const bool inLevelSelect = FLevelSelect->Visible();
   if (FMode != gmPlay && !inLevelSelect) return;
   for (const TKeyBinding& binding : kKeys)
@@ -273,7 +308,10 @@ void TGame::ShowHint() { FAids->ShowHint(); }
 
 // --- Levels -----------------------------------------------------------------------------
 
-void TGame::LoadLevel() { FSequence->LoadLevel(); }
+void TGame::LoadLevel() {
+  FBoardIsDraft = false;
+  FSequence->LoadLevel();
+}
 
 void TGame::NextLevel() {
   if (FReplays->Level() > 0) {
@@ -321,7 +359,7 @@ void TGame::ContinueGame() {
   StartPlay();
   if (FGameStarted) {
     // A replay took the game's board: the level is loaded again.
-    if (FReplays->BoardIsReplay()) LoadLevel();
+    if (FReplays->BoardIsReplay() || FBoardIsDraft) LoadLevel();
     return;
   }
   ReadProgress();
@@ -357,6 +395,7 @@ void TGame::KeepSetting(const std::string& Key, int Value) {
 
 void TGame::Progress(double DeltaTime, double) {
   FSaver->SayStartProblems();
+  FEditorView->Progress();
   FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);
   FMarks->Progress(DeltaTime);
@@ -385,6 +424,7 @@ void TGame::StartReplay(int Level) {
   const std::string file = LevelFile(Level);
   if (!FileExists(file)) return;  // taken away since the tiles were shown
   StartPlay();
+  FBoardIsDraft = false;
   FReplays->Start(Level);
   if (!FSequence->LoadBoard(file, TLevelSequence::TBoardKind::Replay)) FReplays->Finish();
 }

@@ -36,8 +36,9 @@ class TProgressFile;
 class TProgressSaver;
 class TProgramKeeper;
 class TBestResults;
+class TEditorView;
 
-enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
+enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1, gmEditor = 2 };
 
 class TGame {
  public:
@@ -127,6 +128,10 @@ class TGame {
   TLevelSelect& LevelSelect() const { return *FLevelSelect; }
   int ReplayLevel() const;  // 0 when no replay is played
 
+  // --- The editor: the player's own levels made on the board, the panel hidden.
+  void ShowEditor();
+  TEditorView& Editor() const { return *FEditorView; }
+
   // Raised at each step of putting the robot and the panel back after a level change, so
   // that the order and the count of those steps can be watched.
   std::function<void(TResetStep)> OnReset;
@@ -165,6 +170,7 @@ class TGame {
   TGameMode FMode = gmMenu;
   bool FGameStarted = false;
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
+  bool FBoardIsDraft = false;      // the editor's level is on the board, not the game's
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;
@@ -178,6 +184,7 @@ class TGame {
   std::unique_ptr<TProgressSaver> FSaver;
   std::unique_ptr<TProgramKeeper> FKeeper;
   std::unique_ptr<TLevelSequence> FSequence;
+  std::unique_ptr<TEditorView> FEditorView;
 };
 
 // The one controller, set by the main window that owns it.

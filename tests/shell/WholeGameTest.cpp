@@ -504,6 +504,44 @@ TEST_F(WholeGame, InTheMenuBeforeAnyGameTheLevelTextIsBlank) {
   EXPECT_FALSE(Game->GameStarted());
 }
 
+// --- The editor ---------------------------------------------------------------------------
+
+// The editor takes the game's board for its level: a game continued afterwards gets its
+// own level back, and Escape leaves the editor for the menu, which circles again.
+TEST_F(WholeGame, TheEditorShowsItsLevelOnTheBoardAndGivesTheGameItsOwnBack) {
+  TfmMain& w = Open();
+  ClickMenu(miNewGame);
+  ASSERT_EQ(w.dcBlocks->Count(), 4);
+  PressMenu();
+  ClickMenu(miEditor);
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  EXPECT_FALSE(Game->Menu().Visible());
+  EXPECT_FALSE(Game->Panel().Root()->Visible);
+  EXPECT_EQ(w.dcBlocks->Count(), 0);  // a new level is an empty board
+  EXPECT_EQ(Game->Board().StartPos, (TBoardCell{2, 4}));
+  EXPECT_EQ(w.GLCamera->Position, glm::vec3(3, 3, 0));
+  Step(10);
+  EXPECT_EQ(w.GLCamera->Position, glm::vec3(3, 3, 0));  // no circling in the editor
+
+  w.FormKeyDown(TKey::Escape);
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(Game->Menu().Visible());
+  ClickMenu(miContinue);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_EQ(w.dcBlocks->Count(), 4);
+}
+
+// Six items stand in the view, the exit last.
+TEST_F(WholeGame, TheMenuHoldsTheEditorAboveTheExit) {
+  Open();
+  const int count = Game->Menu().Count();
+  ASSERT_EQ(count, 6);
+  EXPECT_EQ(Game->Menu().GetItem(count - 1)->Tag, miExit);
+  EXPECT_EQ(Game->Menu().GetItem(3)->Tag, miEditor);
+  const TGameMenuItem& last = *Game->Menu().GetItem(count - 1);
+  EXPECT_LE(last.Position.y + last.Height / 2, static_cast<float>(kViewHeight));
+}
+
 // Only a left press on an item acts.
 class MenuPress : public WholeGame, public ::testing::WithParamInterface<TMouseButton> {};
 

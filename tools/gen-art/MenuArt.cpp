@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr int ItemWidth = 300, ItemHeight = 60, Interval = 14;
+constexpr int ItemWidth = 300, ItemHeight = 60, Interval = 10;
 constexpr int ViewWidth = 916, ViewHeight = 625;
 constexpr int PosX = (ViewWidth - ItemWidth) / 2, PosY = 196;
 
 struct TMenuItem {
-  int Action;  // the number the controller acts on (1 continue ... 5 levels)
+  int Action;  // the number the controller acts on (1 continue ... 5 levels, 6 editor)
   const char* Stem;
   const char* Caption;
   TColor Colour;
@@ -28,6 +28,7 @@ const TMenuItem Items[] = {
     {1, "continue", "Продолжить", Palette::Green, PlayGlyph},
     {2, "newgame", "Новая игра", Palette::Blue, StarGlyph},
     {5, "levels", "Уровни", Palette::Teal, TilesGlyph},
+    {6, "editor", "Редактор", Palette::Orange, HouseGlyph},
     {3, "about", "Об игре", Palette::Violet, InfoGlyph},
     {4, "exit", "Выход", Palette::Rose, DoorGlyph},
 };
