@@ -141,7 +141,8 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   const TSlotLimits panel = PanelSlots(*FGameInterface);
   FEditorView = std::make_unique<TEditorView>(
       *FLevel, *FBot, *FHost, TProgramLimits{{panel.Main, panel.Function1, panel.Function2}},
-      TUserLevels::DefaultFolder(), ReadMaterialChoices(DataPath("textures\\textures.ini")));
+      TUserLevels::DefaultFolder(), ReadMaterialChoices(DataPath("textures\\textures.ini")),
+      *FScene->FindSceneObject("dcInterface"), *FMaterialLibrary, FViewer);
   FEditorView->OnMenu = [this] { ShowMenu(); };
   FGameStarted = false;
   ShowMenu();
@@ -217,7 +218,10 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     FGameInterface->MouseDown(Button, Shift, X, Y);
     return;
   }
-  if (FMode == gmEditor) return;
+  if (FMode == gmEditor) {
+    FEditorView->MouseDown(Button, X, Y);
+    return;
+  }
   if (Button != TMouseButton::mbLeft) return;
   if (FLevelSelect->Visible()) {
     FReplays->Click(X, Y);
@@ -233,7 +237,7 @@ void TGame::MouseMove(TShiftState Shift, int X, int Y) {
   if (FMode == gmPlay)
     FGameInterface->MouseMove(Shift, X, Y);
   else if (FMode == gmEditor)
-    return;
+    FEditorView->MouseMove(X, Y);
   else if (FLevelSelect->Visible())
     FLevelSelect->MouseMove(X, Y);
   else
@@ -242,6 +246,7 @@ void TGame::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FMode == gmPlay) FGameInterface->MouseUp(Button, Shift, X, Y);
+  if (FMode == gmEditor) FEditorView->MouseUp(Button, X, Y);
 }
 
 void TGame::KeyDown(TKey Key) {

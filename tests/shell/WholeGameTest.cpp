@@ -9,6 +9,7 @@
 #include "LoopWatchingWindowSystem.h"
 
 #include "bot/uBot.h"
+#include "editor/EditorView.h"
 #include "engine/actor/GLActor.h"
 #include "game/BoardMarks.h"
 #include "game/HintDisplay.h"
@@ -529,6 +530,87 @@ TEST_F(WholeGame, TheEditorShowsItsLevelOnTheBoardAndGivesTheGameItsOwnBack) {
   ClickMenu(miContinue);
   EXPECT_EQ(Game->Mode(), gmPlay);
   EXPECT_EQ(w.dcBlocks->Count(), 4);
+}
+
+// The editor with the mouse only: its buttons, clicks on cells seen through the camera,
+// a right click that lowers and a right drag that only orbits, undo and redo by keys, the
+// live proof under the board, and the player's files.
+class EditorWithTheMouse : public WholeGame {
+ protected:
+  TEditorView& View() { return Game->Editor(); }
+  void PressButton(const char* caption) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(View().ButtonCentre(caption, x, y)) << caption;
+    MouseMove(0, x, y);
+    MouseDown(TMouseButton::mbLeft, ssLeft, x, y);
+    MouseUp(TMouseButton::mbLeft, 0, x, y);
+  }
+  // Where the ground of a cell (its top, for a stack) shows in the view now.
+  std::pair<int, int> CellPixel(int x, int y) {
+    const TGLCamera& camera = *window->GLCamera;
+    const glm::vec4 clip = camera.ProjectionMatrix(kViewWidth, kViewHeight) * camera.ViewMatrix() *
+                           glm::vec4(static_cast<float>(x), 0.5f * Game->Board().GetHeight(x, y),
+                                     static_cast<float>(y), 1.0f);
+    return {static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * kViewWidth),
+            static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * kViewHeight)};
+  }
+  void ClickCell(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
+    const auto [px, py] = CellPixel(x, y);
+    MouseMove(0, px, py);
+    MouseDown(b, Held(b), px, py);
+    MouseUp(b, 0, px, py);
+  }
+};
+
+TEST_F(EditorWithTheMouse, BuildsProvesSavesAndOpensALevel) {
+  TfmMain& w = Open();
+  ClickMenu(miEditor);
+  EXPECT_EQ(View().StatusLine().rfind("Новый уровень (не сохранён) · Гл ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(View().ProofLine(), "Нет ламп");
+
+  PressButton("Лампа");
+  ClickCell(6, 4);
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  PressButton("Блоки+");
+  ClickCell(5, 4);
+  ClickCell(5, 4);
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 2);
+  EXPECT_EQ(w.dcBlocks->Count(), 2);
+
+  ClickCell(5, 4, TMouseButton::mbRight);  // released where pressed: one block off
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 1);
+  const glm::vec3 camera = w.GLCamera->Position;
+  const auto [px, py] = CellPixel(5, 4);
+  MouseDown(TMouseButton::mbRight, ssRight, px, py);
+  MouseMove(ssRight, px + 30, py);
+  MouseUp(TMouseButton::mbRight, 0, px + 30, py);
+  EXPECT_NE(w.GLCamera->Position, camera);  // orbited
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 1);  // and nothing lowered
+
+  w.FormKeyDown(TKey::Undo);
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 2);
+  w.FormKeyDown(TKey::Redo);
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 1);
+
+  View().Editor().WaitForProof();
+  Step();
+  EXPECT_EQ(View().ProofLine().rfind("Проходится: не меньше ", 0), 0u) << View().ProofLine();
+
+  PressButton("Сохранить");
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 · ", 0), 0u) << View().StatusLine();
+  const std::string file = View().Levels().Folder() + "Мой уровень 1.level";
+  ASSERT_TRUE(fs::exists(file));
+  PressButton("Новый");
+  EXPECT_EQ(w.dcBlocks->Count(), 0);
+  PressButton("Открыть");
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 · ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 1);
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  EXPECT_TRUE(ws.Messages.empty());
+
+  PressButton("Меню");
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_FALSE(View().Shown());
 }
 
 // Six items stand in the view, the exit last.
