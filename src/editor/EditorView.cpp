@@ -129,6 +129,9 @@ void TEditorView::BuildBand(TGLBaseSceneObject& Parent, TGLMaterialLibrary& Libr
       {"Открыть", 1, [](TEditorView& v) { v.OpenNextLevel(); }},
       {"Копия", 1, [](TEditorView& v) { v.FEditor.Copy(); }},
       {"Удалить", 1, [](TEditorView& v) { v.FEditor.Delete(); }},
+      {"Играть", 1, [](TEditorView& v) {
+         if (v.OnPlay) v.OnPlay();
+       }},
       {"Меню", 1, [](TEditorView& v) {
          if (v.OnMenu) v.OnMenu();
        }},
@@ -188,6 +191,10 @@ void TEditorView::UpdateTexts() {
   PlaceLine(*FStatusPlate, *FStatus, kMargin + 2 * kRowPitch);
   FProof->Text = FEditor.ProofLine();
   PlaceLine(*FProofPlate, *FProof, kProofTop);
+}
+
+std::string TEditorView::PlayName() const {
+  return FEditor.Name().empty() ? "Новый уровень" : FEditor.Name();
 }
 
 const std::string& TEditorView::StatusLine() const { return FStatus->Text; }

@@ -74,6 +74,10 @@ class TEditorView {
   TUserLevels& Levels() { return FLevels; }
 
   std::function<void()> OnMenu;
+  // "Играть": the level is to be test-played.
+  std::function<void()> OnPlay;
+  // The level's name for the play view: its file name, or "Новый уровень".
+  std::string PlayName() const;
 
  private:
   void BuildBand(TGLBaseSceneObject& Parent, TGLMaterialLibrary& Library);

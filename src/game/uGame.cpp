@@ -135,7 +135,9 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   };
   FSequence->OnGameEnded = [this] { EndGame(); };
   FSequence->OnRefused = [this] { LeaveRefusedLevel(); };
-  FRun->OnStarted = [this] { FKeeper->RunStarted(FSequence->BoardLevel()); };
+  FRun->OnStarted = [this] {
+    if (!FTestPlay) FKeeper->RunStarted(FSequence->BoardLevel());
+  };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
   FRun->OnSpeedChanged = [this](int Speed) { KeepSetting(SpeedSetting, Speed); };
   const TSlotLimits panel = PanelSlots(*FGameInterface);
@@ -144,6 +146,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
       TUserLevels::DefaultFolder(), ReadMaterialChoices(DataPath("textures\\textures.ini")),
       *FScene->FindSceneObject("dcInterface"), *FMaterialLibrary, FViewer);
   FEditorView->OnMenu = [this] { ShowMenu(); };
+  FEditorView->OnPlay = [this] { TestPlay(); };
   FGameStarted = false;
   ShowMenu();
 }
@@ -166,7 +169,12 @@ TGame::~TGame() {
 
 // --- Mode switches ----------------------------------------------------------------------
 
+// During a test-play the menu button goes back to the editor instead.
 void TGame::ShowMenu() {
+  if (FTestPlay) {
+    ShowEditor();
+    return;
+  }
   FTilesAfterBanner = false;
   FEditorView->Hide();
   ShowRobot(true);
@@ -191,6 +199,7 @@ void TGame::StartPlay() {
 // The run stops (the robot goes to the draft's start); a game under way is loaded again
 // when continued.
 void TGame::ShowEditor() {
+  FTestPlay = false;
   if (FRun->Running()) FRun->RunOrStop();
   FRun->Forget();
   FTilesAfterBanner = false;
@@ -203,6 +212,15 @@ void TGame::ShowEditor() {
   FBoardIsDraft = true;
   FEditorView->Show();
   FMode = gmEditor;
+}
+
+void TGame::TestPlay() {
+  StartPlay();
+  FTestPlay = true;
+  if (FSequence->LoadDraft(FEditorView->Editor().Draft().FileText(), FEditorView->PlayName()))
+    return;
+  FHost->Say(TGameHost::ErrorCaption, "В уровне нет ламп: его нельзя пройти.");
+  ShowEditor();
 }
 
 // Looking down at the board at 45 degrees; also undoes any zoom and orbit.
@@ -252,6 +270,10 @@ void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TGame::KeyDown(TKey Key) {
   if (FMode == gmEditor) {
     FEditorView->KeyDown(Key);
+    return;
+  }
+  if (FTestPlay && Key == TKey::Escape) {
+    ShowEditor();
     return;
   }
   const bool inLevelSelect = FLevelSelect->Visible();
@@ -319,6 +341,10 @@ void TGame::LoadLevel() {
 }
 
 void TGame::NextLevel() {
+  if (FTestPlay) {
+    ShowEditor();
+    return;
+  }
   if (FReplays->Level() > 0) {
     FinishReplay();
     return;

@@ -130,6 +130,10 @@ class TGame {
 
   // --- The editor: the player's own levels made on the board, the panel hidden.
   void ShowEditor();
+  // The editor's level played with the panel and its limits; its completion, the menu
+  // button and Escape go back to the editor, with the level as it was.
+  void TestPlay();
+  bool TestPlaying() const { return FTestPlay; }
   TEditorView& Editor() const { return *FEditorView; }
 
   // Raised at each step of putting the robot and the panel back after a level change, so
@@ -171,6 +175,7 @@ class TGame {
   bool FGameStarted = false;
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
   bool FBoardIsDraft = false;      // the editor's level is on the board, not the game's
+  bool FTestPlay = false;          // the editor's level is being played
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;

@@ -613,6 +613,49 @@ TEST_F(EditorWithTheMouse, BuildsProvesSavesAndOpensALevel) {
   EXPECT_FALSE(View().Shown());
 }
 
+// "Играть" plays the level being made with its limits; Escape, the menu button and the
+// level's completion each come back to the editor with the level as it was, and the
+// game's progress is not touched.
+TEST_F(EditorWithTheMouse, TestPlaysTheLevelWithItsLimitsAndComesBack) {
+  TfmMain& w = Open();
+  ClickMenu(miEditor);
+  PressButton("Играть");  // no lamp: said, and the editor stays
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  EXPECT_EQ(ws.Messages.size(), 1u);
+
+  PressButton("Лампа");
+  ClickCell(3, 4);  // one cell ahead of the start, which faces +X
+  for (int i = 0; i < 20; ++i) PressButton("Гл-");
+  PressButton("Гл+");
+  ASSERT_EQ(View().Editor().Draft().Board().Limits.Main, 2);
+
+  PressButton("Играть");
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_TRUE(Game->TestPlaying());
+  EXPECT_TRUE(Game->Panel().Root()->Visible);
+  EXPECT_EQ(Game->Board().SlotLimits().Main, 2);
+  w.FormKeyDown(TKey::Escape);
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  EXPECT_FALSE(Game->Panel().Root()->Visible);
+
+  PressButton("Играть");
+  PressMenu();
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  EXPECT_FALSE(Game->Menu().Visible());
+
+  PressButton("Играть");
+  Program("move light");
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->Mode() == gmEditor; }));
+  EXPECT_FALSE(Game->TestPlaying());
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  EXPECT_EQ(Game->Board().LitLampCount(), 0);
+  EXPECT_EQ(View().Editor().Draft().Board().Limits.Main, 2);
+  EXPECT_FALSE(Game->GameStarted());
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+  EXPECT_EQ(ws.Messages.size(), 1u);
+}
+
 // Six items stand in the view, the exit last.
 TEST_F(WholeGame, TheMenuHoldsTheEditorAboveTheExit) {
   Open();
