@@ -430,8 +430,8 @@ void TGame::Progress(double DeltaTime, double) {
   FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);
   FMarks->Progress(DeltaTime);
-  // The tiles cover the view: no level text beside them.
-  FHost->SetAltText(FLevelSelect->Visible()
+  // The tiles cover the view, and the editor's band its corner: no level text beside them.
+  FHost->SetAltText(FLevelSelect->Visible() || FMode == gmEditor
                         ? std::string()
                         : FSequence->LevelText() + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
 }

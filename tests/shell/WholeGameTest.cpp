@@ -639,8 +639,12 @@ TEST_F(EditorWithTheMouse, TestPlaysTheLevelWithItsLimitsAndComesBack) {
   EXPECT_FALSE(Game->Panel().Root()->Visible);
 
   PressButton("Играть");
+  Step();
+  EXPECT_EQ(AltText(), "Новый уровень\r");
   PressMenu();
   EXPECT_EQ(Game->Mode(), gmEditor);
+  Step();
+  EXPECT_EQ(AltText(), "");  // the band covers the level line's corner
   EXPECT_FALSE(Game->Menu().Visible());
 
   PressButton("Играть");
