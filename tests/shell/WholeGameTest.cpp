@@ -613,6 +613,37 @@ TEST_F(EditorWithTheMouse, BuildsProvesSavesAndOpensALevel) {
   EXPECT_FALSE(View().Shown());
 }
 
+// The player's levels outlive the game: after a restart "Открыть" finds the saved level;
+// "Копия" goes on under the copy's name, "Удалить" takes its file away and leaves the board.
+TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
+  Open();
+  ClickMenu(miEditor);
+  PressButton("Лампа");
+  ClickCell(4, 4);
+  PressButton("Сохранить");
+  const std::string folder = View().Levels().Folder();
+  window.reset();
+
+  Open();
+  ClickMenu(miEditor);
+  EXPECT_EQ(Game->Board().LampCount(), 0);
+  PressButton("Открыть");
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 · ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+
+  PressButton("Копия");
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 (копия) · ", 0), 0u) << View().StatusLine();
+  EXPECT_TRUE(fs::exists(folder + "Мой уровень 1 (копия).level"));
+  PressButton("Удалить");
+  EXPECT_FALSE(fs::exists(folder + "Мой уровень 1 (копия).level"));
+  EXPECT_TRUE(fs::exists(folder + "Мой уровень 1.level"));
+  EXPECT_EQ(View().StatusLine().rfind("Новый уровень (не сохранён) · ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  PressButton("Сохранить");  // the gap the copy left is not reused: its name was never N
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 2 · ", 0), 0u) << View().StatusLine();
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
 // "Играть" plays the level being made with its limits; Escape, the menu button and the
 // level's completion each come back to the editor with the level as it was, and the
 // game's progress is not touched.
