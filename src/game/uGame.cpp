@@ -20,10 +20,13 @@
 #include "menu/uGameMenu.h"
 #include "platform/Paths.h"
 
+#include <optional>
+
 TGame* Game = nullptr;
 
 namespace {
 const char* const ProgressFileName = "game.ini";
+const char* const NoLampsText = "В уровне нет ламп: его нельзя пройти.";
 
 // The slots of the panel's program areas; none for an area the layout lacks.
 TSlotLimits PanelSlots(const TGameInterface& panel) {
@@ -136,7 +139,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FSequence->OnGameEnded = [this] { EndGame(); };
   FSequence->OnRefused = [this] { LeaveRefusedLevel(); };
   FRun->OnStarted = [this] {
-    if (!FTestPlay) FKeeper->RunStarted(FSequence->BoardLevel());
+    if (!FTestPlay && !FPlayersLevel) FKeeper->RunStarted(FSequence->BoardLevel());
   };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
   FRun->OnSpeedChanged = [this](int Speed) { KeepSetting(SpeedSetting, Speed); };
@@ -147,6 +150,8 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
       *FScene->FindSceneObject("dcInterface"), *FMaterialLibrary, FViewer);
   FEditorView->OnMenu = [this] { ShowMenu(); };
   FEditorView->OnPlay = [this] { TestPlay(); };
+  FReplays->OnListPlayers = [this] { return FEditorView->Levels().List(); };
+  FReplays->OnPickPlayers = [this](const std::string& Name) { StartPlayersLevel(Name); };
   FGameStarted = false;
   ShowMenu();
 }
@@ -175,6 +180,7 @@ void TGame::ShowMenu() {
     ShowEditor();
     return;
   }
+  FPlayersLevel = false;
   FTilesAfterBanner = false;
   FEditorView->Hide();
   ShowRobot(true);
@@ -200,6 +206,7 @@ void TGame::StartPlay() {
 // when continued.
 void TGame::ShowEditor() {
   FTestPlay = false;
+  FPlayersLevel = false;
   if (FRun->Running()) FRun->RunOrStop();
   FRun->Forget();
   FTilesAfterBanner = false;
@@ -219,7 +226,7 @@ void TGame::TestPlay() {
   FTestPlay = true;
   if (FSequence->LoadDraft(FEditorView->Editor().Draft().FileText(), FEditorView->PlayName()))
     return;
-  FHost->Say(TGameHost::ErrorCaption, "В уровне нет ламп: его нельзя пройти.");
+  FHost->Say(TGameHost::ErrorCaption, NoLampsText);
   ShowEditor();
 }
 
@@ -337,12 +344,19 @@ void TGame::ShowHint() { FAids->ShowHint(); }
 
 void TGame::LoadLevel() {
   FBoardIsDraft = false;
+  FPlayersLevel = false;
   FSequence->LoadLevel();
 }
 
 void TGame::NextLevel() {
   if (FTestPlay) {
     ShowEditor();
+    return;
+  }
+  if (FPlayersLevel) {
+    FPlayersLevel = false;
+    FRun->Forget();
+    ShowLevelSelect();
     return;
   }
   if (FReplays->Level() > 0) {
@@ -456,8 +470,21 @@ void TGame::StartReplay(int Level) {
   if (!FileExists(file)) return;  // taken away since the tiles were shown
   StartPlay();
   FBoardIsDraft = false;
+  FPlayersLevel = false;
   FReplays->Start(Level);
   if (!FSequence->LoadBoard(file, TLevelSequence::TBoardKind::Replay)) FReplays->Finish();
+}
+
+void TGame::StartPlayersLevel(const std::string& Name) {
+  const std::optional<std::string> text = FEditorView->Levels().Open(Name);
+  if (!text) return;  // said in a box
+  StartPlay();
+  FBoardIsDraft = true;
+  FPlayersLevel = true;
+  if (FSequence->LoadDraft(*text, Name)) return;
+  FPlayersLevel = false;
+  FHost->Say(TGameHost::ErrorCaption, NoLampsText);
+  ShowLevelSelect();
 }
 
 // The replayed level stays on the board, with the banner over it for its time, then behind

@@ -134,6 +134,10 @@ class TGame {
   // button and Escape go back to the editor, with the level as it was.
   void TestPlay();
   bool TestPlaying() const { return FTestPlay; }
+  // A level of the player's, picked in the level select, played as a test-play is; its
+  // completion goes back to the tiles. Nothing of it is kept.
+  void StartPlayersLevel(const std::string& Name);
+  bool PlayingPlayersLevel() const { return FPlayersLevel; }
   TEditorView& Editor() const { return *FEditorView; }
 
   // Raised at each step of putting the robot and the panel back after a level change, so
@@ -176,6 +180,7 @@ class TGame {
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
   bool FBoardIsDraft = false;      // the editor's level is on the board, not the game's
   bool FTestPlay = false;          // the editor's level is being played
+  bool FPlayersLevel = false;      // a level of the player's, from the level select
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;

@@ -20,6 +20,7 @@
 #include "interface/SuccessBanner.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
+#include "menu/LevelSelect.h"
 #include "menu/uGameMenu.h"
 #include "platform/Locks.h"
 #include "platform/IniFile.h"
@@ -641,6 +642,39 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   EXPECT_EQ(Game->Board().LampCount(), 1);
   PressButton("Сохранить");  // the gap the copy left is not reused: its name was never N
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 2 · ", 0), 0u) << View().StatusLine();
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
+// "Мои уровни" in the level select: a level saved in the editor and one copied into the
+// folder by hand, each a tile after the course; a pick plays it, and its completion goes
+// back to the tiles with the game's progress untouched.
+TEST_F(EditorWithTheMouse, ThePlayersLevelsArePlayedFromTheLevelSelect) {
+  Open();
+  ClickMenu(miEditor);
+  PressButton("Лампа");
+  ClickCell(4, 4);
+  PressButton("Сохранить");
+  std::ofstream(View().Levels().Folder() + "Урок.level")
+      << "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountLights=1\n"
+         "[LIGHT1]\nX=2\nY=2\n";
+  PressButton("Меню");
+  ClickMenu(miLevels);
+  const int course = LastConsecutiveLevel(ExistingLevels());
+  ASSERT_NE(Game->LevelSelect().Tile(course + 2), nullptr);
+  EXPECT_EQ(Game->LevelSelect().Tile(course + 3), nullptr);
+  const TGLHUDSprite& lesson = *Game->LevelSelect().Tile(course + 2);
+  ASSERT_EQ(lesson.Count(), 1);
+  EXPECT_EQ(static_cast<const TGLHUDText*>(lesson.Children(0))->Text, "Урок\rНе пройден");
+
+  Click(lesson);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_TRUE(Game->PlayingPlayersLevel());
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  Program("light");
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->LevelSelect().Visible(); }));
+  EXPECT_FALSE(Game->PlayingPlayersLevel());
+  EXPECT_FALSE(Game->GameStarted());
   EXPECT_TRUE(ws.Messages.empty());
 }
 
