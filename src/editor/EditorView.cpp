@@ -7,6 +7,7 @@
 #include "engine/scene/GLSceneViewer.h"
 #include "interface/HudLines.h"
 #include "level/uLevel.h"
+#include "menu/OverlayGroup.h"
 #include "platform/IniFile.h"
 
 #include <algorithm>
@@ -75,17 +76,17 @@ std::string FirstFreeLevelName(const std::vector<std::string>& Names) {
 }
 
 TEditorView::TEditorView(TLevel& Board, TBot& Robot, TGameHost& Host, const TProgramLimits& Panel,
-                         const std::string& Folder, TMaterialChoices Choices,
-                         TGLBaseSceneObject& Parent, TGLMaterialLibrary& Library,
-                         TGLSceneViewer* Viewer)
+                         const std::string& Folder, TMaterialChoices Choices, TGLScene& Scene,
+                         TGLMaterialLibrary& Library, TGLSceneViewer* Viewer)
     : FBoard(Board),
       FRobot(Robot),
+      FScene(Scene),
+      FLibrary(Library),
       FViewer(Viewer),
       FLines(std::make_unique<THudLines>()),
       FLevels(Folder, Host),
       FEditor(Panel, FLevels, std::move(Choices.Blocks), std::move(Choices.Skies)),
       FPanel(Panel) {
-  BuildBand(Parent, Library);
   FEditor.OnChanged = [this] {
     if (FShown) ShowDraft();
   };
@@ -93,19 +94,18 @@ TEditorView::TEditorView(TLevel& Board, TBot& Robot, TGameHost& Host, const TPro
 
 TEditorView::~TEditorView() {
   FEditor.OnChanged = nullptr;
-  FBand->DeleteChildren();
-  if (TGLBaseSceneObject* parent = FBand->Parent()) parent->FreeChild(FBand);
+  FreeBand();
 }
 
 // --- The band ----------------------------------------------------------------------------
 
-void TEditorView::BuildBand(TGLBaseSceneObject& Parent, TGLMaterialLibrary& Library) {
+void TEditorView::BuildBand() {
   const THudLines& Lines = *FLines;
+  TGLMaterialLibrary& Library = FLibrary;
   AddPlainMaterial(Library, kButtonMaterial, kButtonColor);
   AddPlainMaterial(Library, kToolMaterial, kToolColor);
   AddPlainMaterial(Library, kPlateMaterial, kPlateColor);
-  FBand = Parent.AddNewChild<TGLDummyCube>();
-  FBand->Visible = false;
+  FBand = AddOverlayGroup(FScene, "dcEditor");
   auto tool = [](const char* caption, TEditorTool t) {
     TButton b{caption, 0, [](TEditorView&) {}};
     b.IsTool = true;
@@ -167,6 +167,14 @@ void TEditorView::BuildBand(TGLBaseSceneObject& Parent, TGLMaterialLibrary& Libr
   line(FProofPlate, FProof);
 }
 
+void TEditorView::FreeBand() {
+  if (FBand) FBand->Parent()->FreeChild(FBand);
+  FBand = nullptr;
+  FButtons.clear();
+  FStatus = FProof = nullptr;
+  FStatusPlate = FProofPlate = nullptr;
+}
+
 // The plate follows its line's length.
 namespace {
 void PlaceLine(TGLHUDSprite& Plate, TGLHUDText& Text, float Top) {
@@ -180,16 +188,19 @@ void PlaceLine(TGLHUDSprite& Plate, TGLHUDText& Text, float Top) {
 }  // namespace
 
 void TEditorView::UpdateTexts() {
-  for (TButton& b : FButtons)
-    b.Plate->MaterialName = b.IsTool && b.Tool == FEditor.Tool() ? kToolMaterial : kButtonMaterial;
   const TDraftBoard& draft = FEditor.Draft().Board();
   const std::string name = FEditor.Name().empty() ? "Новый уровень (не сохранён)" : FEditor.Name();
-  FStatus->Text = name + " · Гл " + LimitText(draft.Limits.Main, FPanel[paMain]) + " · Ф1 " +
-                  LimitText(draft.Limits.Function1, FPanel[paFunction1]) + " · Ф2 " +
-                  LimitText(draft.Limits.Function2, FPanel[paFunction2]) + " · " +
-                  draft.BlockMaterial + " · " + draft.Sky;
+  FStatusText = name + " · Гл " + LimitText(draft.Limits.Main, FPanel[paMain]) + " · Ф1 " +
+                LimitText(draft.Limits.Function1, FPanel[paFunction1]) + " · Ф2 " +
+                LimitText(draft.Limits.Function2, FPanel[paFunction2]) + " · " +
+                draft.BlockMaterial + " · " + draft.Sky;
+  FProofText = FEditor.ProofLine();
+  if (!FBand) return;
+  for (TButton& b : FButtons)
+    b.Plate->MaterialName = b.IsTool && b.Tool == FEditor.Tool() ? kToolMaterial : kButtonMaterial;
+  FStatus->Text = FStatusText;
   PlaceLine(*FStatusPlate, *FStatus, kMargin + 2 * kRowPitch);
-  FProof->Text = FEditor.ProofLine();
+  FProof->Text = FProofText;
   PlaceLine(*FProofPlate, *FProof, kProofTop);
 }
 
@@ -197,21 +208,19 @@ std::string TEditorView::PlayName() const {
   return FEditor.Name().empty() ? "Новый уровень" : FEditor.Name();
 }
 
-const std::string& TEditorView::StatusLine() const { return FStatus->Text; }
-const std::string& TEditorView::ProofLine() const { return FProof->Text; }
 
 // --- Showing -----------------------------------------------------------------------------
 
 void TEditorView::Show() {
   FShown = true;
-  FBand->Visible = true;
+  if (!FBand) BuildBand();
   FRightPressed = false;
   ShowDraft();
 }
 
 void TEditorView::Hide() {
   FShown = false;
-  FBand->Visible = false;
+  FreeBand();
 }
 
 // A draft without lamps is no playable level, but its blocks and start are shown all the
@@ -224,7 +233,7 @@ void TEditorView::ShowDraft() {
 
 void TEditorView::Progress() {
   FEditor.Progress();
-  if (FShown && FProof->Text != FEditor.ProofLine()) UpdateTexts();
+  if (FShown && FProofText != FEditor.ProofLine()) UpdateTexts();
 }
 
 // --- The files ---------------------------------------------------------------------------
@@ -261,11 +270,13 @@ const TEditorView::TButton* TEditorView::ButtonAt(int X, int Y) const {
   return nullptr;
 }
 
+// "Меню" and "Играть" hide the editor, which frees the buttons: the act is taken first.
 bool TEditorView::Press(const std::string& Caption) {
   for (const TButton& b : FButtons)
     if (Caption == b.Caption) {
       if (b.IsTool) FEditor.SetTool(b.Tool);
-      b.Act(*this);
+      void (*act)(TEditorView&) = b.Act;
+      act(*this);
       if (FShown) UpdateTexts();
       return true;
     }

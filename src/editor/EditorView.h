@@ -21,7 +21,8 @@
 
 class TBot;
 class TGameHost;
-class TGLBaseSceneObject;
+class TGLDummyCube;
+class TGLScene;
 class TGLHUDSprite;
 class TGLHUDText;
 class TGLMaterialLibrary;
@@ -43,9 +44,10 @@ class TEditorView {
  public:
   struct TButton;
 
-  // All are not owned; the band is built under Parent; the levels live in Folder.
+  // All are not owned; the levels live in Folder. The band is a group of the scene's
+  // overlay that exists only while the editor is shown.
   TEditorView(TLevel& Board, TBot& Robot, TGameHost& Host, const TProgramLimits& Panel,
-              const std::string& Folder, TMaterialChoices Choices, TGLBaseSceneObject& Parent,
+              const std::string& Folder, TMaterialChoices Choices, TGLScene& Scene,
               TGLMaterialLibrary& Library, TGLSceneViewer* Viewer);
   ~TEditorView();
   TEditorView(const TEditorView&) = delete;
@@ -67,8 +69,8 @@ class TEditorView {
   bool Press(const std::string& Caption);
   // The centre of the button of this caption in view pixels (for a click), if shown.
   bool ButtonCentre(const std::string& Caption, int& X, int& Y) const;
-  const std::string& StatusLine() const;
-  const std::string& ProofLine() const;
+  const std::string& StatusLine() const { return FStatusText; }
+  const std::string& ProofLine() const { return FProofText; }
 
   TLevelEditor& Editor() { return FEditor; }
   TUserLevels& Levels() { return FLevels; }
@@ -80,7 +82,8 @@ class TEditorView {
   std::string PlayName() const;
 
  private:
-  void BuildBand(TGLBaseSceneObject& Parent, TGLMaterialLibrary& Library);
+  void BuildBand();
+  void FreeBand();
   void ShowDraft();
   void UpdateTexts();
   void ClickCell(int X, int Y, bool Secondary);
@@ -91,6 +94,8 @@ class TEditorView {
 
   TLevel& FBoard;
   TBot& FRobot;
+  TGLScene& FScene;
+  TGLMaterialLibrary& FLibrary;
   TGLSceneViewer* FViewer;
   std::unique_ptr<THudLines> FLines;
   TUserLevels FLevels;
@@ -98,7 +103,8 @@ class TEditorView {
   TProgramLimits FPanel;
   bool FShown = false;  // the board holds the draft
   std::vector<TButton> FButtons;
-  TGLBaseSceneObject* FBand = nullptr;  // owned through the scene tree
+  TGLDummyCube* FBand = nullptr;  // while shown: owned through the scene tree, freed by Hide
+  std::string FStatusText, FProofText;
   TGLHUDText* FStatus = nullptr;
   TGLHUDText* FProof = nullptr;
   TGLHUDSprite* FProofPlate = nullptr;

@@ -147,7 +147,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FEditorView = std::make_unique<TEditorView>(
       *FLevel, *FBot, *FHost, TProgramLimits{{panel.Main, panel.Function1, panel.Function2}},
       TUserLevels::DefaultFolder(), ReadMaterialChoices(DataPath("textures\\textures.ini")),
-      *FScene->FindSceneObject("dcInterface"), *FMaterialLibrary, FViewer);
+      *FScene, *FMaterialLibrary, FViewer);
   FEditorView->OnMenu = [this] { ShowMenu(); };
   FEditorView->OnPlay = [this] { TestPlay(); };
   FReplays->OnListPlayers = [this] { return FEditorView->Levels().List(); };
