@@ -180,7 +180,6 @@ void TGame::ShowMenu() {
     ShowEditor();
     return;
   }
-  FPlayersLevel = false;
   FTilesAfterBanner = false;
   FEditorView->Hide();
   ShowRobot(true);
@@ -353,10 +352,12 @@ void TGame::NextLevel() {
     ShowEditor();
     return;
   }
+  // A player's level completed in the background of the menu only ends; it is never
+  // counted as the game's level.
   if (FPlayersLevel) {
     FPlayersLevel = false;
     FRun->Forget();
-    ShowLevelSelect();
+    if (FMode == gmPlay) ShowLevelSelect();
     return;
   }
   if (FReplays->Level() > 0) {

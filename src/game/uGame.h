@@ -180,7 +180,7 @@ class TGame {
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
   bool FBoardIsDraft = false;      // the editor's level is on the board, not the game's
   bool FTestPlay = false;          // the editor's level is being played
-  bool FPlayersLevel = false;      // a level of the player's, from the level select
+  bool FPlayersLevel = false;      // a level of the player's, from the level select, is on the board
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;

@@ -675,6 +675,20 @@ TEST_F(EditorWithTheMouse, ThePlayersLevelsArePlayedFromTheLevelSelect) {
   ASSERT_TRUE(StepUntil([] { return Game->LevelSelect().Visible(); }));
   EXPECT_FALSE(Game->PlayingPlayersLevel());
   EXPECT_FALSE(Game->GameStarted());
+
+  // Completed behind the menu, it is no level of the game's.
+  Click(*Game->LevelSelect().Tile(course + 2));
+  ASSERT_EQ(Game->Mode(), gmPlay);
+  ASSERT_TRUE(Game->PlayingPlayersLevel());
+  Program("move left left move light");  // walks, so the run lasts past the menu press
+  PressRun();
+  PressMenu();
+  ASSERT_TRUE(Game->Running());
+  ASSERT_TRUE(StepUntil([] { return !Game->Running(); }));
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(Game->Menu().Visible());
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+  EXPECT_EQ(Game->TotalCommands(), 0);
   EXPECT_TRUE(ws.Messages.empty());
 }
 
