@@ -25,6 +25,7 @@ enum TGameAction : int {
   gaRedo,
   gaFaster,
   gaSlower,
+  gaEditor,
 };
 
 // The menu items by their place in the menu, which is their Tag.
@@ -34,5 +35,6 @@ enum TMenuItemTag : int {
   miAbout = 3,
   miExit = 4,
   miLevels = 5,
-  miHelp = 6
+  miHelp = 6,
+  miEditor = 7
 };

@@ -70,6 +70,19 @@ bool TLevelSequence::LoadBoard(const std::string& File, TBoardKind Kind) {
   return true;
 }
 
+bool TLevelSequence::LoadDraft(const std::string& Text, const std::string& Name) {
+  FAids.Clear();
+  FReplays.NoteBoard(false);
+  const bool playable = FBoard.LoadFromText(Text);
+  ResetRobotAndPanel();
+  if (!playable) return false;
+  FLevelText = Name;
+  FHost.SetAltText(FLevelText);
+  FKeeper.LevelLoaded(0, false);
+  FAids.Start();
+  return true;
+}
+
 // After the board: the robot goes to the new start, then the panel opens the level's slots
 // and its run is reset.
 void TLevelSequence::ResetRobotAndPanel() {

@@ -67,6 +67,10 @@ class TLevelSequence {
   // Rebuilds the board from File, puts the robot and the panel back and starts the level's
   // aids; a file that can't be played is refused. True when the level can be played.
   bool LoadBoard(const std::string& File, TBoardKind Kind);
+  // The editor's level for a test-play, as LoadBoard does a file's, under Name; it has no
+  // level number, so nothing of its programs is kept. False (nothing said) when it has no
+  // lamp.
+  bool LoadDraft(const std::string& Text, const std::string& Name);
   // A stored level without a file goes back to the highest level below it that has one,
   // and says so; the progress file is not touched.
   void StepBackToExistingLevel();

@@ -4,6 +4,7 @@
 #include "level/LevelFiles.h"
 #include "menu/LevelSelect.h"
 #include "platform/IniFile.h"
+#include "platform/WarningLog.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,13 +38,36 @@ void TReplays::ShowTiles(int GameLevel, int Levels) {
     if (OnDescribeBest) tile.Detail = OnDescribeBest(level);
     tiles.push_back(tile);
   }
+  AddPlayersTiles(tiles);
   FSelect.Show(tiles);
+}
+
+// After the course's levels, numbered on from them; those past one row are left off.
+void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
+  FPlayers = OnListPlayers ? OnListPlayers() : std::vector<std::string>();
+  if (FPlayers.size() > TLevelSelect::PlayersTiles) {
+    WarningLog::Warn("levels-user", "levels past the first " +
+                                        std::to_string(TLevelSelect::PlayersTiles) +
+                                        " are left off the level select");
+    FPlayers.resize(TLevelSelect::PlayersTiles);
+  }
+  const int first = static_cast<int>(Tiles.size()) + 1;
+  for (size_t i = 0; i < FPlayers.size(); ++i) {
+    TLevelTile tile;
+    tile.Level = first + static_cast<int>(i);
+    tile.Chapter = TLevelSelect::PlayersChapter;
+    tile.Name = FPlayers[i];
+    Tiles.push_back(tile);
+  }
+  FFirstPlayers = first;
 }
 
 void TReplays::Click(int X, int Y) {
   const int pick = FSelect.PickAt(X, Y);
   if (pick == TLevelSelect::Back) {
     if (OnBack) OnBack();
+  } else if (pick >= FFirstPlayers && pick - FFirstPlayers < static_cast<int>(FPlayers.size())) {
+    if (OnPickPlayers) OnPickPlayers(FPlayers[static_cast<size_t>(pick - FFirstPlayers)]);
   } else if (pick > 0 && OnPick) {
     OnPick(pick);
   }

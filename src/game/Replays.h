@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TLevelSelect;
 class TBestResults;
@@ -35,15 +36,22 @@ class TReplays {
   static int ReachedLevel(int CurrentLevel, int LastCompleted);
 
   std::function<void(int Level)> OnPick;
+  // The player's own levels, by name, shown after the course as "Мои уровни"; a pick of
+  // one is reported by OnPickPlayers. Their best results are not kept.
+  std::function<std::vector<std::string>()> OnListPlayers;
+  std::function<void(const std::string& Name)> OnPickPlayers;
   // Asked for each tile: more about the level's best (its program), "" for nothing.
   std::function<std::string(int Level)> OnDescribeBest;
   std::function<void()> OnBack;
 
  private:
   static void ReadCourseKeys(int Level, TLevelTile& Tile);
+  void AddPlayersTiles(std::vector<TLevelTile>& Tiles);
 
   TLevelSelect& FSelect;
   const TBestResults& FBest;
   int FLevel = 0;
   bool FBoardIsReplay = false;
+  std::vector<std::string> FPlayers;  // the names of the player's tiles shown
+  int FFirstPlayers = 0;              // the tile number of the first of them
 };

@@ -3,6 +3,7 @@
 #include "game/uGame.h"
 
 #include "bot/uBot.h"
+#include "editor/EditorView.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "game/BoardMarks.h"
 #include "game/CoachKeeper.h"
@@ -22,10 +23,13 @@
 #include "menu/uGameMenu.h"
 #include "platform/Paths.h"
 
+#include <optional>
+
 TGame* Game = nullptr;
 
 namespace {
 const char* const ProgressFileName = "game.ini";
+const char* const NoLampsText = "В уровне нет ламп: его нельзя пройти.";
 
 // The slots of the panel's program areas; none for an area the layout lacks.
 TSlotLimits PanelSlots(const TGameInterface& panel) {
@@ -67,6 +71,7 @@ const TGame::TAction TGame::kActions[] = {
     {gaRedo, &TGame::Redo, false},
     {gaFaster, &TGame::Faster, false},
     {gaSlower, &TGame::Slower, false},
+    {gaEditor, &TGame::ShowEditor, false},
 };
 
 // A key acts in play, or while the level select is shown.
@@ -91,7 +96,7 @@ constexpr struct {
   int Action;
 } kMenuItems[] = {{miContinue, gaContinue}, {miNewGame, gaNewGame}, {miAbout, gaAbout},
                   {miExit, gaSaveAndQuit},  {miLevels, gaLevelSelect},
-                  {miHelp, gaHelp}};
+                  {miHelp, gaHelp},         {miEditor, gaEditor}};
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------
@@ -154,17 +159,27 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FSequence->OnGameEnded = [this] { EndGame(); };
   FSequence->OnRefused = [this] { LeaveRefusedLevel(); };
   FRun->OnStarted = [this] {
-    FKeeper->RunStarted(FSequence->BoardLevel());
+    if (!FTestPlay && !FPlayersLevel) FKeeper->RunStarted(FSequence->BoardLevel());
     FCoach->Followed();
   };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
   FRun->OnSpeedChanged = [this](int Speed) { KeepSetting(SpeedSetting, Speed); };
+  const TSlotLimits panel = PanelSlots(*FGameInterface);
+  FEditorView = std::make_unique<TEditorView>(
+      *FLevel, *FBot, *FHost, TProgramLimits{{panel.Main, panel.Function1, panel.Function2}},
+      TUserLevels::DefaultFolder(), ReadMaterialChoices(DataPath("textures\\textures.ini")),
+      *FScene, *FMaterialLibrary, FViewer);
+  FEditorView->OnMenu = [this] { ShowMenu(); };
+  FEditorView->OnPlay = [this] { TestPlay(); };
+  FReplays->OnListPlayers = [this] { return FEditorView->Levels().List(); };
+  FReplays->OnPickPlayers = [this](const std::string& Name) { StartPlayersLevel(Name); };
   ShowMenu();
 }
 
 // The objects that use others go first.
 TGame::~TGame() {
   FCoach.reset();
+  FEditorView.reset();
   FSequence.reset();
   FKeeper.reset();
   FAids.reset();
@@ -181,9 +196,15 @@ TGame::~TGame() {
 
 // --- Mode switches ----------------------------------------------------------------------
 
+// During a test-play the menu button goes back to the editor instead.
 void TGame::ShowMenu() {
   FHelp->Hide();
+  if (FTestPlay) {
+    ShowEditor();
+    return;
+  }
   FTilesAfterBanner = false;
+  FEditorView->Hide();
   ShowRobot(true);
   FAids->HideHint();
   FLevelSelect->Hide();
@@ -195,12 +216,41 @@ void TGame::ShowMenu() {
 void TGame::StartPlay() {
   FHelp->Hide();
   FTilesAfterBanner = false;
+  FEditorView->Hide();
   ShowRobot(true);
   FGameInterface->SetVisible(true);
   ResetCamera();
   FGameMenu->Hide();
   FLevelSelect->Hide();
   FMode = gmPlay;
+}
+
+// The run stops (the robot goes to the draft's start); a game under way is loaded again
+// when continued.
+void TGame::ShowEditor() {
+  FTestPlay = false;
+  FPlayersLevel = false;
+  if (FRun->Running()) FRun->RunOrStop();
+  FRun->Forget();
+  FTilesAfterBanner = false;
+  ShowRobot(true);
+  FAids->HideHint();
+  FLevelSelect->Hide();
+  FGameInterface->SetVisible(false);
+  FGameMenu->Hide();
+  ResetCamera();
+  FBoardIsDraft = true;
+  FEditorView->Show();
+  FMode = gmEditor;
+}
+
+void TGame::TestPlay() {
+  StartPlay();
+  FTestPlay = true;
+  if (FSequence->LoadDraft(FEditorView->Editor().Draft().FileText(), FEditorView->PlayName()))
+    return;
+  FHost->Say(TGameHost::ErrorCaption, NoLampsText);
+  ShowEditor();
 }
 
 // Looking down at the board at 45 degrees; also undoes any zoom and orbit.
@@ -221,6 +271,10 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     FGameInterface->MouseDown(Button, Shift, X, Y);
     return;
   }
+  if (FMode == gmEditor) {
+    FEditorView->MouseDown(Button, X, Y);
+    return;
+  }
   if (Button != TMouseButton::mbLeft) return;
   if (FLevelSelect->Visible()) {
     FReplays->Click(X, Y);
@@ -236,6 +290,8 @@ void TGame::MouseMove(TShiftState Shift, int X, int Y) {
   if (FHelp->Visible()) return;
   if (FMode == gmPlay)
     FGameInterface->MouseMove(Shift, X, Y);
+  else if (FMode == gmEditor)
+    FEditorView->MouseMove(X, Y);
   else if (FLevelSelect->Visible())
     FLevelSelect->MouseMove(X, Y);
   else
@@ -244,11 +300,20 @@ void TGame::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TGame::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FMode == gmPlay) FGameInterface->MouseUp(Button, Shift, X, Y);
+  if (FMode == gmEditor) FEditorView->MouseUp(Button, X, Y);
 }
 
 void TGame::KeyDown(TKey Key) {
   if (FHelp->Visible()) {
     if (Key == TKey::Escape) FHelp->Hide();
+    return;
+  }
+  if (FMode == gmEditor) {
+    FEditorView->KeyDown(Key);
+    return;
+  }
+  if (FTestPlay && Key == TKey::Escape) {
+    ShowEditor();
     return;
   }
   const bool inLevelSelect = FLevelSelect->Visible();
@@ -322,9 +387,25 @@ void TGame::ShowHint() { FAids->ShowHint(); }
 
 // --- Levels -----------------------------------------------------------------------------
 
-void TGame::LoadLevel() { FSequence->LoadLevel(); }
+void TGame::LoadLevel() {
+  FBoardIsDraft = false;
+  FPlayersLevel = false;
+  FSequence->LoadLevel();
+}
 
 void TGame::NextLevel() {
+  if (FTestPlay) {
+    ShowEditor();
+    return;
+  }
+  // A player's level completed in the background of the menu only ends; it is never
+  // counted as the game's level.
+  if (FPlayersLevel) {
+    FPlayersLevel = false;
+    FRun->Forget();
+    if (FMode == gmPlay) ShowLevelSelect();
+    return;
+  }
   if (FReplays->Level() > 0) {
     FinishReplay();
     return;
@@ -370,7 +451,7 @@ void TGame::ContinueGame() {
   StartPlay();
   if (FGameStarted) {
     // A replay took the game's board: the level is loaded again.
-    if (FReplays->BoardIsReplay()) LoadLevel();
+    if (FReplays->BoardIsReplay() || FBoardIsDraft) LoadLevel();
     return;
   }
   ReadProgress();
@@ -410,13 +491,14 @@ void TGame::KeepSetting(const std::string& Key, int Value) {
 
 void TGame::Progress(double DeltaTime, double) {
   FSaver->SayStartProblems();
+  FEditorView->Progress();
   FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);
   FMarks->Progress(DeltaTime);
   FGameInterface->Progress(DeltaTime);
   FGameMenu->Progress(DeltaTime);
-  // The tiles cover the view: no level text beside them.
-  FHost->SetAltText(FLevelSelect->Visible()
+  // The tiles cover the view, and the editor's band its corner: no level text beside them.
+  FHost->SetAltText(FLevelSelect->Visible() || FMode == gmEditor
                         ? std::string()
                         : FSequence->LevelText() + "\r" + FGameInterface->CommandsToText(FRun->Queue()));
 }
@@ -440,8 +522,22 @@ void TGame::StartReplay(int Level) {
   const std::string file = LevelFile(Level);
   if (!FileExists(file)) return;  // taken away since the tiles were shown
   StartPlay();
+  FBoardIsDraft = false;
+  FPlayersLevel = false;
   FReplays->Start(Level);
   if (!FSequence->LoadBoard(file, TLevelSequence::TBoardKind::Replay)) FReplays->Finish();
+}
+
+void TGame::StartPlayersLevel(const std::string& Name) {
+  const std::optional<std::string> text = FEditorView->Levels().Open(Name);
+  if (!text) return;  // said in a box
+  StartPlay();
+  FBoardIsDraft = true;
+  FPlayersLevel = true;
+  if (FSequence->LoadDraft(*text, Name)) return;
+  FPlayersLevel = false;
+  FHost->Say(TGameHost::ErrorCaption, NoLampsText);
+  ShowLevelSelect();
 }
 
 // The replayed level stays on the board, with the banner over it for its time, then behind

@@ -38,8 +38,9 @@ class TProgressSaver;
 class TProgramKeeper;
 class TCoachKeeper;
 class TBestResults;
+class TEditorView;
 
-enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1 };
+enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1, gmEditor = 2 };
 
 class TGame {
  public:
@@ -132,6 +133,18 @@ class TGame {
   TLevelSelect& LevelSelect() const { return *FLevelSelect; }
   int ReplayLevel() const;  // 0 when no replay is played
 
+  // --- The editor: the player's own levels made on the board, the panel hidden.
+  void ShowEditor();
+  // The editor's level played with the panel and its limits; its completion, the menu
+  // button and Escape go back to the editor, with the level as it was.
+  void TestPlay();
+  bool TestPlaying() const { return FTestPlay; }
+  // A level of the player's, picked in the level select, played as a test-play is; its
+  // completion goes back to the tiles. Nothing of it is kept.
+  void StartPlayersLevel(const std::string& Name);
+  bool PlayingPlayersLevel() const { return FPlayersLevel; }
+  TEditorView& Editor() const { return *FEditorView; }
+
   // Raised at each step of putting the robot and the panel back after a level change, so
   // that the order and the count of those steps can be watched.
   std::function<void(TResetStep)> OnReset;
@@ -172,6 +185,9 @@ class TGame {
   TGameMode FMode = gmMenu;
   bool FGameStarted = false;
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
+  bool FBoardIsDraft = false;      // the editor's level is on the board, not the game's
+  bool FTestPlay = false;          // the editor's level is being played
+  bool FPlayersLevel = false;      // a level of the player's, from the level select, is on the board
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;
@@ -187,6 +203,7 @@ class TGame {
   std::unique_ptr<TProgramKeeper> FKeeper;
   std::unique_ptr<TLevelSequence> FSequence;
   std::unique_ptr<TCoachKeeper> FCoach;
+  std::unique_ptr<TEditorView> FEditorView;
 };
 
 // The one controller, set by the main window that owns it.

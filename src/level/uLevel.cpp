@@ -95,9 +95,12 @@ void TLevel::Clear() {
 
 // --- Loading -----------------------------------------------------------------------------
 
-bool TLevel::LoadFromFile(const std::string& FileName) {
+bool TLevel::LoadFromFile(const std::string& FileName) { return LoadFrom(TIniFile(FileName)); }
+
+bool TLevel::LoadFromText(const std::string& Text) { return LoadFrom(TIniFile::FromText(Text)); }
+
+bool TLevel::LoadFrom(const TIniFile& ini) {
   Clear();
-  const TIniFile ini(FileName);
   ReadGeneral(ini);
   ReadBlocks(ini);
   UpdateHeights();

@@ -67,6 +67,8 @@ class TLevel {
   // it is no level (no "GENERAL" section) or it has no lamp, so that it could never be
   // completed; LoadError() then says why.
   bool LoadFromFile(const std::string& FileName);
+  // The same from a level file's text (a level being made, which has no file yet).
+  bool LoadFromText(const std::string& Text);
   const std::string& LoadError() const { return FLoadError; }
   void Clear();  // removes all blocks and lamps, zeroes the heights
 
@@ -104,6 +106,7 @@ class TLevel {
   glm::vec3 StartDirection{1.0f, 0.0f, 0.0f};
 
  private:
+  bool LoadFrom(const TIniFile& Ini);
   void ReadGeneral(const TIniFile& Ini);
   void ReadBlocks(const TIniFile& Ini);
   void ReadLights(const TIniFile& Ini);

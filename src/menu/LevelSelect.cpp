@@ -16,7 +16,10 @@ constexpr int kColumns = 8;
 constexpr float kTileWidth = 100.0f, kTileHeight = 58.0f, kGap = 8.0f;
 constexpr float kTop = 90.0f;
 constexpr int kChapterColumns = 6;
-constexpr int kMostChapterRows = 10;
+constexpr int kMostChapterRows = 11;
+// Ten rows stand at the full height; an eleventh (the player's levels) squeezes them to
+// what still leaves room for the detail and the back button.
+constexpr int kFullHeightRows = 10;
 constexpr float kHeaderWidth = 150.0f, kChapterTileHeight = 44.0f, kChapterGap = 4.0f;
 constexpr float kChapterTop = 60.0f;
 constexpr float kBackWidth = 160.0f, kBackHeight = 40.0f;
@@ -52,7 +55,7 @@ TLevelSelect::TLevelSelect(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
 TLevelSelect::~TLevelSelect() { Hide(); }
 
 std::string TLevelSelect::TileText(const TLevelTile& Tile) {
-  std::string text = Format("Уровень %d", Tile.Level);
+  std::string text = Tile.Name.empty() ? Format("Уровень %d", Tile.Level) : Tile.Name;
   if (Tile.Locked) return text + "\rЗакрыт";
   if (Tile.BestCommands <= 0) return text + "\rНе пройден";
   text += Format("\rЛучшее: %d", Tile.BestCommands);
@@ -60,10 +63,12 @@ std::string TLevelSelect::TileText(const TLevelTile& Tile) {
   return text;
 }
 
-std::string TLevelSelect::ChapterText(int Chapter) { return Format("Глава %d", Chapter); }
+std::string TLevelSelect::ChapterText(int Chapter) {
+  return Chapter == PlayersChapter ? "Мои уровни" : Format("Глава %d", Chapter);
+}
 
 std::string TLevelSelect::DetailOf(const TLevelTile& Tile) {
-  std::string text = Format("Уровень %d", Tile.Level);
+  std::string text = Tile.Name.empty() ? Format("Уровень %d", Tile.Level) : Tile.Name;
   if (!Tile.Title.empty()) text += ": " + Tile.Title;
   if (!Tile.Detail.empty()) text += "\r" + Tile.Detail;
   return text;
@@ -79,6 +84,25 @@ void TLevelSelect::AddMaterials() {
   }
 }
 
+int TLevelSelect::ChapterRows() const {
+  int rows = 0, column = kChapterColumns, chapter = -1;
+  for (const TLevelTile& tile : FTiles) {
+    if (tile.Chapter != chapter || column == kChapterColumns) {
+      ++rows;
+      column = 0;
+      chapter = tile.Chapter;
+    }
+    ++column;
+  }
+  return rows;
+}
+
+float TLevelSelect::ChapterTileHeight() const {
+  const int rows = ChapterRows();
+  if (rows <= kFullHeightRows) return kChapterTileHeight;
+  return (kFullHeightRows * (kChapterTileHeight + kChapterGap)) / static_cast<float>(rows) - kChapterGap;
+}
+
 int TLevelSelect::PlaceTiles(std::vector<glm::vec2>& Centres,
                              std::vector<std::pair<int, float>>& Headers) const {
   Centres.clear();
@@ -86,6 +110,7 @@ int TLevelSelect::PlaceTiles(std::vector<glm::vec2>& Centres,
   const bool chapters = std::any_of(FTiles.begin(), FTiles.end(),
                                     [](const TLevelTile& t) { return t.Chapter > 0; });
   if (chapters) {
+    const float tileHeight = ChapterTileHeight();
     const float rowWidth = kHeaderWidth + kChapterColumns * (kTileWidth + kChapterGap);
     const float left = (kViewWidth - rowWidth) / 2 + kHeaderWidth + kChapterGap;
     int row = -1, column = kChapterColumns, chapter = -1;
@@ -93,12 +118,12 @@ int TLevelSelect::PlaceTiles(std::vector<glm::vec2>& Centres,
       if (tile.Chapter != chapter || column == kChapterColumns) {
         ++row;
         column = 0;
-        const float y = kChapterTop + row * (kChapterTileHeight + kChapterGap) + kChapterTileHeight / 2;
+        const float y = kChapterTop + row * (tileHeight + kChapterGap) + tileHeight / 2;
         if (tile.Chapter != chapter) Headers.push_back({tile.Chapter, y});
         chapter = tile.Chapter;
       }
       Centres.push_back({left + column * (kTileWidth + kChapterGap) + kTileWidth / 2,
-                         kChapterTop + row * (kChapterTileHeight + kChapterGap) + kChapterTileHeight / 2});
+                         kChapterTop + row * (tileHeight + kChapterGap) + tileHeight / 2});
       ++column;
     }
     if (row < kMostChapterRows) return row + 1;
@@ -127,13 +152,13 @@ void TLevelSelect::Show(const std::vector<TLevelTile>& Tiles) {
   std::vector<std::pair<int, float>> headers;
   PlaceTiles(centres, headers);
   const bool chapters = !headers.empty();
-  const float tileHeight = chapters ? kChapterTileHeight : kTileHeight;
+  const float tileHeight = chapters ? ChapterTileHeight() : kTileHeight;
   const float top = chapters ? kChapterTop : kTop;
   const float left = centres.empty() ? 0.0f : centres.front().x - kTileWidth / 2;
   AddText(FdcLevels, kTitle, chapters ? left - kHeaderWidth - kChapterGap : left, top - 24);
   for (const auto& [chapter, y] : headers) {
     const float x = left - kChapterGap - kHeaderWidth / 2;
-    TGLHUDSprite* header = AddSprite(x, y, kHeaderWidth, kChapterTileHeight);
+    TGLHUDSprite* header = AddSprite(x, y, kHeaderWidth, tileHeight);
     header->MaterialName = kHeader.Name;
     AddText(header, ChapterText(chapter), x - kHeaderWidth / 2 + 2 * kTextMargin, y - 7);
   }

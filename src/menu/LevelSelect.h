@@ -22,6 +22,7 @@ struct TLevelTile {
   int Chapter = 0;     // the level file's "Chapter"; 0: none
   std::string Title = {};   // the level file's "Title"
   std::string Detail = {};  // more about the level's best (its program), shown on hover
+  std::string Name = {};    // a player's own level: its name stands for "Уровень N"
 };
 
 class TLevelSelect {
@@ -31,6 +32,10 @@ class TLevelSelect {
   static constexpr int MaxTiles = 48;
   // What PickAt gives for the back button; 0 is nothing to pick.
   static constexpr int Back = -1;
+  // The chapter of the player's own levels, the last row ("Мои уровни").
+  static constexpr int PlayersChapter = 1000;
+  // The player's levels take one row of a chapter: this many tiles.
+  static constexpr int PlayersTiles = 6;
 
   // The tiles are made in the overlay when shown and freed when hidden. Font (not owned)
   // draws their texts.
@@ -54,7 +59,7 @@ class TLevelSelect {
   TGLHUDSprite* BackButton() const { return FBack; }
   TGLHUDText* DetailText() const { return FDetail; }
   static std::string TileText(const TLevelTile& Tile);
-  // "Глава 3"
+  // "Глава 3"; "Мои уровни" for PlayersChapter
   static std::string ChapterText(int Chapter);
   // "Уровень 5: Title", and the tile's detail on a line of its own.
   static std::string DetailOf(const TLevelTile& Tile);
@@ -67,6 +72,9 @@ class TLevelSelect {
   // Where tile i goes: a chapter to a row behind its header when the levels have chapters
   // and the rows fit the screen, else eight to a row. Returns the rows taken.
   int PlaceTiles(std::vector<glm::vec2>& Centres, std::vector<std::pair<int, float>>& Headers) const;
+  // The rows of chapters the tiles take, and the height of a chapter's row for them.
+  int ChapterRows() const;
+  float ChapterTileHeight() const;
 
   TGLScene* FScene;                      // not owned
   TGLMaterialLibrary* FMaterialLibrary;  // not owned

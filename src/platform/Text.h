@@ -12,6 +12,8 @@ std::string Cp1251ToUtf8(const std::string& s);
 // Code points of a UTF-8 string; each byte that does not start a valid sequence comes out
 // as one U+FFFD.
 std::vector<char32_t> Utf8ToCodePoints(const std::string& s);
+// Appends a code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 // The Windows-1251 byte of a code point, or -1 when the code page lacks it.
 int CodePointToCp1251(char32_t c);
 char32_t Cp1251ToCodePoint(unsigned char b);

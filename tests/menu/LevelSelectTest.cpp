@@ -161,6 +161,30 @@ TEST_F(LevelSelectTest, TenChaptersFitTheScreen) {
   EXPECT_GT(Y(FSelect->Tile(5)), Y(FSelect->Tile(4)));
 }
 
+// The player's levels take a row of their own after the course's ten chapters: the rows
+// close up so that the back button still fits, no two rows overlap, and the tiles say the
+// levels' names.
+TEST_F(LevelSelectTest, ThePlayersRowFitsAfterTenChapters) {
+  std::vector<TLevelTile> tiles = Tiles(46, 46);
+  for (size_t i = 0; i < tiles.size(); ++i) tiles[i].Chapter = static_cast<int>(i) / 4 + 1;
+  for (size_t i = 40; i < tiles.size(); ++i) {
+    tiles[i].Chapter = TLevelSelect::PlayersChapter;
+    tiles[i].Name = "Урок " + std::to_string(i - 39);
+    tiles[i].BestCommands = 0;
+  }
+  FSelect->Show(tiles);
+  const TGLHUDSprite& first = *FSelect->Tile(41);
+  EXPECT_EQ(Y(FSelect->Tile(46)), Y(&first));
+  EXPECT_GE(first.Position.y - FSelect->Tile(40)->Position.y, first.Height);
+  EXPECT_GE(FSelect->Tile(5)->Position.y - FSelect->Tile(1)->Position.y, first.Height);
+  EXPECT_LE(Y(FSelect->BackButton()) + FSelect->BackButton()->Height / 2, 625);
+  EXPECT_EQ(TLevelSelect::TileText(tiles[40]), "Урок 1\rНе пройден");
+  EXPECT_EQ(TLevelSelect::ChapterText(TLevelSelect::PlayersChapter), "Мои уровни");
+  FSelect->MouseMove(X(&first), Y(&first));
+  EXPECT_EQ(FSelect->DetailText()->Text, "Урок 1");
+  EXPECT_EQ(FSelect->PickAt(X(&first), Y(&first)), 41);
+}
+
 // The levels left off are said once, however often the screen is shown.
 TEST_F(LevelSelectTest, NoMoreTilesThanTheScreenHolds) {
   WarningLog::Clear();

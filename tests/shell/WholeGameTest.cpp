@@ -9,6 +9,7 @@
 #include "LoopWatchingWindowSystem.h"
 
 #include "bot/uBot.h"
+#include "editor/EditorView.h"
 #include "engine/actor/GLActor.h"
 #include "game/BoardMarks.h"
 #include "game/HintDisplay.h"
@@ -19,6 +20,7 @@
 #include "interface/SuccessBanner.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
+#include "menu/LevelSelect.h"
 #include "menu/uGameMenu.h"
 #include "platform/Locks.h"
 #include "platform/IniFile.h"
@@ -510,6 +512,250 @@ TEST_F(WholeGame, InTheMenuBeforeAnyGameTheLevelTextIsBlank) {
   EXPECT_EQ(AltText().find_first_not_of('\r'), std::string::npos) << AltText();
   EXPECT_EQ(w.dcBlocks->Count(), 0);
   EXPECT_FALSE(Game->GameStarted());
+}
+
+// --- The editor ---------------------------------------------------------------------------
+
+// The editor takes the game's board for its level: a game continued afterwards gets its
+// own level back, and Escape leaves the editor for the menu, which circles again.
+TEST_F(WholeGame, TheEditorShowsItsLevelOnTheBoardAndGivesTheGameItsOwnBack) {
+  TfmMain& w = Open();
+  ClickMenu(miNewGame);
+  ASSERT_EQ(w.dcBlocks->Count(), 4);
+  PressMenu();
+  ClickMenu(miEditor);
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  EXPECT_FALSE(Game->Menu().Visible());
+  EXPECT_FALSE(Game->Panel().Root()->Visible);
+  EXPECT_EQ(w.dcBlocks->Count(), 0);  // a new level is an empty board
+  EXPECT_EQ(Game->Board().StartPos, (TBoardCell{2, 4}));
+  EXPECT_EQ(w.GLCamera->Position, glm::vec3(3, 3, 0));
+  Step(10);
+  EXPECT_EQ(w.GLCamera->Position, glm::vec3(3, 3, 0));  // no circling in the editor
+
+  w.FormKeyDown(TKey::Escape);
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(Game->Menu().Visible());
+  ClickMenu(miContinue);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_EQ(w.dcBlocks->Count(), 4);
+}
+
+// The editor with the mouse only: its buttons, clicks on cells seen through the camera,
+// a right click that lowers and a right drag that only orbits, undo and redo by keys, the
+// live proof under the board, and the player's files.
+class EditorWithTheMouse : public WholeGame {
+ protected:
+  TEditorView& View() { return Game->Editor(); }
+  void PressButton(const char* caption) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(View().ButtonCentre(caption, x, y)) << caption;
+    MouseMove(0, x, y);
+    MouseDown(TMouseButton::mbLeft, ssLeft, x, y);
+    MouseUp(TMouseButton::mbLeft, 0, x, y);
+  }
+  // Where the ground of a cell (its top, for a stack) shows in the view now.
+  std::pair<int, int> CellPixel(int x, int y) {
+    const TGLCamera& camera = *window->GLCamera;
+    const glm::vec4 clip = camera.ProjectionMatrix(kViewWidth, kViewHeight) * camera.ViewMatrix() *
+                           glm::vec4(static_cast<float>(x), 0.5f * Game->Board().GetHeight(x, y),
+                                     static_cast<float>(y), 1.0f);
+    return {static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * kViewWidth),
+            static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * kViewHeight)};
+  }
+  void ClickCell(int x, int y, TMouseButton b = TMouseButton::mbLeft) {
+    const auto [px, py] = CellPixel(x, y);
+    MouseMove(0, px, py);
+    MouseDown(b, Held(b), px, py);
+    MouseUp(b, 0, px, py);
+  }
+};
+
+TEST_F(EditorWithTheMouse, BuildsProvesSavesAndOpensALevel) {
+  TfmMain& w = Open();
+  ClickMenu(miEditor);
+  EXPECT_EQ(View().StatusLine().rfind("Новый уровень (не сохранён) · Гл ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(View().ProofLine(), "Нет ламп");
+
+  PressButton("Лампа");
+  ClickCell(6, 4);
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  PressButton("Блоки+");
+  ClickCell(5, 4);
+  ClickCell(5, 4);
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 2);
+  EXPECT_EQ(w.dcBlocks->Count(), 2);
+
+  ClickCell(5, 4, TMouseButton::mbRight);  // released where pressed: one block off
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 1);
+  const glm::vec3 camera = w.GLCamera->Position;
+  const auto [px, py] = CellPixel(5, 4);
+  MouseDown(TMouseButton::mbRight, ssRight, px, py);
+  MouseMove(ssRight, px + 30, py);
+  MouseUp(TMouseButton::mbRight, 0, px + 30, py);
+  EXPECT_NE(w.GLCamera->Position, camera);  // orbited
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 1);  // and nothing lowered
+
+  w.FormKeyDown(TKey::Undo);
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 2);
+  w.FormKeyDown(TKey::Redo);
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 1);
+
+  View().Editor().WaitForProof();
+  Step();
+  EXPECT_EQ(View().ProofLine().rfind("Проходится: не меньше ", 0), 0u) << View().ProofLine();
+
+  PressButton("Сохранить");
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 · ", 0), 0u) << View().StatusLine();
+  const std::string file = View().Levels().Folder() + "Мой уровень 1.level";
+  ASSERT_TRUE(fs::exists(file));
+  PressButton("Новый");
+  EXPECT_EQ(w.dcBlocks->Count(), 0);
+  PressButton("Открыть");
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 · ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(Game->Board().GetHeight(5, 4), 1);
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  EXPECT_TRUE(ws.Messages.empty());
+
+  PressButton("Меню");
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_FALSE(View().Shown());
+}
+
+// The player's levels outlive the game: after a restart "Открыть" finds the saved level;
+// "Копия" goes on under the copy's name, "Удалить" takes its file away and leaves the board.
+TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
+  Open();
+  ClickMenu(miEditor);
+  PressButton("Лампа");
+  ClickCell(4, 4);
+  PressButton("Сохранить");
+  const std::string folder = View().Levels().Folder();
+  window.reset();
+
+  Open();
+  ClickMenu(miEditor);
+  EXPECT_EQ(Game->Board().LampCount(), 0);
+  PressButton("Открыть");
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 · ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+
+  PressButton("Копия");
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 (копия) · ", 0), 0u) << View().StatusLine();
+  EXPECT_TRUE(fs::exists(folder + "Мой уровень 1 (копия).level"));
+  PressButton("Удалить");
+  EXPECT_FALSE(fs::exists(folder + "Мой уровень 1 (копия).level"));
+  EXPECT_TRUE(fs::exists(folder + "Мой уровень 1.level"));
+  EXPECT_EQ(View().StatusLine().rfind("Новый уровень (не сохранён) · ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  PressButton("Сохранить");  // the gap the copy left is not reused: its name was never N
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 2 · ", 0), 0u) << View().StatusLine();
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
+// "Мои уровни" in the level select: a level saved in the editor and one copied into the
+// folder by hand, each a tile after the course; a pick plays it, and its completion goes
+// back to the tiles with the game's progress untouched.
+TEST_F(EditorWithTheMouse, ThePlayersLevelsArePlayedFromTheLevelSelect) {
+  Open();
+  ClickMenu(miEditor);
+  PressButton("Лампа");
+  ClickCell(4, 4);
+  PressButton("Сохранить");
+  std::ofstream(View().Levels().Folder() + "Урок.level")
+      << "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountLights=1\n"
+         "[LIGHT1]\nX=2\nY=2\n";
+  PressButton("Меню");
+  ClickMenu(miLevels);
+  const int course = LastConsecutiveLevel(ExistingLevels());
+  ASSERT_NE(Game->LevelSelect().Tile(course + 2), nullptr);
+  EXPECT_EQ(Game->LevelSelect().Tile(course + 3), nullptr);
+  const TGLHUDSprite& lesson = *Game->LevelSelect().Tile(course + 2);
+  ASSERT_EQ(lesson.Count(), 1);
+  EXPECT_EQ(static_cast<const TGLHUDText*>(lesson.Children(0))->Text, "Урок\rНе пройден");
+
+  Click(lesson);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_TRUE(Game->PlayingPlayersLevel());
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  Program("light");
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->LevelSelect().Visible(); }));
+  EXPECT_FALSE(Game->PlayingPlayersLevel());
+  EXPECT_FALSE(Game->GameStarted());
+
+  // Completed behind the menu, it is no level of the game's.
+  Click(*Game->LevelSelect().Tile(course + 2));
+  ASSERT_EQ(Game->Mode(), gmPlay);
+  ASSERT_TRUE(Game->PlayingPlayersLevel());
+  Program("move left left move light");  // walks, so the run lasts past the menu press
+  PressRun();
+  PressMenu();
+  ASSERT_TRUE(Game->Running());
+  ASSERT_TRUE(StepUntil([] { return !Game->Running(); }));
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(Game->Menu().Visible());
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+  EXPECT_EQ(Game->TotalCommands(), 0);
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
+// "Играть" plays the level being made with its limits; Escape, the menu button and the
+// level's completion each come back to the editor with the level as it was, and the
+// game's progress is not touched.
+TEST_F(EditorWithTheMouse, TestPlaysTheLevelWithItsLimitsAndComesBack) {
+  TfmMain& w = Open();
+  ClickMenu(miEditor);
+  PressButton("Играть");  // no lamp: said, and the editor stays
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  EXPECT_EQ(ws.Messages.size(), 1u);
+
+  PressButton("Лампа");
+  ClickCell(3, 4);  // one cell ahead of the start, which faces +X
+  for (int i = 0; i < 20; ++i) PressButton("Гл-");
+  PressButton("Гл+");
+  ASSERT_EQ(View().Editor().Draft().Board().Limits.Main, 2);
+
+  PressButton("Играть");
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_TRUE(Game->TestPlaying());
+  EXPECT_TRUE(Game->Panel().Root()->Visible);
+  EXPECT_EQ(Game->Board().SlotLimits().Main, 2);
+  w.FormKeyDown(TKey::Escape);
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  EXPECT_FALSE(Game->Panel().Root()->Visible);
+
+  PressButton("Играть");
+  Step();
+  EXPECT_EQ(AltText(), "Новый уровень\r");
+  PressMenu();
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  Step();
+  EXPECT_EQ(AltText(), "");  // the band covers the level line's corner
+  EXPECT_FALSE(Game->Menu().Visible());
+
+  PressButton("Играть");
+  Program("move light");
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->Mode() == gmEditor; }));
+  EXPECT_FALSE(Game->TestPlaying());
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  EXPECT_EQ(Game->Board().LitLampCount(), 0);
+  EXPECT_EQ(View().Editor().Draft().Board().Limits.Main, 2);
+  EXPECT_FALSE(Game->GameStarted());
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+  EXPECT_EQ(ws.Messages.size(), 1u);
+}
+
+// Seven items stand in the view, the exit last.
+TEST_F(WholeGame, TheMenuHoldsTheEditorAboveTheExit) {
+  Open();
+  const int count = Game->Menu().Count();
+  ASSERT_EQ(count, 7);
+  EXPECT_EQ(Game->Menu().GetItem(count - 1)->Tag, miExit);
+  EXPECT_EQ(Game->Menu().GetItem(3)->Tag, miEditor);
+  const TGameMenuItem& last = *Game->Menu().GetItem(count - 1);
+  EXPECT_LE(last.Position.y + last.Height / 2, static_cast<float>(kViewHeight));
 }
 
 // Only a left press on an item acts.
@@ -1579,21 +1825,21 @@ struct TWindowSizeCase {
   int Width, Height;
   TRect FirstMainSlot;   // 38 x 38 at (12, 537) in the view
   TRect LastF2Slot;      // 38 x 38 at (582, 579)
-  TRect FirstMenuItem;   // 300 x 60 at (308, 196)
+  TRect FirstMenuItem;   // 300 x 52 at (308, 196)
 };
 
 // Scaled by min(width / 916, height / 625): centred across a wider window, against the
 // bottom of a taller one.
 const TWindowSizeCase kWindowSizeCases[] = {
-    {"Described", 916, 625, {12, 537, 50, 575}, {582, 579, 620, 617}, {308, 196, 608, 256}},
+    {"Described", 916, 625, {12, 537, 50, 575}, {582, 579, 620, 617}, {308, 196, 608, 248}},
     {"Twice", 1832, 1250, {24, 1074, 100, 1150}, {1164, 1158, 1240, 1234},
-     {616, 392, 1216, 512}},
+     {616, 392, 1216, 496}},
     {"FullHd", 1920, 1080, {189.312f, 927.936f, 254.976f, 993.6f},
-     {1174.272f, 1000.512f, 1239.936f, 1066.176f}, {700.8f, 338.688f, 1219.2f, 442.368f}},
+     {1174.272f, 1000.512f, 1239.936f, 1066.176f}, {700.8f, 338.688f, 1219.2f, 428.544f}},
     {"Hd720", 1280, 720, {126.208f, 618.624f, 169.984f, 662.4f},
-     {782.848f, 667.008f, 826.624f, 710.784f}, {467.2f, 225.792f, 812.8f, 294.912f}},
+     {782.848f, 667.008f, 826.624f, 710.784f}, {467.2f, 225.792f, 812.8f, 285.696f}},
     {"FourByThree", 1024, 768, {13.415f, 669.624f, 55.895f, 712.105f},
-     {650.62f, 716.576f, 693.1f, 759.057f}, {344.314f, 288.419f, 679.686f, 355.493f}},
+     {650.62f, 716.576f, 693.1f, 759.057f}, {344.314f, 288.419f, 679.686f, 346.550f}},
 };
 
 class WindowSize : public WholeGame, public ::testing::WithParamInterface<TWindowSizeCase> {};
@@ -1604,7 +1850,7 @@ TEST_P(WindowSize, PanelAndMenuScaleAndClicksLandWhereTheyAreDrawn) {
   const TWindowSizeCase& c = GetParam();
   TfmMain& w = Open();
   Resize(c.Width, c.Height);
-  TGameMenuItem* lastItem = Game->Menu().GetItem(4);
+  TGameMenuItem* lastItem = Game->Menu().GetItem(Game->Menu().Count() - 1);
   ASSERT_NE(lastItem, nullptr);
   ExpectRect(WindowRect(w, *Game->Menu().GetItem(0)), c.FirstMenuItem, "menu item 1");
   const auto [mx, my] = Centre(*lastItem);

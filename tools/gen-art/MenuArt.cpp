@@ -11,13 +11,13 @@
 
 namespace {
 
-// Six items fit above the view's bottom edge from the column's top at 196.
-constexpr int ItemWidth = 300, ItemHeight = 60, Interval = 13;
+// Seven items fit above the view's bottom edge from the column's top at 196.
+constexpr int ItemWidth = 300, ItemHeight = 52, Interval = 6;
 constexpr int ViewWidth = 916, ViewHeight = 625;
 constexpr int PosX = (ViewWidth - ItemWidth) / 2, PosY = 196;
 
 struct TMenuItem {
-  int Action;  // the number the controller acts on (1 continue ... 5 levels, 6 help)
+  int Action;  // the number the controller acts on (1 continue ... 5 levels, 6 help, 7 editor)
   const char* Stem;
   const char* Caption;
   TColor Colour;
@@ -29,6 +29,7 @@ const TMenuItem Items[] = {
     {1, "continue", "Продолжить", Palette::Green, PlayGlyph},
     {2, "newgame", "Новая игра", Palette::Blue, StarGlyph},
     {5, "levels", "Уровни", Palette::Teal, TilesGlyph},
+    {7, "editor", "Редактор", Palette::Orange, HouseGlyph},
     {6, "help", "Справка", Palette::Gold, QuestionGlyph},
     {3, "about", "Об игре", Palette::Violet, InfoGlyph},
     {4, "exit", "Выход", Palette::Rose, DoorGlyph},
@@ -54,8 +55,9 @@ TCanvas DrawItem(const TMenuItem& item, TButtonLook look, const TFontFace& font)
   float badgeX = left + 29;
   c.Fill(Circle(badgeX, mid, 19), {1, 1, 1, 0.2f});
   DrawGlyph(c, Place(item.Glyph(), badgeX, mid, 34));
-  DrawCentredText(c, font, item.Caption, (badgeX + 22 + right) / 2, mid, Palette::White, {0.04f, 0.06f, 0.1f, 0.55f},
-                  2, 1);
+  // A dark halo round the white letters keeps them readable on the lighter colours.
+  DrawCentredText(c, font, item.Caption, (badgeX + 22 + right) / 2, mid, Palette::White,
+                  {0.04f, 0.06f, 0.1f, 1.0f}, 1, 2);
   return c;
 }
 

@@ -1,0 +1,337 @@
+#include "editor/EditorView.h"
+
+#include "bot/uBot.h"
+#include "editor/CellPicking.h"
+#include "engine/materials/GLMaterial.h"
+#include "engine/scene/GLScene.h"
+#include "engine/scene/GLSceneViewer.h"
+#include "interface/HudLines.h"
+#include "level/uLevel.h"
+#include "menu/OverlayGroup.h"
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// The robot's texture is in the catalogue too; it is no block.
+constexpr const char* kRobotSkin = "Robot";
+
+// Dark plates under white text: 6.9:1 on a button, 6.4:1 on the chosen tool, over 15:1 on
+// the lines' plates, whatever lies behind them.
+constexpr const char* kButtonMaterial = "EditorButton";
+constexpr const char* kToolMaterial = "EditorTool";
+constexpr const char* kPlateMaterial = "EditorPlate";
+const glm::vec4 kButtonColor{0.29f, 0.353f, 0.47f, 0.97f};
+const glm::vec4 kToolColor{0.118f, 0.42f, 0.247f, 0.97f};
+const glm::vec4 kPlateColor{0.07f, 0.09f, 0.15f, 0.93f};
+
+constexpr float kMargin = 6.0f, kGap = 4.0f, kPadding = 8.0f, kButtonHeight = 28.0f;
+constexpr float kRowPitch = kButtonHeight + kGap;
+constexpr float kProofTop = kViewHeight - 34.0f;
+// A right press moving farther than this (in pixels, either way) orbits instead.
+constexpr int kDragPixels = 3;
+
+void AddPlainMaterial(TGLMaterialLibrary& Library, const char* Name, const glm::vec4& Color) {
+  if (Library.Find(Name)) return;
+  TGLLibMaterial& material = Library.Add(Name);
+  material.Color = Color;
+  material.Blending = TBlendingMode::bmTransparency;
+  material.NoLighting = true;
+}
+
+std::string LimitText(int Limit, int Panel) {
+  return std::to_string(Limit == TSlotLimits::kAllSlots ? Panel : Limit);
+}
+}  // namespace
+
+struct TEditorView::TButton {
+  const char* Caption;
+  int Row;
+  void (*Act)(TEditorView&);
+  bool IsTool = false;
+  TEditorTool Tool = TEditorTool::Stack;
+  TGLHUDSprite* Plate = nullptr;
+  TGLHUDText* Text = nullptr;
+  float Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+TMaterialChoices ReadMaterialChoices(const std::string& CatalogueFile) {
+  const TIniFile ini(CatalogueFile);
+  TMaterialChoices choices;
+  const int count = ini.ReadInteger("GENERAL", "Count", 0);
+  for (int n = 1; n <= count; ++n) {
+    const std::string name = ini.ReadString("TEXTURE" + std::to_string(n), "MaterialName", "");
+    if (name.empty() || name == kRobotSkin) continue;
+    (name.rfind("Sky", 0) == 0 ? choices.Skies : choices.Blocks).push_back(name);
+  }
+  return choices;
+}
+
+std::string FirstFreeLevelName(const std::vector<std::string>& Names) {
+  for (int n = 1;; ++n) {
+    std::string name = "Мой уровень " + std::to_string(n);
+    if (std::find(Names.begin(), Names.end(), name) == Names.end()) return name;
+  }
+}
+
+TEditorView::TEditorView(TLevel& Board, TBot& Robot, TGameHost& Host, const TProgramLimits& Panel,
+                         const std::string& Folder, TMaterialChoices Choices, TGLScene& Scene,
+                         TGLMaterialLibrary& Library, TGLSceneViewer* Viewer)
+    : FBoard(Board),
+      FRobot(Robot),
+      FScene(Scene),
+      FLibrary(Library),
+      FViewer(Viewer),
+      FLines(std::make_unique<THudLines>()),
+      FLevels(Folder, Host),
+      FEditor(Panel, FLevels, std::move(Choices.Blocks), std::move(Choices.Skies)),
+      FPanel(Panel) {
+  FEditor.OnChanged = [this] {
+    if (FShown) ShowDraft();
+  };
+}
+
+TEditorView::~TEditorView() {
+  FEditor.OnChanged = nullptr;
+  FreeBand();
+}
+
+// --- The band ----------------------------------------------------------------------------
+
+void TEditorView::BuildBand() {
+  const THudLines& Lines = *FLines;
+  TGLMaterialLibrary& Library = FLibrary;
+  AddPlainMaterial(Library, kButtonMaterial, kButtonColor);
+  AddPlainMaterial(Library, kToolMaterial, kToolColor);
+  AddPlainMaterial(Library, kPlateMaterial, kPlateColor);
+  FBand = AddOverlayGroup(FScene, "dcEditor");
+  auto tool = [](const char* caption, TEditorTool t) {
+    TButton b{caption, 0, [](TEditorView&) {}};
+    b.IsTool = true;
+    b.Tool = t;
+    return b;
+  };
+  FButtons = {
+      tool("Блоки+", TEditorTool::Stack),
+      tool("Лампа", TEditorTool::Lamp),
+      tool("Старт", TEditorTool::Start),
+      {"Материал", 0, [](TEditorView& v) { v.FEditor.NextMaterial(); }},
+      {"Небо", 0, [](TEditorView& v) { v.FEditor.NextSky(); }},
+      {"Гл-", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paMain, -1); }},
+      {"Гл+", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paMain, 1); }},
+      {"Ф1-", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paFunction1, -1); }},
+      {"Ф1+", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paFunction1, 1); }},
+      {"Ф2-", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paFunction2, -1); }},
+      {"Ф2+", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paFunction2, 1); }},
+      {"Новый", 1, [](TEditorView& v) { v.FEditor.New(); }},
+      {"Сохранить", 1, [](TEditorView& v) { v.SaveLevel(); }},
+      {"Открыть", 1, [](TEditorView& v) { v.OpenNextLevel(); }},
+      {"Копия", 1, [](TEditorView& v) { v.FEditor.Copy(); }},
+      {"Удалить", 1, [](TEditorView& v) { v.FEditor.Delete(); }},
+      {"Играть", 1, [](TEditorView& v) {
+         if (v.OnPlay) v.OnPlay();
+       }},
+      {"Меню", 1, [](TEditorView& v) {
+         if (v.OnMenu) v.OnMenu();
+       }},
+  };
+  float x[2] = {kMargin, kMargin};
+  for (TButton& b : FButtons) {
+    b.Plate = FBand->AddNewChild<TGLHUDSprite>();
+    b.Plate->MaterialLibrary = &Library;
+    b.Plate->MaterialName = kButtonMaterial;
+    b.Text = b.Plate->AddNewChild<TGLHUDText>();
+    Lines.StyleLine(*b.Text);
+    b.Text->Text = b.Caption;
+    const float width = THudLines::TextWidth(*b.Text) + 2 * kPadding;
+    b.Left = x[b.Row];
+    b.Top = kMargin + b.Row * kRowPitch;
+    b.Right = b.Left + width;
+    b.Bottom = b.Top + kButtonHeight;
+    x[b.Row] = b.Right + kGap;
+    b.Plate->Width = width;
+    b.Plate->Height = kButtonHeight;
+    b.Plate->Position = {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2, 0.0f};
+    const float textHeight = THudLines::TextBox(*b.Text).Bottom - THudLines::TextBox(*b.Text).Top;
+    b.Text->Position = {b.Left + kPadding, b.Top + (kButtonHeight - textHeight) / 2, 0.0f};
+  }
+  auto line = [&](TGLHUDSprite*& plate, TGLHUDText*& text) {
+    plate = FBand->AddNewChild<TGLHUDSprite>();
+    plate->MaterialLibrary = &Library;
+    plate->MaterialName = kPlateMaterial;
+    text = plate->AddNewChild<TGLHUDText>();
+    Lines.StyleLine(*text);
+  };
+  line(FStatusPlate, FStatus);
+  line(FProofPlate, FProof);
+}
+
+void TEditorView::FreeBand() {
+  if (FBand) FBand->Parent()->FreeChild(FBand);
+  FBand = nullptr;
+  FButtons.clear();
+  FStatus = FProof = nullptr;
+  FStatusPlate = FProofPlate = nullptr;
+}
+
+// The plate follows its line's length.
+namespace {
+void PlaceLine(TGLHUDSprite& Plate, TGLHUDText& Text, float Top) {
+  Text.Position = {kMargin + kPadding, Top + 4.0f, 0.0f};
+  const THudBox box = THudLines::TextBox(Text);
+  Plate.Visible = !box.Empty();
+  Plate.Width = box.Right - box.Left + 2 * kPadding;
+  Plate.Height = box.Bottom - box.Top + 8.0f;
+  Plate.Position = {kMargin + Plate.Width / 2, Top + Plate.Height / 2, 0.0f};
+}
+}  // namespace
+
+void TEditorView::UpdateTexts() {
+  const TDraftBoard& draft = FEditor.Draft().Board();
+  const std::string name = FEditor.Name().empty() ? "Новый уровень (не сохранён)" : FEditor.Name();
+  FStatusText = name + " · Гл " + LimitText(draft.Limits.Main, FPanel[paMain]) + " · Ф1 " +
+                LimitText(draft.Limits.Function1, FPanel[paFunction1]) + " · Ф2 " +
+                LimitText(draft.Limits.Function2, FPanel[paFunction2]) + " · " +
+                draft.BlockMaterial + " · " + draft.Sky;
+  FProofText = FEditor.ProofLine();
+  if (!FBand) return;
+  for (TButton& b : FButtons)
+    b.Plate->MaterialName = b.IsTool && b.Tool == FEditor.Tool() ? kToolMaterial : kButtonMaterial;
+  FStatus->Text = FStatusText;
+  PlaceLine(*FStatusPlate, *FStatus, kMargin + 2 * kRowPitch);
+  FProof->Text = FProofText;
+  PlaceLine(*FProofPlate, *FProof, kProofTop);
+}
+
+std::string TEditorView::PlayName() const {
+  return FEditor.Name().empty() ? "Новый уровень" : FEditor.Name();
+}
+
+
+// --- Showing -----------------------------------------------------------------------------
+
+void TEditorView::Show() {
+  FShown = true;
+  if (!FBand) BuildBand();
+  FRightPressed = false;
+  ShowDraft();
+}
+
+void TEditorView::Hide() {
+  FShown = false;
+  FreeBand();
+}
+
+// A draft without lamps is no playable level, but its blocks and start are shown all the
+// same: the board is built before the lamps are counted.
+void TEditorView::ShowDraft() {
+  FBoard.LoadFromText(FEditor.Draft().FileText());
+  FRobot.ResetToStart();
+  UpdateTexts();
+}
+
+void TEditorView::Progress() {
+  FEditor.Progress();
+  if (FShown && FProofText != FEditor.ProofLine()) UpdateTexts();
+}
+
+// --- The files ---------------------------------------------------------------------------
+
+// A level saved for the first time takes the first free "Мой уровень N" as name and title.
+void TEditorView::SaveLevel() {
+  if (FEditor.Name().empty()) {
+    const std::string name = FirstFreeLevelName(FLevels.List());
+    FEditor.SetTitle(name);
+    FEditor.Save(name);
+  } else {
+    FEditor.Save(FEditor.Name());
+  }
+  UpdateTexts();
+}
+
+// The saved levels in turn, the one after the level being edited (the first when it has
+// no name or is gone).
+void TEditorView::OpenNextLevel() {
+  const std::vector<std::string> names = FLevels.List();
+  if (names.empty()) return;
+  auto at = std::find(names.begin(), names.end(), FEditor.Name());
+  const std::string& next = at == names.end() || at + 1 == names.end() ? names.front() : *(at + 1);
+  FEditor.Open(next);
+  UpdateTexts();
+}
+
+// --- Input -------------------------------------------------------------------------------
+
+const TEditorView::TButton* TEditorView::ButtonAt(int X, int Y) const {
+  const float x = static_cast<float>(X), y = static_cast<float>(Y);
+  for (const TButton& b : FButtons)
+    if (x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom) return &b;
+  return nullptr;
+}
+
+// "Меню" and "Играть" hide the editor, which frees the buttons: the act is taken first.
+bool TEditorView::Press(const std::string& Caption) {
+  for (const TButton& b : FButtons)
+    if (Caption == b.Caption) {
+      if (b.IsTool) FEditor.SetTool(b.Tool);
+      void (*act)(TEditorView&) = b.Act;
+      act(*this);
+      if (FShown) UpdateTexts();
+      return true;
+    }
+  return false;
+}
+
+bool TEditorView::ButtonCentre(const std::string& Caption, int& X, int& Y) const {
+  for (const TButton& b : FButtons)
+    if (Caption == b.Caption) {
+      X = static_cast<int>((b.Left + b.Right) / 2);
+      Y = static_cast<int>((b.Top + b.Bottom) / 2);
+      return true;
+    }
+  return false;
+}
+
+void TEditorView::ClickCell(int X, int Y, bool Secondary) {
+  if (!FViewer || !FViewer->Camera) return;
+  if (const std::optional<TBoardCell> cell = CellAtPixel(*FViewer->Camera, FBoard, X, Y))
+    FEditor.ClickCell(*cell, Secondary);
+}
+
+void TEditorView::MouseDown(TMouseButton Button, int X, int Y) {
+  if (Button == TMouseButton::mbRight) {
+    FRightPressed = true;
+    FRightX = X;
+    FRightY = Y;
+    return;
+  }
+  if (Button != TMouseButton::mbLeft) return;
+  if (const TButton* b = ButtonAt(X, Y))
+    Press(b->Caption);
+  else
+    ClickCell(X, Y, false);
+}
+
+void TEditorView::MouseMove(int X, int Y) {
+  if (FRightPressed && (std::abs(X - FRightX) > kDragPixels || std::abs(Y - FRightY) > kDragPixels))
+    FRightPressed = false;
+}
+
+// The cell is the one under the press: the camera has not moved since.
+void TEditorView::MouseUp(TMouseButton Button, int, int) {
+  if (Button != TMouseButton::mbRight || !FRightPressed) return;
+  FRightPressed = false;
+  if (!ButtonAt(FRightX, FRightY)) ClickCell(FRightX, FRightY, true);
+}
+
+void TEditorView::KeyDown(TKey Key) {
+  switch (Key) {
+    case TKey::Undo: FEditor.Undo(); return;
+    case TKey::Redo: FEditor.Redo(); return;
+    case TKey::Escape:
+      if (OnMenu) OnMenu();
+      return;
+    default: return;
+  }
+}

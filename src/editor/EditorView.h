@@ -1,0 +1,115 @@
+// The editor as the player sees it: the level being made on the game's board, the robot on
+// its start, seen through the play camera (orbited and zoomed as in play); over it two rows
+// of tool buttons, a line saying the level's name and limits, and the live proof under the
+// board. A left click on a cell applies the chosen tool; a right click released where it
+// was pressed is the tool's second use (the block tool lowers the stack), while a right drag
+// orbits the camera as in play. Keys: Ctrl+Z and Ctrl+Shift+Z undo and redo, Escape goes
+// back to the menu. There is no text input: a level saved for the first time is named (and
+// titled) "Мой уровень N", the first N free.
+#pragma once
+
+#include "editor/LevelEditor.h"
+#include "editor/UserLevels.h"
+#include "platform/Mouse.h"
+#include "platform/WindowSystem.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TBot;
+class TGameHost;
+class TGLDummyCube;
+class TGLScene;
+class TGLHUDSprite;
+class TGLHUDText;
+class TGLMaterialLibrary;
+class TGLSceneViewer;
+class THudLines;
+class TLevel;
+
+// The catalogue's materials the editor cycles through: the skies (names starting "Sky")
+// and the blocks (the others but the robot's own skin), in the catalogue's order.
+struct TMaterialChoices {
+  std::vector<std::string> Blocks, Skies;
+};
+TMaterialChoices ReadMaterialChoices(const std::string& CatalogueFile);
+
+// The first "Мой уровень N" (N from 1) that names no level in Names.
+std::string FirstFreeLevelName(const std::vector<std::string>& Names);
+
+class TEditorView {
+ public:
+  struct TButton;
+
+  // All are not owned; the levels live in Folder. The band is a group of the scene's
+  // overlay that exists only while the editor is shown.
+  TEditorView(TLevel& Board, TBot& Robot, TGameHost& Host, const TProgramLimits& Panel,
+              const std::string& Folder, TMaterialChoices Choices, TGLScene& Scene,
+              TGLMaterialLibrary& Library, TGLSceneViewer* Viewer);
+  ~TEditorView();
+  TEditorView(const TEditorView&) = delete;
+  TEditorView& operator=(const TEditorView&) = delete;
+
+  // The draft on the board, the robot on its start, the band over the view.
+  void Show();
+  // The band hidden; the board is left to the game (it keeps the draft's blocks until the
+  // game loads one).
+  void Hide();
+  bool Shown() const { return FShown; }
+  void MouseDown(TMouseButton Button, int X, int Y);
+  void MouseMove(int X, int Y);
+  void MouseUp(TMouseButton Button, int X, int Y);
+  void KeyDown(TKey Key);
+  void Progress();
+
+  // Presses the band's button of this caption as a click on it does; false when none.
+  bool Press(const std::string& Caption);
+  // The centre of the button of this caption in view pixels (for a click), if shown.
+  bool ButtonCentre(const std::string& Caption, int& X, int& Y) const;
+  const std::string& StatusLine() const { return FStatusText; }
+  const std::string& ProofLine() const { return FProofText; }
+
+  TLevelEditor& Editor() { return FEditor; }
+  TUserLevels& Levels() { return FLevels; }
+
+  std::function<void()> OnMenu;
+  // "Играть": the level is to be test-played.
+  std::function<void()> OnPlay;
+  // The level's name for the play view: its file name, or "Новый уровень".
+  std::string PlayName() const;
+
+ private:
+  void BuildBand();
+  void FreeBand();
+  void ShowDraft();
+  void UpdateTexts();
+  void ClickCell(int X, int Y, bool Secondary);
+  const TButton* ButtonAt(int X, int Y) const;
+
+  void SaveLevel();
+  void OpenNextLevel();
+
+  TLevel& FBoard;
+  TBot& FRobot;
+  TGLScene& FScene;
+  TGLMaterialLibrary& FLibrary;
+  TGLSceneViewer* FViewer;
+  std::unique_ptr<THudLines> FLines;
+  TUserLevels FLevels;
+  TLevelEditor FEditor;
+  TProgramLimits FPanel;
+  bool FShown = false;  // the board holds the draft
+  std::vector<TButton> FButtons;
+  TGLDummyCube* FBand = nullptr;  // while shown: owned through the scene tree, freed by Hide
+  std::string FStatusText, FProofText;
+  TGLHUDText* FStatus = nullptr;
+  TGLHUDText* FProof = nullptr;
+  TGLHUDSprite* FProofPlate = nullptr;
+  TGLHUDSprite* FStatusPlate = nullptr;
+  // A right press that has not moved past the drag distance yet.
+  bool FRightPressed = false;
+  int FRightX = 0, FRightY = 0;
+};

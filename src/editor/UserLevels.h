@@ -1,0 +1,55 @@
+// The player's own levels: plain level files in "levels-user/" beside the progress file,
+// made in the editor or copied there by hand. Lists, saves, opens, copies and deletes them
+// by name; a name becomes a file name only in the safe form LevelNameProblem allows. A
+// save replaces the file whole (through a temporary beside it), so a failed save leaves
+// what was saved before; every failure is said in a box and kept in the warning log.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class TGameHost;
+
+class TUserLevels {
+ public:
+  static constexpr const char* kFolderName = "levels-user";
+  static constexpr const char* kExtension = ".level";
+  // A name is at most this many characters (code points).
+  static constexpr size_t kMaxName = 40;
+  // A level file larger than this is no level made here; it is not opened.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
+  // Folder ends with a separator; it is created at the first save. Host is not owned.
+  TUserLevels(std::string Folder, TGameHost& Host);
+  // The folder beside the progress file.
+  static std::string DefaultFolder();
+
+  const std::string& Folder() const { return FFolder; }
+  // The names of the level files there (without the extension), in byte order. A file
+  // whose name is not a safe name is left out and reported once in the warning log.
+  std::vector<std::string> List() const;
+  // The file of a name (an existing one whose name differs only in letter case, if any);
+  // Name must have passed LevelNameProblem.
+  std::string PathOf(const std::string& Name) const;
+  bool Exists(const std::string& Name) const;
+
+  bool Save(const std::string& Name, const std::string& Text);
+  std::optional<std::string> Open(const std::string& Name);
+  // Saves a copy under the first free name "Name (копия)", "Name (копия 2)", ...; that
+  // name, or nothing when it could not.
+  std::optional<std::string> Copy(const std::string& Name);
+  bool Delete(const std::string& Name);
+
+ private:
+  bool Refused(const std::string& Name);  // says why a name can't be used
+  void Fail(const std::string& Name, const std::string& Doing, const std::string& Why);
+
+  std::string FFolder;
+  TGameHost& FHost;
+};
+
+// Why Name can't name a level file (in Russian, for the box); empty when it can: not
+// empty, no path separator, no "..", not starting with ".", no control character, valid
+// UTF-8, at most kMaxName characters, no blanks around it.
+std::string LevelNameProblem(const std::string& Name);

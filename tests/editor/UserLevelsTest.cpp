@@ -1,0 +1,145 @@
+#include "editor/UserLevels.h"
+
+#include "game/RecordingHost.h"
+#include "level/BoardFixture.h"
+#include "platform/WarningLog.h"
+#include "platform/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBack(const std::string& path) { return ReadWholeFile(path, 1 << 20).Bytes; }
+
+class UserLevelsTest : public testing::Test {
+ protected:
+  boardtest::TTempFolder Temp;
+  TRecordingHost Host;
+  TUserLevels Levels{Temp.Path() + "levels-user/", Host};
+};
+
+TEST_F(UserLevelsTest, BadNamesAreRefusedWithABox) {
+  const std::string bad[] = {
+      "", "   ", " padded", "padded ", "a/b", "a\\b", "..", "up..there", ".hidden", "tab\there",
+      "new\nline", std::string("nul\0x", 5), "\xff\xfe", std::string(41, 'a'),
+  };
+  for (const std::string& name : bad) {
+    SCOPED_TRACE(name);
+    Host.Captions.clear();
+    EXPECT_FALSE(LevelNameProblem(name).empty());
+    EXPECT_FALSE(Levels.Save(name, "[GENERAL]\n"));
+    EXPECT_EQ(Host.Captions, std::vector<std::string>{"Имя уровня"});
+  }
+  EXPECT_FALSE(fs::exists(Levels.Folder()));  // nothing was written anywhere
+  for (const std::string& good : {std::string("Урок 1"), std::string("a.b"), std::string(40, 'a')})
+    EXPECT_EQ(LevelNameProblem(good), "") << good;
+  std::string forty;
+  for (int i = 0; i < 40; ++i) forty += "ж";
+  EXPECT_EQ(LevelNameProblem(forty), "");
+  EXPECT_NE(LevelNameProblem(forty + "ж"), "");
+}
+
+TEST_F(UserLevelsTest, SaveOpenCopyDelete) {
+  ASSERT_TRUE(Levels.Save("Урок", "[GENERAL]\nTitle=A\n"));
+  EXPECT_EQ(Levels.Open("Урок"), "[GENERAL]\nTitle=A\n");
+  ASSERT_TRUE(Levels.Save("Урок", "[GENERAL]\nTitle=B\n"));  // the same name: replaced
+  EXPECT_EQ(Levels.Copy("Урок"), "Урок (копия)");
+  EXPECT_EQ(Levels.Copy("Урок"), "Урок (копия 2)");
+  EXPECT_EQ(Levels.Open("Урок (копия 2)"), "[GENERAL]\nTitle=B\n");
+  EXPECT_EQ(Levels.List(), (std::vector<std::string>{"Урок", "Урок (копия 2)", "Урок (копия)"}));
+  EXPECT_TRUE(Levels.Delete("Урок (копия)"));
+  EXPECT_EQ(Levels.List(), (std::vector<std::string>{"Урок", "Урок (копия 2)"}));
+  EXPECT_TRUE(Host.Captions.empty());
+}
+
+TEST_F(UserLevelsTest, ACopyOfALongNameStaysWithinTheCap) {
+  const std::string name(TUserLevels::kMaxName, 'x');
+  ASSERT_TRUE(Levels.Save(name, "[GENERAL]\n"));
+  const std::optional<std::string> copy = Levels.Copy(name);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(LevelNameProblem(*copy), "");
+  EXPECT_TRUE(Levels.Exists(*copy));
+}
+
+TEST_F(UserLevelsTest, MissingLevelsAreSaidInABox) {
+  WarningLog::Clear();
+  EXPECT_FALSE(Levels.Open("нет такого"));
+  EXPECT_FALSE(Levels.Delete("нет такого"));
+  EXPECT_FALSE(Levels.Copy("нет такого"));
+  EXPECT_EQ(Host.Captions, (std::vector<std::string>(3, TGameHost::ErrorCaption)));
+  EXPECT_FALSE(WarningLog::Lines().empty());
+}
+
+TEST_F(UserLevelsTest, HandCopiedFilesAreListed) {
+  Temp.Write("levels-user/Урок от учителя.level", "[GENERAL]\n");
+  Temp.Write("levels-user/UPPER.LEVEL", "[GENERAL]\n");
+  Temp.Write("levels-user/notes.txt", "not a level");
+  fs::create_directories(Temp.Path() + "levels-user/folder.level");
+  EXPECT_EQ(Levels.List(), (std::vector<std::string>{"UPPER", "Урок от учителя"}));
+  EXPECT_EQ(Levels.Open("UPPER"), "[GENERAL]\n");
+  EXPECT_TRUE(Levels.Save("UPPER", "[GENERAL]\nTitle=B\n"));  // into the same file
+  EXPECT_EQ(Levels.List(), (std::vector<std::string>{"UPPER", "Урок от учителя"}));
+  EXPECT_TRUE(Levels.Delete("UPPER"));
+  EXPECT_TRUE(Host.Captions.empty());
+}
+
+TEST_F(UserLevelsTest, NoFolderListsNothing) { EXPECT_TRUE(Levels.List().empty()); }
+
+// Running as the super-user, the test gives up its rights while it saves, or the folder's
+// mode would not stop it.
+class WithoutRoot {
+ public:
+  WithoutRoot() {
+    if (::geteuid() == 0) FWasRoot = ::seteuid(kNobody) == 0;
+  }
+  ~WithoutRoot() {
+    if (FWasRoot) {
+      EXPECT_EQ(::seteuid(0), 0);
+    }
+  }
+  WithoutRoot(const WithoutRoot&) = delete;
+  WithoutRoot& operator=(const WithoutRoot&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool FWasRoot = false;
+};
+
+TEST_F(UserLevelsTest, AReadOnlyFolderIsRefusedAndKeepsWhatWasSaved) {
+  ASSERT_TRUE(Levels.Save("Урок", "old"));
+  ::chmod(Temp.Path().c_str(), 0755);
+  ::chmod(Levels.Folder().c_str(), 0555);
+  ::chmod(Levels.PathOf("Урок").c_str(), 0644);
+  WarningLog::Clear();
+  bool saved = true, savedNew = true;
+  {
+    WithoutRoot user;
+    saved = Levels.Save("Урок", "new");
+    savedNew = Levels.Save("Другой", "new");
+  }
+  ::chmod(Levels.Folder().c_str(), 0755);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(savedNew);
+  EXPECT_EQ(Host.Captions, (std::vector<std::string>(2, TGameHost::ErrorCaption)));
+  EXPECT_EQ(ReadBack(Levels.PathOf("Урок")), "old");
+  EXPECT_EQ(Levels.List(), std::vector<std::string>{"Урок"});  // no temporary left behind
+  EXPECT_EQ(WarningLog::Lines().size(), 2u);
+}
+
+TEST_F(UserLevelsTest, AFolderThatIsAFileIsRefused) {
+  Temp.Write("levels-user", "a file where the folder should be");
+  EXPECT_FALSE(Levels.Save("Урок", "text"));
+  EXPECT_EQ(Host.Captions, std::vector<std::string>{TGameHost::ErrorCaption});
+  EXPECT_EQ(ReadBack(Temp.Path() + "levels-user"), "a file where the folder should be");
+}
+
+}  // namespace
