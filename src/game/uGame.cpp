@@ -159,7 +159,8 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FSequence->OnGameEnded = [this] { EndGame(); };
   FSequence->OnRefused = [this] { LeaveRefusedLevel(); };
   FRun->OnStarted = [this] {
-    if (!FTestPlay && !FPlayersLevel) FKeeper->RunStarted(FSequence->BoardLevel());
+    // Nothing of a player's level is kept.
+    if (FBoardUse == TBoardUse::Game) FKeeper->RunStarted(FSequence->BoardLevel());
     FCoach->Followed();
   };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
@@ -199,7 +200,7 @@ TGame::~TGame() {
 // During a test-play the menu button goes back to the editor instead.
 void TGame::ShowMenu() {
   FHelp->Hide();
-  if (FTestPlay) {
+  if (FBoardUse == TBoardUse::TestPlay) {
     ShowEditor();
     return;
   }
@@ -228,8 +229,7 @@ void TGame::StartPlay() {
 // The run stops (the robot goes to the draft's start); a game under way is loaded again
 // when continued.
 void TGame::ShowEditor() {
-  FTestPlay = false;
-  FPlayersLevel = false;
+  FBoardUse = TBoardUse::Draft;
   if (FRun->Running()) FRun->RunOrStop();
   FRun->Forget();
   FTilesAfterBanner = false;
@@ -239,14 +239,13 @@ void TGame::ShowEditor() {
   FGameInterface->SetVisible(false);
   FGameMenu->Hide();
   ResetCamera();
-  FBoardIsDraft = true;
   FEditorView->Show();
   FMode = gmEditor;
 }
 
 void TGame::TestPlay() {
   StartPlay();
-  FTestPlay = true;
+  FBoardUse = TBoardUse::TestPlay;
   if (FSequence->LoadDraft(FEditorView->Editor().Draft().FileText(), FEditorView->PlayName()))
     return;
   FHost->Say(TGameHost::ErrorCaption, NoLampsText);
@@ -312,7 +311,7 @@ void TGame::KeyDown(TKey Key) {
     FEditorView->KeyDown(Key);
     return;
   }
-  if (FTestPlay && Key == TKey::Escape) {
+  if (FBoardUse == TBoardUse::TestPlay && Key == TKey::Escape) {
     ShowEditor();
     return;
   }
@@ -388,20 +387,19 @@ void TGame::ShowHint() { FAids->ShowHint(); }
 // --- Levels -----------------------------------------------------------------------------
 
 void TGame::LoadLevel() {
-  FBoardIsDraft = false;
-  FPlayersLevel = false;
+  FBoardUse = TBoardUse::Game;
   FSequence->LoadLevel();
 }
 
 void TGame::NextLevel() {
-  if (FTestPlay) {
+  if (FBoardUse == TBoardUse::TestPlay) {
     ShowEditor();
     return;
   }
   // A player's level completed in the background of the menu only ends; it is never
   // counted as the game's level.
-  if (FPlayersLevel) {
-    FPlayersLevel = false;
+  if (FBoardUse == TBoardUse::PlayersLevel) {
+    FBoardUse = TBoardUse::Draft;
     FRun->Forget();
     if (FMode == gmPlay) ShowLevelSelect();
     return;
@@ -451,7 +449,7 @@ void TGame::ContinueGame() {
   StartPlay();
   if (FGameStarted) {
     // A replay took the game's board: the level is loaded again.
-    if (FReplays->BoardIsReplay() || FBoardIsDraft) LoadLevel();
+    if (FReplays->BoardIsReplay() || FBoardUse != TBoardUse::Game) LoadLevel();
     return;
   }
   ReadProgress();
@@ -522,8 +520,7 @@ void TGame::StartReplay(int Level) {
   const std::string file = LevelFile(Level);
   if (!FileExists(file)) return;  // taken away since the tiles were shown
   StartPlay();
-  FBoardIsDraft = false;
-  FPlayersLevel = false;
+  FBoardUse = TBoardUse::Game;
   FReplays->Start(Level);
   if (!FSequence->LoadBoard(file, TLevelSequence::TBoardKind::Replay)) FReplays->Finish();
 }
@@ -532,10 +529,9 @@ void TGame::StartPlayersLevel(const std::string& Name) {
   const std::optional<std::string> text = FEditorView->Levels().Open(Name);
   if (!text) return;  // said in a box
   StartPlay();
-  FBoardIsDraft = true;
-  FPlayersLevel = true;
+  FBoardUse = TBoardUse::PlayersLevel;
   if (FSequence->LoadDraft(*text, Name)) return;
-  FPlayersLevel = false;
+  FBoardUse = TBoardUse::Draft;
   FHost->Say(TGameHost::ErrorCaption, NoLampsText);
   ShowLevelSelect();
 }
