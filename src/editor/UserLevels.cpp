@@ -1,7 +1,7 @@
 #include "editor/UserLevels.h"
 
-#include "game/GameHost.h"
 #include "platform/FileReplace.h"
+#include "platform/GameHost.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WarningLog.h"

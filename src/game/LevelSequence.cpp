@@ -1,7 +1,6 @@
 #include "game/LevelSequence.h"
 
 #include "bot/uBot.h"
-#include "game/GameHost.h"
 #include "game/LevelResults.h"
 #include "game/ProgramKeeper.h"
 #include "game/Replays.h"
@@ -9,6 +8,7 @@
 #include "interface/uGameInterface.h"
 #include "level/LevelFiles.h"
 #include "level/uLevel.h"
+#include "platform/GameHost.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WarningLog.h"

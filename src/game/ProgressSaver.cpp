@@ -1,6 +1,6 @@
 #include "game/ProgressSaver.h"
 
-#include "game/GameHost.h"
+#include "platform/GameHost.h"
 #include "platform/Text.h"
 #include "platform/WarningLog.h"
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "game/Actions.h"
-#include "game/GameHost.h"
 #include "game/LevelResults.h"
 #include "game/LevelSequence.h"
+#include "platform/GameHost.h"
 #include "platform/Mouse.h"
 #include "platform/WindowSystem.h"
 #include "program/Commands.h"

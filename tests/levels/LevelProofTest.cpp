@@ -3,7 +3,7 @@
 
 #include "editor/LevelEditor.h"
 #include "editor/UserLevels.h"
-#include "game/GameHost.h"
+#include "platform/GameHost.h"
 
 #include "LevelCheck.h"
 #include "LevelFixture.h"

@@ -1,4 +1,4 @@
-#include "game/GameHost.h"
+#include "platform/GameHost.h"
 
 #include "platform/WarningLog.h"
 
