@@ -23,6 +23,18 @@ int Grade(int Used, int Target) {
 std::string CommandsKey(int Level) { return Format("Level%dCommands", Level); }
 std::string StarsKey(int Level) { return Format("Level%dStars", Level); }
 
+// Keeps the better of a best and a completion; true when the best changed.
+bool KeepBetter(TBestResult& Best, int Commands, int Stars) {
+  const TBestResult before = Best;
+  Best.Commands = std::min(Best.Commands, Commands);
+  Best.Stars = std::max(Best.Stars, Stars);
+  return Best.Commands != before.Commands || Best.Stars != before.Stars;
+}
+
+bool IsBest(int Commands, int Stars) {
+  return Commands >= 1 && Stars >= 0 && Stars <= kMostStars;
+}
+
 }  // namespace
 
 int StarsFor(const TLevelTargets& Targets, const TLevelPlay& Play) {
@@ -74,7 +86,7 @@ void TBestResults::Read(const TIniFile& Ini, int Levels) {
     if (commandsText.empty() && starsText.empty()) continue;  // not completed yet
     const int commands = Ini.ReadInteger(Section, commandsKey, 0);
     const int stars = Ini.ReadInteger(Section, starsKey, -1);
-    if (commands >= 1 && stars >= 0 && stars <= kMostStars) {
+    if (IsBest(commands, stars)) {
       FBest[level] = {commands, stars};
       continue;
     }
@@ -92,11 +104,7 @@ bool TBestResults::Record(int Level, int Commands, int Stars) {
     FBest[Level] = {Commands, Stars};
     return true;
   }
-  TBestResult& best = found->second;
-  const TBestResult before = best;
-  best.Commands = std::min(best.Commands, Commands);
-  best.Stars = std::max(best.Stars, Stars);
-  return best.Commands != before.Commands || best.Stars != before.Stars;
+  return KeepBetter(found->second, Commands, Stars);
 }
 
 void TBestResults::Merge(const TBestResults& Other) {
@@ -115,6 +123,68 @@ std::vector<std::pair<std::string, int>> TBestResults::Values() const {
   for (const auto& [level, best] : FBest) {
     values.emplace_back(CommandsKey(level), best.Commands);
     values.emplace_back(StarsKey(level), best.Stars);
+  }
+  return values;
+}
+
+std::string TNamedBestResults::KeyName(const std::string& Name) {
+  std::string key;
+  for (const char c : Name) {
+    if (c == '%' || c == '=' || c == ';' || c == '[')
+      key += Format("%%%02X", static_cast<unsigned char>(c));
+    else
+      key += c;
+  }
+  return key;
+}
+
+void TNamedBestResults::Read(const TIniFile& Ini, const std::vector<std::string>& Names) {
+  FBest.clear();
+  std::string skipped;
+  for (const std::string& name : Names) {
+    const std::string key = KeyName(name);
+    const std::string commandsText = Ini.ReadString(Section, key + "Commands", "");
+    const std::string starsText = Ini.ReadString(Section, key + "Stars", "");
+    if (commandsText.empty() && starsText.empty()) continue;  // not completed yet
+    const int commands = Ini.ReadInteger(Section, key + "Commands", 0);
+    const int stars = Ini.ReadInteger(Section, key + "Stars", -1);
+    if (IsBest(commands, stars)) {
+      FBest[name] = {commands, stars};
+      continue;
+    }
+    if (!skipped.empty()) skipped += ", ";
+    skipped += key + "Commands=" + commandsText + " " + key + "Stars=" + starsText;
+  }
+  if (!skipped.empty())
+    WarningLog::Warn(Ini.FileName(),
+                     std::string("[") + Section + "] " + skipped + ": not a best result, skipped");
+}
+
+bool TNamedBestResults::Record(const std::string& Name, int Commands, int Stars) {
+  const auto [found, added] = FBest.try_emplace(Name, TBestResult{Commands, Stars});
+  return added || KeepBetter(found->second, Commands, Stars);
+}
+
+void TNamedBestResults::Merge(const TNamedBestResults& Other) {
+  for (const auto& [name, best] : Other.FBest) Record(name, best.Commands, best.Stars);
+}
+
+const TBestResult* TNamedBestResults::Find(const std::string& Name) const {
+  const auto found = FBest.find(Name);
+  return found == FBest.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> TNamedBestResults::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : FBest) names.push_back(entry.first);
+  return names;
+}
+
+std::vector<std::pair<std::string, int>> TNamedBestResults::Values() const {
+  std::vector<std::pair<std::string, int>> values;
+  for (const auto& [name, best] : FBest) {
+    values.emplace_back(KeyName(name) + "Commands", best.Commands);
+    values.emplace_back(KeyName(name) + "Stars", best.Stars);
   }
   return values;
 }

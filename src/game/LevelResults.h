@@ -75,3 +75,29 @@ class TBestResults {
  private:
   std::map<int, TBestResult> FBest;
 };
+
+// The best result of each of the player's own levels, by the level's name, kept in the
+// section "BEST_USER" as "<name>Commands" and "<name>Stars". The names are those of the
+// level files; the characters a key can't hold ("%", "=", ";", "[") are written as "%"
+// and their hex code, so every name round-trips. Keys match without regard to letter case,
+// as the file's names do.
+class TNamedBestResults {
+ public:
+  static constexpr const char* Section = "BEST_USER";
+
+  // Reads the bests of Names; a name whose keys are out of range is skipped and reported
+  // in one warning.
+  void Read(const TIniFile& Ini, const std::vector<std::string>& Names);
+  bool Record(const std::string& Name, int Commands, int Stars);
+  void Merge(const TNamedBestResults& Other);
+  const TBestResult* Find(const std::string& Name) const;
+  std::vector<std::string> Names() const;
+  bool Empty() const { return FBest.empty(); }
+  std::vector<std::pair<std::string, int>> Values() const;
+
+  // The name as it stands in a key.
+  static std::string KeyName(const std::string& Name);
+
+ private:
+  std::map<std::string, TBestResult> FBest;
+};

@@ -141,6 +141,22 @@ std::string TLevelSequence::CompletionText(int Level, int Commands) {
   return Format("Уровень %d пройден: ", Level) + CommandsCount(Commands);
 }
 
+std::string TLevelSequence::CompletionText(const std::string& Name, int Commands) {
+  return "Уровень «" + Name + "» пройден: " + CommandsCount(Commands);
+}
+
+TCompletion TLevelSequence::CompletePlayersLevel() {
+  const int commands = FRun.LevelCommands();
+  FLastStars = FAids.StarsFor(FRun.LevelSlots(), commands);
+  const bool hadBest = FProgress.UserBest({FLevelText}).Find(FLevelText) != nullptr;
+  const bool better = FProgress.RecordUserBest(FLevelText, commands, FLastStars);
+  const TCompletion completion{
+      CompletionText(FLevelText, commands), StarsText(FLastStars, FAids.HintUsed()),
+      {FLastStars, ResultText(commands, FAids.Targets().Commands), hadBest && better}};
+  ResetRobotAndPanel();
+  return completion;
+}
+
 // The stars of the level just completed, kept as its best where they or the count are
 // better; and what the banner says of them. A first completion is no new best.
 TCompletion TLevelSequence::Grade(int Level) {

@@ -80,9 +80,14 @@ class TLevelSequence {
   // The replayed level completed: graded, and the replay over; the board stays, with the
   // robot and the panel put back on it.
   TCompletion CompleteReplay();
+  // The player's level loaded by LoadDraft completed: graded and kept as the best of its
+  // name; the board stays, with the robot and the panel put back on it.
+  TCompletion CompletePlayersLevel();
 
   // "Уровень 1 пройден: 4 команды": the banner shown over the next level.
   static std::string CompletionText(int Level, int Commands);
+  // "Уровень «Урок» пройден: 4 команды": the same for a player's level.
+  static std::string CompletionText(const std::string& Name, int Commands);
 
  private:
   void ResetRobotAndPanel();

@@ -74,6 +74,20 @@ bool TProgressFile::RecordBest(int Level, int Commands, int Stars) {
   return true;
 }
 
+bool TProgressFile::RecordUserBest(const std::string& Name, int Commands, int Stars) {
+  FUserBest.Merge(UserBest({Name}));
+  if (!FUserBest.Record(Name, Commands, Stars)) return false;
+  FBestChanged = true;
+  return true;
+}
+
+TNamedBestResults TProgressFile::UserBest(const std::vector<std::string>& Names) const {
+  TNamedBestResults best;
+  best.Read(TIniFile(FFileName), Names);
+  best.Merge(FUserBest);
+  return best;
+}
+
 bool TProgressFile::Further(const TProgress& A, const TProgress& B) {
   return A.Level != B.Level ? A.Level > B.Level : A.Total > B.Total;
 }
@@ -96,9 +110,14 @@ bool TProgressFile::Save(TProgress Progress) {
   TBestResults stored;
   stored.Read(ini, FLevels);
   FBest.Merge(stored);
+  TNamedBestResults storedUser;
+  storedUser.Read(ini, FUserBest.Names());
+  FUserBest.Merge(storedUser);
   std::vector<TIniFile::TSectionIntegers> sections = {
       {Section, {{"CurrentLevel", Progress.Level}, {"CountCommands", Progress.Total}}},
       {TBestResults::Section, FBest.Values()}};
+  // A file without a player's level completed gets no section of them.
+  if (!FUserBest.Empty()) sections.push_back({TNamedBestResults::Section, FUserBest.Values()});
   // A file that never had a setting changed gets no section of them.
   if (!FChangedSettings.empty())
     sections.push_back({SettingsSection, {FChangedSettings.begin(), FChangedSettings.end()}});

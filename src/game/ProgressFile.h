@@ -44,6 +44,12 @@ class TProgressFile {
   // Keeps a completion as the level's best where it is better.
   // True when the best changed (also for a first completion).
   bool RecordBest(int Level, int Commands, int Stars);
+  // The same for a player's own level, by its file's name ("BEST_USER"), against the best
+  // the file holds now.
+  bool RecordUserBest(const std::string& Name, int Commands, int Stars);
+  // The bests of the player's levels Names: the better of the file's (read now) and this
+  // copy's.
+  TNamedBestResults UserBest(const std::vector<std::string>& Names) const;
   // A setting as this copy last set it, else as the file holds it; Default when neither
   // has it (settings are read once, at start).
   int Setting(const std::string& Key, int Default) const;
@@ -83,6 +89,7 @@ class TProgressFile {
   std::string FFileName;
   int FLevels;
   TBestResults FBest;
+  TNamedBestResults FUserBest;  // the player's levels completed by this copy
   const std::string FId;  // this copy's, as it marks its saves
   // The copy that had saved last when this one last read or wrote the file.
   std::string FSeenWriter;

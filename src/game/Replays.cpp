@@ -51,10 +51,14 @@ void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
                                         " are left off the level select");
     FPlayers.resize(TLevelSelect::PlayersTiles);
   }
+  const TNamedBestResults bests = OnPlayersBest ? OnPlayersBest(FPlayers) : TNamedBestResults();
   const int first = static_cast<int>(Tiles.size()) + 1;
   for (size_t i = 0; i < FPlayers.size(); ++i) {
+    const TBestResult* best = bests.Find(FPlayers[i]);
     TLevelTile tile;
     tile.Level = first + static_cast<int>(i);
+    tile.BestCommands = best ? best->Commands : 0;
+    tile.Stars = best ? best->Stars : 0;
     tile.Chapter = TLevelSelect::PlayersChapter;
     tile.Name = FPlayers[i];
     Tiles.push_back(tile);

@@ -3,12 +3,13 @@
 // replay leaves the stored level and total as they are; only the level's best can change.
 #pragma once
 
+#include "game/LevelResults.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 class TLevelSelect;
-class TBestResults;
 struct TLevelTile;
 
 class TReplays {
@@ -37,8 +38,9 @@ class TReplays {
 
   std::function<void(int Level)> OnPick;
   // The player's own levels, by name, shown after the course as "Мои уровни"; a pick of
-  // one is reported by OnPickPlayers. Their best results are not kept.
+  // one is reported by OnPickPlayers; OnPlayersBest gives their bests, by name.
   std::function<std::vector<std::string>()> OnListPlayers;
+  std::function<TNamedBestResults(const std::vector<std::string>& Names)> OnPlayersBest;
   std::function<void(const std::string& Name)> OnPickPlayers;
   // Asked for each tile: more about the level's best (its program), "" for nothing.
   std::function<std::string(int Level)> OnDescribeBest;

@@ -174,6 +174,9 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FEditorView->OnPlay = [this] { TestPlay(); };
   FReplays->OnListPlayers = [this] { return FEditorView->Levels().List(); };
   FReplays->OnPickPlayers = [this](const std::string& Name) { StartPlayersLevel(Name); };
+  FReplays->OnPlayersBest = [this](const std::vector<std::string>& Names) {
+    return FProgress->UserBest(Names);
+  };
   ShowMenu();
 }
 
@@ -396,12 +399,10 @@ void TGame::NextLevel() {
     ShowEditor();
     return;
   }
-  // A player's level completed in the background of the menu only ends; it is never
-  // counted as the game's level.
+  // A player's level keeps only its best, also when completed in the background of the
+  // menu; it is never counted as the game's level.
   if (FBoardUse == TBoardUse::PlayersLevel) {
-    FBoardUse = TBoardUse::Draft;
-    FRun->Forget();
-    if (FMode == gmPlay) ShowLevelSelect();
+    FinishPlayersLevel();
     return;
   }
   if (FReplays->Level() > 0) {
@@ -541,6 +542,15 @@ void TGame::StartPlayersLevel(const std::string& Name) {
 // keeps its best.
 void TGame::FinishReplay() {
   const TCompletion completion = FSequence->CompleteReplay();
+  if (FMode != gmPlay) return;
+  ShowBanner(completion);
+  FTilesAfterBanner = true;
+}
+
+// As a replay ends: the banner over the board, then the tiles with the level's new best.
+void TGame::FinishPlayersLevel() {
+  const TCompletion completion = FSequence->CompletePlayersLevel();
+  FBoardUse = TBoardUse::Draft;
   if (FMode != gmPlay) return;
   ShowBanner(completion);
   FTilesAfterBanner = true;

@@ -166,6 +166,7 @@ class TGame {
   void BannerEnded();
   void ReadProgress();
   void FinishReplay();
+  void FinishPlayersLevel();
   void Quit();
   void RunOrStop();
   void Reset();

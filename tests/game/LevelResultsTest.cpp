@@ -120,6 +120,31 @@ TEST(BestResults, SkipBadValuesWithOneWarning) {
   WarningLog::Clear();
 }
 
+// The player's levels' bests, by name: a damaged one is skipped and said once, a good one
+// under a name with an encoded "=" is read, and a name not asked for is not read.
+TEST(NamedBestResults, SkipBadValuesWithOneWarning) {
+  WarningLog::Clear();
+  const TIniFile ini = TIniFile::FromText(
+      "[BEST_USER]\nУрок 1Commands=7\nУрок 1Stars=2\n"
+      "a%3DbCommands=4\na%3DbStars=3\n"
+      "ПлохойCommands=0\nПлохойStars=1\n"
+      "ЗвёздыCommands=5\nЗвёздыStars=4\n"
+      "ЧужойCommands=3\nЧужойStars=3\n");
+  TNamedBestResults best;
+  best.Read(ini, {"Урок 1", "a=b", "Плохой", "Звёзды", "Нет"});
+  ASSERT_NE(best.Find("Урок 1"), nullptr);
+  EXPECT_EQ(best.Find("Урок 1")->Commands, 7);
+  ASSERT_NE(best.Find("a=b"), nullptr);
+  EXPECT_EQ(best.Find("a=b")->Stars, 3);
+  for (const char* name : {"Плохой", "Звёзды", "Нет", "Чужой"})
+    EXPECT_EQ(best.Find(name), nullptr) << name;
+  const std::vector<std::string> lines = WarningLog::Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  for (const char* key : {"ПлохойCommands=0", "ЗвёздыStars=4"})
+    EXPECT_NE(lines[0].find(key), std::string::npos) << key;
+  WarningLog::Clear();
+}
+
 // --- In the controller --------------------------------------------------------------------
 
 // Start (1, 1) facing +X on flat ground, the lamp four cells ahead: the fewest program is

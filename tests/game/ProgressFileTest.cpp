@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,61 @@ TEST_F(ProgressFileTest, SettingsAreWrittenOnlyWhenChangedAndOnlyTheChangedOnes)
   EXPECT_EQ(Stored("SETTINGS", "Width"), 1280);
   EXPECT_EQ(TProgressFile(file, kLevels).Setting("Width", 916), 1280);
   EXPECT_EQ(StoredProgress(), (TProgress{3, 10}));
+}
+
+// The player's levels keep their bests by name in a section of their own. Names with the
+// characters a key can't hold come back as saved, and none is taken for another: "=" and
+// its written form "%3D" are two levels.
+TEST_F(ProgressFileTest, ThePlayersLevelsKeepTheirBestsByNameWhateverTheNameHolds) {
+  const std::vector<std::string> names = {"Мой уровень 1", "a=b", ";x", "[x]", "50%",
+                                          "%3D",           "=",   "a;b[c=d%"};
+  Write("[GAME]\nCurrentLevel=4\nCountCommands=20\n[BEST]\nLevel1Commands=5\nLevel1Stars=2\n");
+  TProgressFile a(file, kLevels);
+  a.Read();
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_TRUE(a.RecordUserBest(names[i], 10 + static_cast<int>(i), 3)) << names[i];
+  ASSERT_TRUE(a.Save({4, 20})) << a.LastError();
+
+  const TNamedBestResults stored = TProgressFile(file, kLevels).UserBest(names);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const TBestResult* best = stored.Find(names[i]);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->Commands, 10 + static_cast<int>(i));
+    EXPECT_EQ(best->Stars, 3);
+  }
+  // The course's bests are as they were.
+  EXPECT_EQ(Stored("BEST", "Level1Commands"), 5);
+  EXPECT_EQ(Stored("BEST", "Level1Stars"), 2);
+  EXPECT_EQ(TIniFile(file).SectionNames(), (std::vector<std::string>{"GAME", "BEST", "BEST_USER"}));
+}
+
+// A save without a player's level completed writes no section of them; two copies that
+// completed the same level keep the fewer commands and the more stars, and a best the
+// file holds is no new best.
+TEST_F(ProgressFileTest, ThePlayersLevelsBestsMergeAcrossCopies) {
+  Write("[GAME]\nCurrentLevel=2\nCountCommands=3\n");
+  TProgressFile a(file, kLevels), b(file, kLevels);
+  a.Read();
+  b.Read();
+  ASSERT_TRUE(a.Save({2, 3}));
+  EXPECT_FALSE(TIniFile(file).SectionExists("BEST_USER"));
+
+  EXPECT_TRUE(a.RecordUserBest("Урок", 6, 1));
+  EXPECT_TRUE(b.RecordUserBest("Урок", 8, 3));
+  ASSERT_TRUE(a.Save({2, 3}));
+  ASSERT_TRUE(b.Save({2, 3}));
+  const TBestResult* best = TProgressFile(file, kLevels).UserBest({"Урок"}).Find("Урок");
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(best->Commands, 6);
+  EXPECT_EQ(best->Stars, 3);
+
+  TProgressFile c(file, kLevels);
+  EXPECT_FALSE(c.RecordUserBest("Урок", 7, 2));
+  EXPECT_FALSE(c.HasNews());
+  EXPECT_TRUE(c.RecordUserBest("Урок", 5, 2));
+  EXPECT_EQ(c.UserBest({"Урок", "Другой"}).Find("Урок")->Commands, 5);
+  EXPECT_EQ(c.UserBest({"Урок", "Другой"}).Find("Другой"), nullptr);
 }
 
 }  // namespace

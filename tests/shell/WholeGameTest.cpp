@@ -700,6 +700,55 @@ TEST_F(EditorWithTheMouse, ThePlayersLevelsArePlayedFromTheLevelSelect) {
   EXPECT_TRUE(ws.Messages.empty());
 }
 
+// A player's level completed from the level select shows the completion banner a replay
+// shows, then the tiles with its best; the best is kept in game.ini beside the course's and
+// found after a restart, also for a name holding characters an INI key can't.
+TEST_F(EditorWithTheMouse, ThePlayersLevelsKeepTheirBestsLikeTheCourses) {
+  const char* lesson =
+      "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountLights=1\n"
+      "[LIGHT1]\nX=2\nY=2\n";
+  // In byte order, as the tiles are.
+  const std::vector<std::string> names = {"a=b;[c]", "Урок"};
+  TfmMain& w = Open();
+  const std::string levels = View().Levels().Folder();
+  fs::create_directories(levels);
+  for (const std::string& name : names) std::ofstream(levels + name + ".level") << lesson;
+  ClickMenu(miLevels);
+  const int course = LastConsecutiveLevel(ExistingLevels());
+  const auto tileText = [&](size_t i) {
+    const TGLHUDSprite* tile = Game->LevelSelect().Tile(course + 1 + static_cast<int>(i));
+    return tile && tile->Count() == 1 ? static_cast<const TGLHUDText*>(tile->Children(0))->Text
+                                      : std::string("(no tile)");
+  };
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(tileText(i), names[i] + "\rНе пройден");
+    Click(*Game->LevelSelect().Tile(course + 1 + static_cast<int>(i)));
+    ASSERT_TRUE(Game->PlayingPlayersLevel());
+    Game->WaitForTargets();
+    Program("light");
+    PressRun();
+    const TGLHUDText& banner = *Game->Panel().BannerText();
+    ASSERT_TRUE(StepUntil([&] { return banner.AbsoluteVisible(); }));
+    EXPECT_EQ(banner.Text, "Уровень «" + names[i] + "» пройден: 1 команда");
+    EXPECT_FALSE(Game->LevelSelect().Visible());
+    ASSERT_TRUE(StepUntil([] { return Game->LevelSelect().Visible(); }));
+    EXPECT_EQ(tileText(i), names[i] + "\rЛучшее: 1\rЗвёзды: 3 из 3");
+  }
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+  w.FormCloseQuery();
+  window.reset();
+
+  const TIniFile ini((folder / "game.ini").string());
+  EXPECT_FALSE(ini.SectionExists("BEST"));
+  EXPECT_EQ(ini.ReadInteger("BEST_USER", "a%3Db%3B%5Bc]Commands", 0), 1);
+  Open();
+  ClickMenu(miLevels);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(tileText(i), names[i] + "\rЛучшее: 1\rЗвёзды: 3 из 3") << names[i];
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
 // "Играть" plays the level being made with its limits; Escape, the menu button and the
 // level's completion each come back to the editor with the level as it was, and the
 // game's progress is not touched.
