@@ -2,6 +2,7 @@
 // reads (letters, contrast, an opaque plate).
 #include "interface/Tooltip.h"
 
+#include "engine/GlyphHeight.h"
 #include "engine/fonts/GLBitmapFont.h"
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLSceneViewer.h"
@@ -89,17 +90,7 @@ TEST(TTooltip, ReadsAtAGlance) {
   const double light = Luminance(TTooltip::TextColor), dark = Luminance(TTooltip::PlateColor);
   EXPECT_GE((light + 0.05) / (dark + 0.05), 4.5);
   // Capitals of at least 12 pixels, counted on the rasterised glyph.
-  const TGLGlyph* glyph = tip.Font()->Glyph(U'Н');
-  ASSERT_NE(glyph, nullptr);
-  const TImage& atlas = tip.Font()->Atlas();
-  int rows = 0;
-  for (int y = 0; y < glyph->Height; ++y) {
-    bool ink = false;
-    for (int x = 0; x < glyph->Width; ++x)
-      ink = ink || atlas.Pixels[size_t((glyph->AtlasY + y) * atlas.Width + glyph->AtlasX + x) * 4 + 3] > 127;
-    rows += ink;
-  }
-  EXPECT_GE(rows, 12);
+  EXPECT_GE(CapitalHeight(*tip.Font()), 12);
   // An opaque plate: its material and its tint.
   tip.Hover(&tip, "Шаг", {10, 10, 40, 40});
   tip.Progress(TTooltip::HoverDelay);

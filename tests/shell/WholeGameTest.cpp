@@ -10,6 +10,7 @@
 
 #include "bot/uBot.h"
 #include "editor/EditorView.h"
+#include "engine/GlyphHeight.h"
 #include "engine/actor/GLActor.h"
 #include "game/BoardMarks.h"
 #include "game/HintDisplay.h"
@@ -1752,26 +1753,13 @@ TEST_F(WholeGame, TheLinesOverTheViewNeverOverlap) {
 TEST_F(WholeGame, TheAddedLinesUseTheLevelLinesFontLargeEnoughAndOutlined) {
   Open();
   ClickMenu(2);
-  const auto capitalHeight = [](const TGLBitmapFont& font) {
-    const TGLGlyph* glyph = font.Glyph(U'Н');
-    if (!glyph) return 0;
-    const TImage& atlas = font.Atlas();
-    int rows = 0;
-    for (int y = 0; y < glyph->Height; ++y) {
-      bool ink = false;
-      for (int x = 0; x < glyph->Width; ++x)
-        ink = ink || atlas.Pixels[size_t((glyph->AtlasY + y) * atlas.Width + glyph->AtlasX + x) * 4 + 3] > 127;
-      rows += ink;
-    }
-    return rows;
-  };
   const TGameInterface& panel = Game->Panel();
   const TGLHUDText* lines[] = {Game->Lamps().Text(), panel.TargetsText(), panel.BannerText(),
                                panel.BannerLineText(), panel.Banner()->Result()};
   for (const TGLHUDText* line : lines) {
     ASSERT_NE(line->BitmapFont, nullptr);
     EXPECT_EQ(line->BitmapFont->Family(), window->bfTahome.Family());
-    EXPECT_GE(capitalHeight(*line->BitmapFont), 12);
+    EXPECT_GE(CapitalHeight(*line->BitmapFont), 12);
     EXPECT_GT(line->OutlineColor.a, 0.0f);
   }
   // The described texts keep their font; the outline only rings them.
