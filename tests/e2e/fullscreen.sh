@@ -43,14 +43,7 @@ rest_pointer
 shot fullscreen-menu
 is_true "$(measure fullscreen-menu '%[fx:mean > 0.05]')" || fail "the fullscreen window is black"
 
-choose_menu_item 2
-sleep 0.5
-shot level-1
-put_commands MAIN 1 move move move light
-shot program
-press_button 1
-sleep 8
-shot level-2
+play_level_one
 
 # Back to the window at its size, with the described layout, and fullscreen again.
 key_to_size F11 916x625

@@ -416,6 +416,18 @@ press_button() {
   eval "click_at \$BUTTON${1}_X \$BUTTON${1}_Y"
   rest_pointer
 }
+# From the menu: a new game, and level 1 completed with the mouse (its program put and run);
+# screenshots level-1, program, and level-2 taken 8 s after Пуск.
+play_level_one() {
+  choose_menu_item 2
+  sleep 0.5
+  shot level-1
+  put_commands MAIN 1 move move move light
+  shot program
+  press_button 1
+  sleep 8
+  shot level-2
+}
 # Drags palette icons into consecutive slots: put_commands AREA FIRST COMMAND... where AREA
 # is MAIN, F1_ or F2_ and the commands are move, left, right, jump, light, f1, f2.
 put_commands() {

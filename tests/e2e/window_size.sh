@@ -30,14 +30,7 @@ rest_pointer
 shot menu
 is_true "$(measure menu '%[fx:mean > 0.05]')" || fail "the resized window is black"
 
-choose_menu_item 2
-sleep 0.5
-shot level-1
-put_commands MAIN 1 move move move light
-shot program
-press_button 1
-sleep 8
-shot level-2
+play_level_one
 press_button 3
 sleep 0.5
 choose_menu_item 4
