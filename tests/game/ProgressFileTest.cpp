@@ -207,7 +207,8 @@ TEST_F(ProgressFileTest, ThePlayersLevelsBestsMergeAcrossCopies) {
   EXPECT_TRUE(b.RecordUserBest("Урок", 8, 3));
   ASSERT_TRUE(a.Save({2, 3}));
   ASSERT_TRUE(b.Save({2, 3}));
-  const TBestResult* best = TProgressFile(file, kLevels).UserBest({"Урок"}).Find("Урок");
+  const TNamedBestResults stored = TProgressFile(file, kLevels).UserBest({"Урок"});
+  const TBestResult* best = stored.Find("Урок");
   ASSERT_NE(best, nullptr);
   EXPECT_EQ(best->Commands, 6);
   EXPECT_EQ(best->Stars, 3);
