@@ -39,7 +39,7 @@ int TLevelSequence::BoardLevel() const {
 
 void TLevelSequence::LoadLevel() {
   FReplays.Finish();
-  FReplays.NoteBoard(false);
+  FUse = TBoardUse::Game;
   if (FLevel == 1) FTotal = 0;
   const std::string file = LevelFile(FLevel);
   if (!FileExists(file)) {
@@ -55,7 +55,7 @@ void TLevelSequence::LoadLevel() {
 
 bool TLevelSequence::LoadBoard(const std::string& File, TBoardKind Kind) {
   FAids.Clear();
-  FReplays.NoteBoard(Kind == TBoardKind::Replay);
+  FUse = Kind == TBoardKind::Replay ? TBoardUse::Replay : TBoardUse::Game;
   const bool playable = FBoard.LoadFromFile(File);
   ResetRobotAndPanel();
   if (!playable) {
@@ -70,12 +70,16 @@ bool TLevelSequence::LoadBoard(const std::string& File, TBoardKind Kind) {
   return true;
 }
 
-bool TLevelSequence::LoadDraft(const std::string& Text, const std::string& Name) {
+bool TLevelSequence::LoadDraft(const std::string& Text, const std::string& Name,
+                               TBoardUse Use) {
   FAids.Clear();
-  FReplays.NoteBoard(false);
+  FUse = Use;
   const bool playable = FBoard.LoadFromText(Text);
   ResetRobotAndPanel();
-  if (!playable) return false;
+  if (!playable) {
+    FUse = TBoardUse::Draft;
+    return false;
+  }
   FLevelText = Name;
   FHost.SetAltText(FLevelText);
   FKeeper.LevelLoaded(0, false);
@@ -153,6 +157,7 @@ TCompletion TLevelSequence::CompletePlayersLevel() {
   const TCompletion completion{
       CompletionText(FLevelText, commands), StarsText(FLastStars, FAids.HintUsed()),
       {FLastStars, ResultText(commands, FAids.Targets().Commands), hadBest && better}};
+  FUse = TBoardUse::Draft;
   ResetRobotAndPanel();
   return completion;
 }

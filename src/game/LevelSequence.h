@@ -33,6 +33,9 @@ struct TCompletion {
 class TLevelSequence {
  public:
   enum class TBoardKind { Game, Replay };
+  // What the board holds: the game's level, a replayed one, or one of the player's own
+  // levels, shown in the editor, test-played, or played from the level select.
+  enum class TBoardUse : uint8_t { Game, Replay, Draft, TestPlay, PlayersLevel };
 
   // All must outlive the sequence.
   TLevelSequence(TLevel& Board, TBot& Robot, TGameInterface& Panel, TRunControl& Run,
@@ -70,7 +73,15 @@ class TLevelSequence {
   // The editor's level for a test-play, as LoadBoard does a file's, under Name; it has no
   // level number, so nothing of its programs is kept. False (nothing said) when it has no
   // lamp.
-  bool LoadDraft(const std::string& Text, const std::string& Name);
+  // Use is TestPlay or PlayersLevel; a draft that can't be played leaves the board a Draft.
+  bool LoadDraft(const std::string& Text, const std::string& Name, TBoardUse Use);
+  TBoardUse BoardUse() const { return FUse; }
+  // The editor shows its level on the board; nothing is played on it.
+  void NoteDraft() { FUse = TBoardUse::Draft; }
+  // One of the player's own levels is played: nothing of its programs is kept.
+  bool PlaysPlayersLevel() const {
+    return FUse == TBoardUse::TestPlay || FUse == TBoardUse::PlayersLevel;
+  }
   // A stored level without a file goes back to the highest level below it that has one,
   // and says so; the progress file is not touched.
   void StepBackToExistingLevel();
@@ -108,4 +119,5 @@ class TLevelSequence {
   int FTotal = 0;
   std::string FLevelText;
   int FLastStars = 0;
+  TBoardUse FUse = TBoardUse::Game;
 };

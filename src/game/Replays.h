@@ -27,10 +27,6 @@ class TReplays {
   int Level() const { return FLevel; }
   void Start(int Level) { FLevel = Level; }
   void Finish() { FLevel = 0; }
-  // The board shows a replayed level, not the game's: set while a replay's board is up,
-  // until the game's level is loaded again.
-  bool BoardIsReplay() const { return FBoardIsReplay; }
-  void NoteBoard(bool IsReplay) { FBoardIsReplay = IsReplay; }
 
   // The furthest level the player may pick: up to the game's level, and past every
   // completed level.
@@ -53,7 +49,6 @@ class TReplays {
   TLevelSelect& FSelect;
   const TBestResults& FBest;
   int FLevel = 0;
-  bool FBoardIsReplay = false;
   std::vector<std::string> FPlayers;  // the names of the player's tiles shown
   int FFirstPlayers = 0;              // the tile number of the first of them
 };

@@ -160,7 +160,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FSequence->OnRefused = [this] { LeaveRefusedLevel(); };
   FRun->OnStarted = [this] {
     // Nothing of a player's level is kept.
-    if (FBoardUse == TBoardUse::Game) FKeeper->RunStarted(FSequence->BoardLevel());
+    if (!FSequence->PlaysPlayersLevel()) FKeeper->RunStarted(FSequence->BoardLevel());
     FCoach->Followed();
   };
   FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
@@ -203,7 +203,7 @@ TGame::~TGame() {
 // During a test-play the menu button goes back to the editor instead.
 void TGame::ShowMenu() {
   FHelp->Hide();
-  if (FBoardUse == TBoardUse::TestPlay) {
+  if (FSequence->BoardUse() == TLevelSequence::TBoardUse::TestPlay) {
     ShowEditor();
     return;
   }
@@ -232,7 +232,7 @@ void TGame::StartPlay() {
 // The run stops (the robot goes to the draft's start); a game under way is loaded again
 // when continued.
 void TGame::ShowEditor() {
-  FBoardUse = TBoardUse::Draft;
+  FSequence->NoteDraft();
   if (FRun->Running()) FRun->RunOrStop();
   FRun->Forget();
   FTilesAfterBanner = false;
@@ -248,8 +248,8 @@ void TGame::ShowEditor() {
 
 void TGame::TestPlay() {
   StartPlay();
-  FBoardUse = TBoardUse::TestPlay;
-  if (FSequence->LoadDraft(FEditorView->Editor().Draft().FileText(), FEditorView->PlayName()))
+  if (FSequence->LoadDraft(FEditorView->Editor().Draft().FileText(), FEditorView->PlayName(),
+                           TLevelSequence::TBoardUse::TestPlay))
     return;
   FHost->Say(TGameHost::ErrorCaption, NoLampsText);
   ShowEditor();
@@ -314,7 +314,7 @@ void TGame::KeyDown(TKey Key) {
     FEditorView->KeyDown(Key);
     return;
   }
-  if (FBoardUse == TBoardUse::TestPlay && Key == TKey::Escape) {
+  if (FSequence->BoardUse() == TLevelSequence::TBoardUse::TestPlay && Key == TKey::Escape) {
     ShowEditor();
     return;
   }
@@ -389,19 +389,16 @@ void TGame::ShowHint() { FAids->ShowHint(); }
 
 // --- Levels -----------------------------------------------------------------------------
 
-void TGame::LoadLevel() {
-  FBoardUse = TBoardUse::Game;
-  FSequence->LoadLevel();
-}
+void TGame::LoadLevel() { FSequence->LoadLevel(); }
 
 void TGame::NextLevel() {
-  if (FBoardUse == TBoardUse::TestPlay) {
+  if (FSequence->BoardUse() == TLevelSequence::TBoardUse::TestPlay) {
     ShowEditor();
     return;
   }
   // A player's level keeps only its best, also when completed in the background of the
   // menu; it is never counted as the game's level.
-  if (FBoardUse == TBoardUse::PlayersLevel) {
+  if (FSequence->BoardUse() == TLevelSequence::TBoardUse::PlayersLevel) {
     FinishPlayersLevel();
     return;
   }
@@ -449,8 +446,8 @@ void TGame::NewGame() {
 void TGame::ContinueGame() {
   StartPlay();
   if (FGameStarted) {
-    // A replay took the game's board: the level is loaded again.
-    if (FReplays->BoardIsReplay() || FBoardUse != TBoardUse::Game) LoadLevel();
+    // A replay or a level of the player's took the game's board: the level is loaded again.
+    if (FSequence->BoardUse() != TLevelSequence::TBoardUse::Game) LoadLevel();
     return;
   }
   ReadProgress();
@@ -521,7 +518,6 @@ void TGame::StartReplay(int Level) {
   const std::string file = LevelFile(Level);
   if (!FileExists(file)) return;  // taken away since the tiles were shown
   StartPlay();
-  FBoardUse = TBoardUse::Game;
   FReplays->Start(Level);
   if (!FSequence->LoadBoard(file, TLevelSequence::TBoardKind::Replay)) FReplays->Finish();
 }
@@ -530,9 +526,7 @@ void TGame::StartPlayersLevel(const std::string& Name) {
   const std::optional<std::string> text = FEditorView->Levels().Open(Name);
   if (!text) return;  // said in a box
   StartPlay();
-  FBoardUse = TBoardUse::PlayersLevel;
-  if (FSequence->LoadDraft(*text, Name)) return;
-  FBoardUse = TBoardUse::Draft;
+  if (FSequence->LoadDraft(*text, Name, TLevelSequence::TBoardUse::PlayersLevel)) return;
   FHost->Say(TGameHost::ErrorCaption, NoLampsText);
   ShowLevelSelect();
 }
@@ -550,7 +544,6 @@ void TGame::FinishReplay() {
 // As a replay ends: the banner over the board, then the tiles with the level's new best.
 void TGame::FinishPlayersLevel() {
   const TCompletion completion = FSequence->CompletePlayersLevel();
-  FBoardUse = TBoardUse::Draft;
   if (FMode != gmPlay) return;
   ShowBanner(completion);
   FTilesAfterBanner = true;
@@ -579,6 +572,10 @@ int TGame::CurrentLevel() const { return FSequence->Level(); }
 int TGame::TotalCommands() const { return FSequence->Total(); }
 const std::string& TGame::LevelText() const { return FSequence->LevelText(); }
 int TGame::LastStars() const { return FSequence->LastStars(); }
+bool TGame::TestPlaying() const { return FSequence->BoardUse() == TLevelSequence::TBoardUse::TestPlay; }
+bool TGame::PlayingPlayersLevel() const {
+  return FSequence->BoardUse() == TLevelSequence::TBoardUse::PlayersLevel;
+}
 TLampsLine& TGame::Lamps() const { return FRun->Lamps(); }
 const TLevelTargets& TGame::Targets() const { return FAids->Targets(); }
 const TArrCommands& TGame::ShortestProgram() const { return FAids->ShortestProgram(); }

@@ -138,11 +138,11 @@ class TGame {
   // The editor's level played with the panel and its limits; its completion, the menu
   // button and Escape go back to the editor, with the level as it was.
   void TestPlay();
-  bool TestPlaying() const { return FBoardUse == TBoardUse::TestPlay; }
+  bool TestPlaying() const;
   // A level of the player's, picked in the level select, played as a test-play is; its
   // completion goes back to the tiles. Nothing of it is kept.
   void StartPlayersLevel(const std::string& Name);
-  bool PlayingPlayersLevel() const { return FBoardUse == TBoardUse::PlayersLevel; }
+  bool PlayingPlayersLevel() const;
   TEditorView& Editor() const { return *FEditorView; }
 
   // Raised at each step of putting the robot and the panel back after a level change, so
@@ -150,9 +150,6 @@ class TGame {
   std::function<void(TResetStep)> OnReset;
 
  private:
-  // What the board holds: the game's level (or a replayed one, which the replays know), or
-  // a level of the player's: being edited, test-played, or played from the level select.
-  enum class TBoardUse : uint8_t { Game, Draft, TestPlay, PlayersLevel };
   struct TAction;
   struct TKeyBinding;
   static const TAction kActions[];
@@ -189,7 +186,6 @@ class TGame {
   TGameMode FMode = gmMenu;
   bool FGameStarted = false;
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
-  TBoardUse FBoardUse = TBoardUse::Game;
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
   std::unique_ptr<TGameInterface> FGameInterface;
