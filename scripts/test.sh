@@ -9,7 +9,8 @@ scripts/install-deps.sh
 # A new compiler warning in our own code fails the build, under both compilers.
 scripts/build.sh build-sanitize -DKORVALIN_SANITIZE=ON -DKORVALIN_FUZZ=ON -DKORVALIN_WERROR=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-(cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE window)
+# The window tests and the whole shipped course's check run in the plain build only.
+(cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE 'window|whole-course')
 
 scripts/build.sh build -DKORVALIN_WERROR=ON
 cd build && ctest --output-on-failure -j "$(nproc)" --timeout 900

@@ -10,8 +10,9 @@
 # failures listed at the end. Two games run at a time, each on a display of its own.
 #
 # Usage: damaged_data.sh BUILD_DIR SHOTS_DIR [all]
-#   Without "all", each file once with one damage, the kinds taken in turn by file order;
-#   with "all", every file with every damage.
+#   Without "all", each file once with one damage, the kinds taken in turn by file order,
+#   but of the level files, which all take the same way into play, only the first two (New
+#   game, and Continue) and the last; with "all", every file with every damage.
 build=$1
 SHOTS=$2
 mode=${3:-once}
@@ -23,14 +24,16 @@ ROOT_SHOTS=$SHOTS
 
 # --- The cases: "file kind" lines, files relative to the program folder.
 cases() {
-  local i=0 file kind
+  local i=0 file kind last_level
+  last_level=$(cd "$build" && find levels -type f | LC_ALL=C sort | tail -n 1)
   while read -r file; do
     if [ "$mode" = all ]; then
       for kind in "${KINDS[@]}"; do echo "$file $kind"; done
-    else
+    elif [[ ! $file =~ ^levels/ ]] || [ "$file" = "$last_level" ] ||
+      [[ $file =~ ^levels/Level0[12]\.level$ ]]; then
       echo "$file ${KINDS[i % ${#KINDS[@]}]}"
+      i=$((i + 1))
     fi
-    i=$((i + 1))
   done < <(cd "$build" && find levels gui models textures -type f | LC_ALL=C sort)
 }
 
