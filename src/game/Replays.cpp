@@ -4,7 +4,7 @@
 #include "level/LevelFiles.h"
 #include "menu/LevelSelect.h"
 #include "platform/IniFile.h"
-#include "platform/WarningLog.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,6 +25,8 @@ void TReplays::ReadCourseKeys(int Level, TLevelTile& Tile) {
 }
 
 void TReplays::ShowTiles(int GameLevel, int Levels) {
+  FGameLevel = GameLevel;
+  FLevels = Levels;
   const int reached = ReachedLevel(GameLevel, FBest.LastCompleted());
   std::vector<TLevelTile> tiles;
   for (int level = 1; level <= Levels; ++level) {
@@ -42,15 +44,20 @@ void TReplays::ShowTiles(int GameLevel, int Levels) {
   FSelect.Show(tiles);
 }
 
-// After the course's levels, numbered on from them; those past one row are left off.
+// After the course's levels, numbered on from them: a page of them, and a tile to turn the
+// page when they don't fit one row.
 void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
-  FPlayers = OnListPlayers ? OnListPlayers() : std::vector<std::string>();
-  if (FPlayers.size() > TLevelSelect::PlayersTiles) {
-    WarningLog::Warn("levels-user", "levels past the first " +
-                                        std::to_string(TLevelSelect::PlayersTiles) +
-                                        " are left off the level select");
-    FPlayers.resize(TLevelSelect::PlayersTiles);
-  }
+  const std::vector<std::string> names =
+      OnListPlayers ? OnListPlayers() : std::vector<std::string>();
+  const size_t perPage = names.size() > TLevelSelect::PlayersTiles
+                             ? TLevelSelect::PlayersTiles - 1
+                             : TLevelSelect::PlayersTiles;
+  const int pages = static_cast<int>((names.size() + perPage - 1) / perPage);
+  if (FPlayersPage >= pages) FPlayersPage = 0;
+  const size_t from = static_cast<size_t>(FPlayersPage) * perPage;
+  const size_t to = std::min(from + perPage, names.size());
+  FPlayers.assign(names.begin() + static_cast<std::ptrdiff_t>(from),
+                  names.begin() + static_cast<std::ptrdiff_t>(to));
   const TNamedBestResults bests = OnPlayersBest ? OnPlayersBest(FPlayers) : TNamedBestResults();
   const int first = static_cast<int>(Tiles.size()) + 1;
   for (size_t i = 0; i < FPlayers.size(); ++i) {
@@ -64,12 +71,27 @@ void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
     Tiles.push_back(tile);
   }
   FFirstPlayers = first;
+  FPageTurn = 0;
+  if (pages > 1) {
+    TLevelTile turn;
+    turn.Level = FPageTurn = first + static_cast<int>(FPlayers.size());
+    turn.Chapter = TLevelSelect::PlayersChapter;
+    turn.PageTurn = true;
+    turn.Name = "Ещё уровни";
+    turn.Title = Format("стр. %d из %d", (FPlayersPage + 1) % pages + 1, pages);
+    turn.Detail = Format("Сейчас страница %d из %d: нажми, чтобы увидеть следующие",
+                         FPlayersPage + 1, pages);
+    Tiles.push_back(turn);
+  }
 }
 
 void TReplays::Click(int X, int Y) {
   const int pick = FSelect.PickAt(X, Y);
   if (pick == TLevelSelect::Back) {
     if (OnBack) OnBack();
+  } else if (pick > 0 && pick == FPageTurn) {
+    ++FPlayersPage;
+    ShowTiles(FGameLevel, FLevels);
   } else if (pick >= FFirstPlayers && pick - FFirstPlayers < static_cast<int>(FPlayers.size())) {
     if (OnPickPlayers) OnPickPlayers(FPlayers[static_cast<size_t>(pick - FFirstPlayers)]);
   } else if (pick > 0 && OnPick) {

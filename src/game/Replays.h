@@ -33,8 +33,10 @@ class TReplays {
   static int ReachedLevel(int CurrentLevel, int LastCompleted);
 
   std::function<void(int Level)> OnPick;
-  // The player's own levels, by name, shown after the course as "Мои уровни"; a pick of
-  // one is reported by OnPickPlayers; OnPlayersBest gives their bests, by name.
+  // The player's own levels, by name, shown after the course as "Мои уровни", a row at a
+  // time: with more than a row holds, its last tile turns to the next page (after the last
+  // page, the first), and the page stays while the game runs. A pick of one is reported by
+  // OnPickPlayers; OnPlayersBest gives their bests, by name.
   std::function<std::vector<std::string>()> OnListPlayers;
   std::function<TNamedBestResults(const std::vector<std::string>& Names)> OnPlayersBest;
   std::function<void(const std::string& Name)> OnPickPlayers;
@@ -49,6 +51,9 @@ class TReplays {
   TLevelSelect& FSelect;
   const TBestResults& FBest;
   int FLevel = 0;
+  int FGameLevel = 0, FLevels = 0;    // those the tiles were last shown for
   std::vector<std::string> FPlayers;  // the names of the player's tiles shown
   int FFirstPlayers = 0;              // the tile number of the first of them
+  int FPlayersPage = 0;               // counted from 0
+  int FPageTurn = 0;                  // the tile number that turns the page; 0: none
 };

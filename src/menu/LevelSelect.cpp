@@ -55,6 +55,7 @@ TLevelSelect::TLevelSelect(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
 TLevelSelect::~TLevelSelect() { Hide(); }
 
 std::string TLevelSelect::TileText(const TLevelTile& Tile) {
+  if (Tile.PageTurn) return Tile.Name + "\r" + Tile.Title;
   std::string text = Tile.Name.empty() ? Format("Уровень %d", Tile.Level) : Tile.Name;
   if (Tile.Locked) return text + "\rЗакрыт";
   if (Tile.BestCommands <= 0) return text + "\rНе пройден";

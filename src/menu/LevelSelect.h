@@ -23,6 +23,9 @@ struct TLevelTile {
   std::string Title = {};   // the level file's "Title"
   std::string Detail = {};  // more about the level's best (its program), shown on hover
   std::string Name = {};    // a player's own level: its name stands for "Уровень N"
+  // Not a level: the tile that turns the page of the player's levels. Its Name and Title
+  // are its two lines.
+  bool PageTurn = false;
 };
 
 class TLevelSelect {
@@ -34,7 +37,8 @@ class TLevelSelect {
   static constexpr int Back = -1;
   // The chapter of the player's own levels, the last row ("Мои уровни").
   static constexpr int PlayersChapter = 1000;
-  // The player's levels take one row of a chapter: this many tiles.
+  // The player's levels take one row of a chapter: this many tiles (with more levels than
+  // that, the last tile turns the page).
   static constexpr int PlayersTiles = 6;
 
   // The tiles are made in the overlay when shown and freed when hidden. Font (not owned)

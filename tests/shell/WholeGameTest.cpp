@@ -701,6 +701,46 @@ TEST_F(EditorWithTheMouse, ThePlayersLevelsArePlayedFromTheLevelSelect) {
   EXPECT_TRUE(ws.Messages.empty());
 }
 
+// More of the player's levels than a row holds: five a page, the sixth tile turns to the
+// next page and from the last back to the first; a level on a later page is played.
+TEST_F(EditorWithTheMouse, ThePlayersLevelsPastARowAreFoundByTurningThePage) {
+  Open();
+  const std::string levels = View().Levels().Folder();
+  fs::create_directories(levels);
+  for (int i = 1; i <= 8; ++i)
+    std::ofstream(levels + "Урок " + std::to_string(i) + ".level")
+        << "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountLights=" << (i == 7 ? 2 : 1)
+        << "\n[LIGHT1]\nX=2\nY=2\n[LIGHT2]\nX=3\nY=2\n";
+  ClickMenu(miLevels);
+  const int course = LastConsecutiveLevel(ExistingLevels());
+  const auto row = [&] {
+    std::vector<std::string> texts;
+    for (int n = course + 1; const TGLHUDSprite* tile = Game->LevelSelect().Tile(n); ++n)
+      texts.push_back(tile->Count() == 1 ? static_cast<const TGLHUDText*>(tile->Children(0))->Text
+                                         : "(no text)");
+    return texts;
+  };
+  const std::vector<std::string> first = {"Урок 1\rНе пройден", "Урок 2\rНе пройден",
+                                          "Урок 3\rНе пройден", "Урок 4\rНе пройден",
+                                          "Урок 5\rНе пройден", "Ещё уровни\rстр. 2 из 2"};
+  EXPECT_EQ(row(), first);
+  Click(*Game->LevelSelect().Tile(course + 6));
+  const std::vector<std::string> second = {"Урок 6\rНе пройден", "Урок 7\rНе пройден",
+                                           "Урок 8\rНе пройден", "Ещё уровни\rстр. 1 из 2"};
+  EXPECT_EQ(row(), second);
+  EXPECT_FALSE(Game->PlayingPlayersLevel());
+
+  Click(*Game->LevelSelect().Tile(course + 2));
+  ASSERT_TRUE(Game->PlayingPlayersLevel());
+  EXPECT_EQ(Game->Board().LampCount(), 2);  // "Урок 7"
+  PressMenu();
+  ClickMenu(miLevels);
+  EXPECT_EQ(row(), second);  // the page stays
+  Click(*Game->LevelSelect().Tile(course + 4));
+  EXPECT_EQ(row(), first);
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
 // A player's level completed from the level select shows the completion banner a replay
 // shows, then the tiles with its best; the best is kept in game.ini beside the course's and
 // found after a restart, also for a name holding characters an INI key can't.
