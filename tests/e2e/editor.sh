@@ -4,7 +4,9 @@
 # ламп" to its answer; "Сохранить" writes levels-user/Мой уровень 1.level, which
 # korvalin-levels check accepts; "Играть" plays it with the panel, a program put with the
 # mouse completes it and the editor comes back; "Меню", then "Уровни" shows the row of the
-# player's levels the level select had no row for before.
+# player's levels the level select had no row for before. A level copied there by hand
+# whose lamp can't be reached is played from that row with its hint button faded (in the
+# test-play the button showed its picture).
 # Usage: editor.sh BUILD_DIR SHOTS_DIR
 build=$1
 SHOTS=$2
@@ -50,6 +52,27 @@ print(round(458 + focal * dot(s, d) / dot(f, d)), round(312.5 - focal * dot(u, d
 # down the column x = 75.
 COURSE_ROWS=$(grep -h -i '^Chapter=' "$WORK"/game/levels/Level*.level | sort -u | wc -l)
 BACK_X=458 BACK_Y=$((60 + COURSE_ROWS * 48 - 4 + 30 + 20))
+# The centre of the player's second tile in the row after the course's: past ten rows they
+# are squeezed into the height of ten (src/menu/LevelSelect.cpp).
+PLAYERS2_X=$((225 + 104 + 50))
+PLAYERS2_Y=$(timeout 10 python3 -c "
+rows = $COURSE_ROWS + 1
+h = 44.0 if rows <= 10 else 10 * 48.0 / rows - 4
+print(round(60 + (rows - 1) * (h + 4) + h / 2))")
+# The hint button (the panel's button of the hint's pictures), and the mean brightness of the
+# inside of a picture's place on a screenshot.
+for n in $(seq 1 20); do
+  eval "image=\${BUTTON${n}_IMAGE1:-}"
+  [[ $image == */hint_1.png ]] && { HINT=$n; break; }
+done
+[ -n "${HINT:-}" ] || fail "no hint button in the panel's layout"
+eval "HINT_X=\$BUTTON${HINT}_X HINT_Y=\$BUTTON${HINT}_Y HINT_IMAGE=\$BUTTON${HINT}_IMAGE1"
+mean_inside() {
+  local w h
+  read -r w h < <(timeout 10 identify -format '%w %h\n' "$PROG/$4" | head -1)
+  timeout 30 convert "$SHOTS/$1.ppm" -crop "$((w * 8 / 10))x$((h * 8 / 10))+$(($2 - w * 4 / 10))+$(($3 - h * 4 / 10))" \
+    +repage -format '%[fx:round(1000 * mean)]' info:
+}
 chapter_rows() {
   timeout 30 convert "$SHOTS/$1.ppm" -crop 1x625+75+0 +repage -depth 8 rgb:- |
     timeout 10 python3 -c "
@@ -174,12 +197,21 @@ note "korvalin-levels check: $check"
 press_editor Играть
 shot test-play
 expect_picture test-play "$BUTTON1_X" "$BUTTON1_Y" "$BUTTON1_IMAGE1" "run button"
+for i in $(seq 30); do
+  shows_picture test-play "$HINT_X" "$HINT_Y" "$HINT_IMAGE" && break
+  sleep 0.3
+  shot test-play
+done
+expect_picture test-play "$HINT_X" "$HINT_Y" "$HINT_IMAGE" "hint button"
+hint_mean=$(mean_inside test-play "$HINT_X" "$HINT_Y" "$HINT_IMAGE")
 put_commands MAIN 1 move move light
 shot program
 expect_commands program MAIN 1 move move light
 press_button 1
 wait_editor back-in-editor 30
 
+printf '[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=1\nCountLights=1\n[BLOCK1]\nCount=4\nX=5\nY=5\n[LIGHT1]\nX=5\nY=5\n' \
+  >"$WORK/game/levels-user/Нет пути.level"
 press_editor Меню
 shot menu-after
 expect_menu menu-after
@@ -194,4 +226,14 @@ note "chapter rows: $rows_before before the level was saved, $rows_after after"
 [ "$(differing_pixels levels-before levels-after 916x625+0+0)" -gt 2000 ] ||
   fail "the level select looks as it did before the level was saved"
 
-pass "the editor built, proved, saved, test-played a level and the level select lists it"
+click_at "$PLAYERS2_X" "$PLAYERS2_Y"
+rest_pointer
+shot no-way
+expect_picture no-way "$BUTTON1_X" "$BUTTON1_Y" "$BUTTON1_IMAGE1" "run button"
+faded_mean=$(mean_inside no-way "$HINT_X" "$HINT_Y" "$HINT_IMAGE")
+note "hint button's brightness: $hint_mean with a way, $faded_mean with none"
+shows_picture no-way "$HINT_X" "$HINT_Y" "$HINT_IMAGE" && fail "the hint button is not faded on a level with no way"
+[ "$faded_mean" -lt $((hint_mean * 85 / 100)) ] && [ "$faded_mean" -gt $((hint_mean * 30 / 100)) ] ||
+  fail "the faded hint button's brightness is $faded_mean against $hint_mean"
+
+pass "the editor built, proved, saved, test-played a level and the level select lists it; a level with no way fades the hint"

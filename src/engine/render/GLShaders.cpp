@@ -103,7 +103,9 @@ void main() {
   vec4 t = texture(uTexture, vTexCoord);
   if (vTextureMode == 1) c *= t;
   else if (vTextureMode == 2) c.rgb = mix(c.rgb, t.rgb, t.a);
-  else if (vTextureMode == 3) c = t;
+  // A picture shown as drawn, which the sprite's own alpha still fades (a button that can't
+  // be used now).
+  else if (vTextureMode == 3) c = vec4(t.rgb, t.a * c.a);
   if (vOpaque != 0) c.a = 1.0;
   else if (c.a <= 0.0) discard;
   fragColor = c;
