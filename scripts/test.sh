@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 # A new compiler warning in our own code fails the build, under both compilers.
+# The benchmarks are built by the plain build only (nothing runs them here).
 scripts/build.sh build-sanitize -DKORVALIN_SANITIZE=ON -DKORVALIN_FUZZ=ON -DKORVALIN_WERROR=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DKORVALIN_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # The window tests and the whole shipped course's check run in the plain build only.
 (cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE 'window|whole-course')
 
