@@ -169,12 +169,14 @@ class TEffects {
     return FBlocks[Index / FPerBlock].data() + (Index % FPerBlock) * FBytes;
   }
   // The bytes of the block the next effect needs, or nothing while the last has room.
-  uint64_t NeededBytes() const { return FCount < FBlocks.size() * FPerBlock ? 0 : FPerBlock * FBytes; }
+  uint64_t NeededBytes() const {
+    return FCount < FBlocks.size() * FPerBlock ? 0 : FPerBlock * FBytes;
+  }
   void AddBlock() { FBlocks.emplace_back(FPerBlock * FBytes); }
   // Precondition: NeededBytes() is 0.
   void Push(const std::vector<uint8_t>& Effect) {
-    std::copy(Effect.begin(), Effect.end(),
-              FBlocks[FCount / FPerBlock].begin() + static_cast<std::ptrdiff_t>((FCount % FPerBlock) * FBytes));
+    uint8_t* to = FBlocks[FCount / FPerBlock].data() + (FCount % FPerBlock) * FBytes;
+    std::copy(Effect.begin(), Effect.end(), to);
     ++FCount;
   }
   void Clear() { FCount = 0; }
@@ -306,7 +308,8 @@ class TBodies {
   bool Room() {
     const uint64_t block = FEffects.NeededBytes();
     const size_t links = Count() < FLinks.capacity() ? 0 : std::max<size_t>(64, 2 * Count());
-    const size_t table = 2 * (Count() + 1) <= FTable.size() ? 0 : std::max<size_t>(16, 2 * FTable.size());
+    const size_t table =
+        2 * (Count() + 1) <= FTable.size() ? 0 : std::max<size_t>(16, 2 * FTable.size());
     const uint64_t more = block + (links == 0 ? 0 : (links - FLinks.capacity()) * sizeof(TLink)) +
                           table * sizeof(uint32_t);
     if (more == 0) return true;
