@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -68,7 +69,7 @@ class TWork {
 uint32_t Pack(uint32_t index, uint32_t lamps) { return index << 16 | lamps; }
 uint32_t EndOf(uint32_t step) { return step >> 16; }
 uint32_t LampsOf(uint32_t step) { return step & 0xFFFF; }
-static_assert(TMoveRules::kPositions <= 0x10000 && kMaxSolverLamps <= 16);
+static_assert(TMoveRules::kPositions <= 0x100 && kMaxSolverLamps <= 16);
 
 // Lit lamps of 16 bits by two looks into a table: without a popcount instruction in the
 // target, std::popcount is a library call, and the main search counts lamps for nearly
@@ -80,226 +81,309 @@ constexpr std::array<uint8_t, 256> kBitsInByte = [] {
 }();
 int LampCount(uint32_t lamps) { return kBitsInByte[lamps & 0xFF] + kBitsInByte[(lamps >> 8) & 0xFF]; }
 
-// The positions the robot can get to from its start, numbered densely: no program leaves
-// them, so bodies and searches need nothing else.
-class TSpace {
- public:
-  explicit TSpace(const TMoveRules& Rules) : FLamps(Rules.LampCount()) {
-    const TPositionSet reached = ReachablePositions(Rules, Rules.Start());
-    std::vector<int> index(TMoveRules::kPositions, -1);
-    for (int p = 0; p < TMoveRules::kPositions; ++p)
-      if (reached.test(static_cast<size_t>(p))) {
-        index[static_cast<size_t>(p)] = static_cast<int>(FPositions.size());
-        FPositions.push_back(p);
-      }
-    for (int p : FPositions)
-      for (TCommandType command : kRobotCommands) {
-        const int lamp = command == ctLight ? Rules.LampAt(p) : -1;
-        FSteps.push_back(Pack(static_cast<uint32_t>(index[static_cast<size_t>(Rules.Next(p, command))]),
-                              lamp < 0 ? 0u : 1u << lamp));
-      }
-    FStart = static_cast<uint32_t>(index[static_cast<size_t>(Rules.Start())]);
-  }
-
-  uint32_t Size() const { return static_cast<uint32_t>(FPositions.size()); }
-  uint32_t Start() const { return FStart; }
-  int Lamps() const { return FLamps; }
-  uint32_t Step(uint32_t Index, size_t Command) const {
-    return FSteps[Index * kRobotCommands.size() + Command];
-  }
-
- private:
-  std::vector<int> FPositions;
-  std::vector<uint32_t> FSteps;  // [index * commands + command]
-  uint32_t FStart = 0;
-  int FLamps;
-};
-
-// --- Function bodies by effect -----------------------------------------------------------------
-
-// What a body does from every position: the step it amounts to, one per position of the
-// space, held where a TEffects keeps it.
-using TEffect = const uint32_t*;
+// What a step does from every position, stored in planes of a byte a position: the index
+// it ends on (positions number at most 256), the lamps it switches (the low byte, and the
+// high byte past 8 lamps); padded to whole words of 8 bytes for hashing. Most boards have
+// few lamps, so a function body takes 2 bytes a position.
+using TEffect = const uint8_t*;
 
 // A step of a program: one of the robot's commands, or a call of a body.
 struct TStep {
   TCommandType Command;
-  size_t Basic = 0;         // the index in kRobotCommands, for a command
-  TEffect Body = nullptr;   // for a call
-  int Reach = 1;            // the most lamps it switches from any one position
+  TEffect Effect;
+  int Reach = 1;  // the most lamps it switches from any one position
 };
 
-uint32_t Take(const TSpace& space, const TStep& step, uint32_t index) {
-  return step.Body ? step.Body[index] : space.Step(index, step.Basic);
-}
+// The positions the robot can get to from its start, numbered densely: no program leaves
+// them, so bodies and searches need nothing else; and the effects of the robot's commands.
+class TSpace {
+ public:
+  explicit TSpace(const TMoveRules& Rules)
+      : FLamps(Rules.LampCount()), FWide(Rules.LampCount() > 8) {
+    const TPositionSet reached = ReachablePositions(Rules, Rules.Start());
+    std::vector<int> positions, index(TMoveRules::kPositions, -1);
+    for (int p = 0; p < TMoveRules::kPositions; ++p)
+      if (reached.test(static_cast<size_t>(p))) {
+        index[static_cast<size_t>(p)] = static_cast<int>(positions.size());
+        positions.push_back(p);
+      }
+    FSize = static_cast<uint32_t>(positions.size());
+    FStart = static_cast<uint32_t>(index[static_cast<size_t>(Rules.Start())]);
+    for (TCommandType command : kRobotCommands) {
+      std::vector<uint8_t>& effect = FCommands.emplace_back(EffectBytes(), 0);
+      for (uint32_t i = 0; i < FSize; ++i) {
+        const int p = positions[i];
+        const int lamp = command == ctLight ? Rules.LampAt(p) : -1;
+        SetEffectAt(effect.data(), i,
+                    Pack(static_cast<uint32_t>(index[static_cast<size_t>(Rules.Next(p, command))]),
+                         lamp < 0 ? 0u : 1u << lamp));
+      }
+    }
+    for (size_t c = 0; c < kRobotCommands.size(); ++c)
+      FRobotSteps.push_back({kRobotCommands[c], FCommands[c].data()});
+  }
 
-std::vector<TStep> RobotSteps() {
-  std::vector<TStep> steps;
-  for (size_t c = 0; c < kRobotCommands.size(); ++c) steps.push_back({kRobotCommands[c], c});
-  return steps;
-}
+  uint32_t Size() const { return FSize; }
+  uint32_t Start() const { return FStart; }
+  int Lamps() const { return FLamps; }
+  bool Wide() const { return FWide; }
+  const std::vector<TStep>& RobotSteps() const { return FRobotSteps; }
+
+  size_t EffectBytes() const { return (FSize * (FWide ? 3 : 2) + 7) / 8 * 8; }
+  uint32_t EffectAt(TEffect Effect, uint32_t Index) const {
+    uint32_t lamps = Effect[FSize + Index];
+    if (FWide) lamps |= uint32_t{Effect[2 * FSize + Index]} << 8;
+    return Pack(Effect[Index], lamps);
+  }
+  void SetEffectAt(uint8_t* Effect, uint32_t Index, uint32_t Step) const {
+    Effect[Index] = static_cast<uint8_t>(EndOf(Step));
+    Effect[FSize + Index] = static_cast<uint8_t>(LampsOf(Step));
+    if (FWide) Effect[2 * FSize + Index] = static_cast<uint8_t>(LampsOf(Step) >> 8);
+  }
+
+ private:
+  int FLamps;
+  bool FWide;  // a second plane of lamps
+  uint32_t FSize = 0, FStart = 0;
+  std::vector<std::vector<uint8_t>> FCommands;  // in the order of kRobotCommands
+  std::vector<TStep> FRobotSteps;
+};
+
+// --- Function bodies by effect -----------------------------------------------------------------
 
 std::vector<TStep> With(std::vector<TStep> steps, TCommandType call, TEffect body, int reach) {
-  steps.push_back({call, 0, body, reach});
+  steps.push_back({call, body, reach});
   return steps;
 }
 
-// Effects of one size stored back to back in blocks of 64 KiB: an effect never moves once
-// stored, and storing one seldom allocates. The blocks stay below the size at which an
-// allocator maps fresh pages for each (the search builds and drops many small sets).
+// Effects stored back to back in blocks of 64 KiB: an effect never moves once stored, and
+// storing one seldom allocates. The blocks stay below the size at which an allocator maps
+// fresh pages for each, and are kept when the effects are cleared for the next bodies.
 class TEffects {
  public:
-  explicit TEffects(uint32_t Size)
-      : FSize(Size), FPerBlock(std::max<size_t>(1, kBlockBytes / (Size * sizeof(uint32_t)))) {}
+  explicit TEffects(size_t Bytes)
+      : FBytes(Bytes), FPerBlock(std::max<size_t>(1, kBlockBytes / Bytes)) {}
 
   size_t Count() const { return FCount; }
   TEffect operator[](size_t Index) const {
-    return FBlocks[Index / FPerBlock].data() + (Index % FPerBlock) * FSize;
+    return FBlocks[Index / FPerBlock].data() + (Index % FPerBlock) * FBytes;
   }
-  void Push(const std::vector<uint32_t>& Effect) {
-    if (FCount % FPerBlock == 0) FBlocks.emplace_back().reserve(FPerBlock * FSize);
-    FBlocks.back().insert(FBlocks.back().end(), Effect.begin(), Effect.end());
+  // The bytes of the block the next effect needs, or nothing while the last has room.
+  uint64_t NeededBytes() const {
+    return FCount < FBlocks.size() * FPerBlock ? 0 : FPerBlock * FBytes;
+  }
+  void AddBlock() { FBlocks.emplace_back(FPerBlock * FBytes); }
+  // Precondition: NeededBytes() is 0.
+  void Push(const std::vector<uint8_t>& Effect) {
+    uint8_t* to = FBlocks[FCount / FPerBlock].data() + (FCount % FPerBlock) * FBytes;
+    std::copy(Effect.begin(), Effect.end(), to);
     ++FCount;
   }
+  void Clear() { FCount = 0; }
 
  private:
   static constexpr size_t kBlockBytes = size_t{64} << 10;
 
-  size_t FSize, FPerBlock, FCount = 0;
-  std::vector<std::vector<uint32_t>> FBlocks;
+  size_t FBytes, FPerBlock, FCount = 0;
+  std::vector<std::vector<uint8_t>> FBlocks;
 };
 
-// Every effect the bodies of up to a length reach over an alphabet, each once with one of
-// its shortest bodies; in order of length, the empty body first. A body's effect follows
-// from its prefix's effect and its last step, so extending only the new effects of each
-// length finds them all. Past a bound of Work the bodies stop at those built so far.
-// Effects are told apart by an open-addressing table of their indices.
+// Every effect the bodies over an alphabet reach, each once with one of its shortest
+// bodies; in order of length, the empty body first. A body's effect follows from its
+// prefix's effect and its last step, so extending only the new effects of each length
+// finds them all. The lengths are built as they are asked for, so a search that finds a
+// short program never builds the long bodies. Past a bound of Work the bodies stop at those
+// built so far. Effects are told apart by an open-addressing table of their indices.
+// Starting over with another alphabet keeps the storage, counted as it is allocated.
 class TBodies {
  public:
-  TBodies(const TSpace& Space, const std::vector<TStep>& Alphabet, int MaxLength, TWork& Work)
-      : FAlphabet(Alphabet), FWork(Work), FSize(Space.Size()), FEffects(Space.Size()),
-        FBodyBytes(FSize * sizeof(uint32_t) + kLinkBytes) {
-    for (uint32_t i = 0; i < FSize; ++i) FScratch.push_back(Pack(i, 0));
-    if (!Add(-1, 0, 0)) return;
-    size_t begin = 0;
-    for (int length = 1; length <= MaxLength; ++length) {
-      const size_t end = Count();
-      for (size_t parent = begin; parent < end; ++parent)
-        for (size_t s = 0; s < FAlphabet.size(); ++s) {
-          if (!FWork.Body()) return;
-          Extend(Space, parent, s);
-          if (!Add(static_cast<int>(parent), s, length)) return;
-        }
-      begin = end;
-    }
-  }
+  TBodies(const TSpace& Space, TWork& Work)
+      : FSpace(Space), FWork(Work), FEffects(Space.EffectBytes()),
+        FScratch(Space.EffectBytes(), 0) {}
   ~TBodies() { FWork.Release(FHeld); }
   TBodies(const TBodies&) = delete;
   TBodies& operator=(const TBodies&) = delete;
 
+  // The bodies over Alphabet: the empty body alone until more are asked for.
+  void Start(const std::vector<TStep>& Alphabet) {
+    FAlphabet = Alphabet;
+    ClearTable();
+    FEffects.Clear();
+    FLinks.clear();
+    FBuiltLength = 0;
+    FLengthBegin = 0;
+    for (uint32_t i = 0; i < FSpace.Size(); ++i) FSpace.SetEffectAt(FScratch.data(), i, Pack(i, 0));
+    Add(-1, 0, 0);
+  }
+
+  // Whether there is a body Index of at most MostLength steps, the bodies of the next
+  // lengths built as far as it takes; false as well once a bound has stopped the search.
+  bool Has(size_t Index, int MostLength) {
+    while (Index >= Count() && FBuiltLength < MostLength && FLengthBegin < Count() &&
+           !FWork.Stopped())
+      BuildNextLength();
+    return Index < Count() && Length(Index) <= MostLength && !FWork.Stopped();
+  }
+
   size_t Count() const { return FEffects.Count(); }
   TEffect Effect(size_t Index) const { return FEffects[Index]; }
-  int Length(size_t Index) const { return FLength[Index]; }
-  int Reach(size_t Index) const { return FReach[Index]; }
+  int Length(size_t Index) const { return FLinks[Index].Length; }
+  int Reach(size_t Index) const { return FLinks[Index].Reach; }
   TArrCommands Body(size_t Index) const {
     TArrCommands body;
-    for (int i = static_cast<int>(Index); FParent[static_cast<size_t>(i)] >= 0; i = FParent[static_cast<size_t>(i)])
-      body.push_back(FAlphabet[FStep[static_cast<size_t>(i)]].Command);
+    for (int i = static_cast<int>(Index); FLinks[static_cast<size_t>(i)].Parent >= 0;
+         i = FLinks[static_cast<size_t>(i)].Parent)
+      body.push_back(FAlphabet[FLinks[static_cast<size_t>(i)].Step].Command);
     std::reverse(body.begin(), body.end());
     return body;
   }
 
  private:
-  // What a kept body holds besides its effect, counted generously: its links, its hash, its
-  // share of the table (at most half full) and the spare room of vectors that grow.
-  static constexpr uint64_t kLinkBytes = 64;
+  struct TLink {
+    uint32_t Hash;
+    int32_t Parent;  // -1 for the empty body
+    uint8_t Step, Length, Reach;
+  };
 
-  // The parent's effect followed by one more step, into the scratch effect.
-  void Extend(const TSpace& space, size_t parent, size_t step) {
+  void BuildNextLength() {
+    const size_t end = Count();
+    ++FBuiltLength;
+    for (size_t parent = FLengthBegin; parent < end; ++parent)
+      for (size_t s = 0; s < FAlphabet.size(); ++s) {
+        if (!FWork.Body()) return;
+        Extend(parent, s);
+        if (!Add(static_cast<int>(parent), s, FBuiltLength)) return;
+      }
+    FLengthBegin = end;
+  }
+
+  // The parent's effect followed by one more step, into the scratch effect: plane by
+  // plane, where each position ends up and the lamps switched on the way.
+  void Extend(size_t parent, size_t step) {
     const TEffect from = FEffects[parent];
-    FScratch.resize(FSize);
-    for (uint32_t i = 0; i < FSize; ++i) {
-      const uint32_t next = Take(space, FAlphabet[step], EndOf(from[i]));
-      FScratch[i] = Pack(EndOf(next), LampsOf(from[i]) ^ LampsOf(next));
+    const TEffect last = FAlphabet[step].Effect;
+    uint8_t* to = FScratch.data();
+    const uint32_t n = FSpace.Size();
+    for (uint32_t i = 0; i < n; ++i) {
+      to[i] = last[from[i]];
+      to[n + i] = from[n + i] ^ last[n + from[i]];
     }
+    if (FSpace.Wide())
+      for (uint32_t i = 0; i < n; ++i) to[2 * n + i] = from[2 * n + i] ^ last[2 * n + from[i]];
   }
 
   uint32_t ScratchHash() const {
     uint64_t h = 1469598103934665603ull;
-    for (uint32_t v : FScratch) h = (h ^ v) * 1099511628211ull;
+    for (size_t at = 0; at < FScratch.size(); at += sizeof(uint64_t)) {
+      uint64_t word;
+      std::memcpy(&word, FScratch.data() + at, sizeof word);
+      h = (h ^ word) * 1099511628211ull;
+      h ^= h >> 29;
+    }
     return static_cast<uint32_t>(h ^ (h >> 32));
   }
 
   // Keeps the scratch effect unless an equal one is kept already. False when the memory
   // bound stops the bodies.
   bool Add(int parent, size_t step, int length) {
-    if (2 * (Count() + 1) > FTable.size()) Grow();
+    if (!Room()) return false;
     const uint32_t hash = ScratchHash();
     const size_t mask = FTable.size() - 1;
     size_t slot = hash & mask;
     for (; FTable[slot] != 0; slot = (slot + 1) & mask) {
       const size_t kept = FTable[slot] - 1;
-      if (FHash[kept] == hash && std::equal(FScratch.begin(), FScratch.end(), FEffects[kept]))
+      if (FLinks[kept].Hash == hash &&
+          std::equal(FScratch.begin(), FScratch.end(), FEffects[kept]))
         return true;
     }
     FTable[slot] = static_cast<uint32_t>(Count() + 1);
     FEffects.Push(FScratch);
-    FHash.push_back(hash);
-    FParent.push_back(parent);
-    FStep.push_back(static_cast<uint8_t>(step));
-    FLength.push_back(static_cast<uint8_t>(length));
-    FReach.push_back(static_cast<uint8_t>(MostLamps(FScratch)));
-    FHeld += FBodyBytes;
-    return FWork.Hold(FBodyBytes);
+    FLinks.push_back({hash, parent, static_cast<uint8_t>(step), static_cast<uint8_t>(length),
+                      static_cast<uint8_t>(MostLamps(FScratch))});
+    return true;
   }
 
-  void Grow() {
-    std::vector<uint32_t> table(std::max<size_t>(16, FTable.size() * 2), 0);
+  // Room for one more body, each growth counted before it is allocated; false when the
+  // memory bound stops the bodies.
+  bool Room() {
+    const uint64_t block = FEffects.NeededBytes();
+    const size_t links = Count() < FLinks.capacity() ? 0 : std::max<size_t>(64, 2 * Count());
+    const size_t table =
+        2 * (Count() + 1) <= FTable.size() ? 0 : std::max<size_t>(16, 2 * FTable.size());
+    const uint64_t more = block + (links == 0 ? 0 : (links - FLinks.capacity()) * sizeof(TLink)) +
+                          table * sizeof(uint32_t);
+    if (more == 0) return true;
+    FHeld += more;
+    if (!FWork.Hold(more)) return false;
+    if (block != 0) FEffects.AddBlock();
+    if (links != 0) FLinks.reserve(links);
+    if (table != 0) Grow(table);
+    return true;
+  }
+
+  // Empties the slots the kept bodies took; the rest are empty already.
+  void ClearTable() {
+    const size_t mask = FTable.size() - 1;
+    for (size_t kept = 0; kept < Count(); ++kept) {
+      size_t slot = FLinks[kept].Hash & mask;
+      while (FTable[slot] != kept + 1) slot = (slot + 1) & mask;
+      FTable[slot] = 0;
+    }
+  }
+
+  void Grow(size_t size) {
+    std::vector<uint32_t> table(size, 0);
     const size_t mask = table.size() - 1;
     for (size_t kept = 0; kept < Count(); ++kept) {
-      size_t slot = FHash[kept] & mask;
+      size_t slot = FLinks[kept].Hash & mask;
       while (table[slot] != 0) slot = (slot + 1) & mask;
       table[slot] = static_cast<uint32_t>(kept + 1);
     }
+    FHeld -= FTable.size() * sizeof(uint32_t);
+    FWork.Release(FTable.size() * sizeof(uint32_t));
     FTable.swap(table);
   }
 
-  static int MostLamps(const std::vector<uint32_t>& effect) {
+  int MostLamps(const std::vector<uint8_t>& effect) const {
     int most = 0;
-    for (uint32_t at : effect) most = std::max(most, LampCount(LampsOf(at)));
+    for (uint32_t i = 0; i < FSpace.Size(); ++i)
+      most = std::max(most, LampCount(LampsOf(FSpace.EffectAt(effect.data(), i))));
     return most;
   }
 
-  std::vector<TStep> FAlphabet;
+  const TSpace& FSpace;
   TWork& FWork;
-  uint32_t FSize;
+  std::vector<TStep> FAlphabet;
   TEffects FEffects;
-  uint64_t FBodyBytes;
   uint64_t FHeld = 0;
-  std::vector<uint32_t> FScratch;
+  std::vector<uint8_t> FScratch;
   std::vector<uint32_t> FTable;  // kept index + 1; 0 is an empty slot
-  std::vector<uint32_t> FHash;
-  std::vector<int> FParent;
-  std::vector<uint8_t> FStep, FLength, FReach;
+  std::vector<TLink> FLinks;
+  int FBuiltLength = 0;          // the bodies are built up to this length
+  size_t FLengthBegin = 0;       // where the bodies of that length begin
 };
 
 // --- The main program's search ------------------------------------------------------------------
 
 // Breadth-first over (position, lamp states) from the start to every lamp lit, each step a
-// command or a call; the table and the frontiers are kept from one search to the next.
-// The table takes 9 bytes a state and the two frontiers at most 8 more; they are counted
-// before they are allocated.
+// command or a call. A state is (lamp states << 8) | position index. The table holds a bit a
+// state for reached; the states reached are kept level by level in the order they were
+// reached, 4 bytes each, in chunks of 64 KiB. The way back is read from the levels: the
+// first state of the level before that steps to a state, by the first step that does, is
+// the one that reached it. The table and the first chunk are counted before they are
+// allocated, each further chunk before it is; all are kept from one search to the next,
+// and a search clears the bits it set through its levels.
 class TMainSearch {
  public:
   TMainSearch(const TSpace& Space, TWork& Work)
       : FSpace(Space), FWork(Work), FAllLit((1u << Space.Lamps()) - 1),
-        FTableStates(static_cast<size_t>(Space.Size()) << Space.Lamps()) {
-    if (!FWork.Hold(FTableStates * 17)) return;
-    FVisited.assign(FTableStates, 0);
-    FFrom.resize(FTableStates);
-    FHow.resize(FTableStates);
+        FTableBytes((((size_t{1} << Space.Lamps()) << 8) + 63) / 64 * sizeof(uint64_t)) {
+    if (!FWork.Hold(FTableBytes + kChunkBytes)) return;
+    FHeld = FTableBytes + kChunkBytes;
+    FReached.assign(FTableBytes / sizeof(uint64_t), 0);
+    FChunks.emplace_back(kChunkStates);
   }
-  ~TMainSearch() { FWork.Release(FTableStates * 17); }
+  ~TMainSearch() { FWork.Release(FHeld); }
   TMainSearch(const TMainSearch&) = delete;
   TMainSearch& operator=(const TMainSearch&) = delete;
 
@@ -308,63 +392,105 @@ class TMainSearch {
   bool Shortest(const std::vector<TStep>& Alphabet, int MaxSteps, TArrCommands& Main) {
     if (FWork.Stopped()) return false;
     ++FSearches;
-    ++FGeneration;
+    const bool found = Search(Alphabet, MaxSteps);
+    if (found) Main = PathBack(Alphabet);
+    Clear();
+    return found;
+  }
+
+  bool Ready() const { return !FReached.empty(); }
+  uint64_t Searches() const { return FSearches; }
+
+ private:
+  static constexpr size_t kChunkStates = size_t{1} << 14;
+  static constexpr uint64_t kChunkBytes = kChunkStates * sizeof(uint32_t);
+
+  uint32_t To(uint32_t state, const TStep& step) const {
+    const uint32_t to = FSpace.EffectAt(step.Effect, state & 0xFF);
+    return ((state >> 8) ^ LampsOf(to)) << 8 | EndOf(to);
+  }
+  bool IsReached(uint32_t state) const { return FReached[state / 64] >> (state % 64) & 1; }
+  uint32_t At(size_t index) const { return FChunks[index / kChunkStates][index % kChunkStates]; }
+
+  // Sets the state's bit and adds it to the newest level; false when the memory bound
+  // stops the search first.
+  bool Reach(uint32_t state) {
+    if (FCount == FChunks.size() * kChunkStates) {
+      FHeld += kChunkBytes;
+      if (!FWork.Hold(kChunkBytes)) return false;
+      FChunks.emplace_back(kChunkStates);
+    }
+    FReached[state / 64] |= uint64_t{1} << (state % 64);
+    FChunks[FCount / kChunkStates][FCount % kChunkStates] = state;
+    ++FCount;
+    return true;
+  }
+
+  // The levels from the start until one holds a state with every lamp lit (it is then the
+  // last state reached); false when none is within MaxSteps or a bound stopped it.
+  bool Search(const std::vector<TStep>& alphabet, int maxSteps) {
     const int lamps = FSpace.Lamps();
     int reach = 1;
-    for (const TStep& step : Alphabet) reach = std::max(reach, step.Reach);
-    const uint32_t start = FSpace.Start() << lamps;
-    FFrontier.assign(1, start);
-    FVisited[start] = FGeneration;
-    for (int depth = 1; depth <= MaxSteps && !FFrontier.empty(); ++depth) {
-      FNext.clear();
+    for (const TStep& step : alphabet) reach = std::max(reach, step.Reach);
+    FLevelStarts.assign(1, 0);
+    if (!Reach(FSpace.Start())) return false;
+    for (int depth = 1; depth <= maxSteps && FLevelStarts.back() < FCount; ++depth) {
+      const size_t begin = FLevelStarts.back(), end = FCount;
+      FLevelStarts.push_back(end);
       // Each step switches at most reach lamps: a state with more dark lamps than the
-      // steps left can light leads nowhere within MaxSteps.
-      const int mostDark = (MaxSteps - depth) * reach;
-      for (uint32_t state : FFrontier) {
-        const uint32_t index = state >> lamps;
-        const uint32_t lit = state & FAllLit;
-        for (size_t s = 0; s < Alphabet.size(); ++s) {
-          const uint32_t step = Take(FSpace, Alphabet[s], index);
-          const uint32_t to = EndOf(step) << lamps | (lit ^ LampsOf(step));
-          if (FVisited[to] == FGeneration) continue;
-          const bool allLit = (to & FAllLit) == FAllLit;
-          if (!allLit && (mostDark == 0 || lamps - LampCount(to & FAllLit) > mostDark)) continue;
-          if (!FWork.State()) return false;
-          FVisited[to] = FGeneration;
-          FFrom[to] = state;
-          FHow[to] = static_cast<uint8_t>(s);
-          if (allLit) {
-            Main = PathTo(to, start, Alphabet);
-            return true;
-          }
-          FNext.push_back(to);
+      // steps left can light leads nowhere within maxSteps.
+      const int mostDark = (maxSteps - depth) * reach;
+      for (size_t k = begin; k < end; ++k) {
+        const uint32_t state = At(k);
+        for (const TStep& step : alphabet) {
+          const uint32_t to = To(state, step);
+          if (IsReached(to)) continue;
+          const bool allLit = (to >> 8) == FAllLit;
+          if (!allLit && (mostDark == 0 || lamps - LampCount(to >> 8) > mostDark)) continue;
+          if (!FWork.State() || !Reach(to)) return false;
+          if (allLit) return true;
         }
       }
-      FFrontier.swap(FNext);
     }
     return false;
   }
 
-  bool Ready() const { return !FVisited.empty(); }
-  uint64_t Searches() const { return FSearches; }
-
- private:
-  TArrCommands PathTo(uint32_t state, uint32_t start, const std::vector<TStep>& alphabet) const {
+  // The steps to the last state reached, read back level by level.
+  TArrCommands PathBack(const std::vector<TStep>& alphabet) const {
     TArrCommands path;
-    for (; state != start; state = FFrom[state]) path.push_back(alphabet[FHow[state]].Command);
+    uint32_t state = At(FCount - 1);
+    for (size_t level = FLevelStarts.size() - 1; level-- > 0;) {
+      bool stepped = false;
+      for (size_t k = FLevelStarts[level]; k < FLevelStarts[level + 1] && !stepped; ++k)
+        for (const TStep& step : alphabet)
+          if (To(At(k), step) == state) {
+            path.push_back(step.Command);
+            state = At(k);
+            stepped = true;
+            break;
+          }
+    }
     std::reverse(path.begin(), path.end());
     return path;
+  }
+
+  void Clear() {
+    for (size_t k = 0; k < FCount; ++k) {
+      const uint32_t state = At(k);
+      FReached[state / 64] &= ~(uint64_t{1} << (state % 64));
+    }
+    FCount = 0;
   }
 
   const TSpace& FSpace;
   TWork& FWork;
   uint32_t FAllLit;
-  size_t FTableStates;
-  std::vector<uint32_t> FVisited;  // the generation that reached a state
-  std::vector<uint32_t> FFrom;
-  std::vector<uint8_t> FHow;
-  std::vector<uint32_t> FFrontier, FNext;
-  uint32_t FGeneration = 0;
+  size_t FTableBytes;
+  uint64_t FHeld = 0;
+  std::vector<uint64_t> FReached;               // a bit a state
+  std::vector<std::vector<uint32_t>> FChunks;   // the states reached, level after level
+  size_t FCount = 0;                            // of them in this search
+  std::vector<size_t> FLevelStarts;             // where each level begins
   uint64_t FSearches = 0;
 };
 
@@ -373,26 +499,24 @@ class TMainSearch {
 class TSearch {
  public:
   TSearch(const TMoveRules& Rules, const TProgramLimits& Limits, TWork& Work)
-      : FSpace(Rules), FWork(Work), FMain(FSpace, Work), FLimits(Limits) {}
+      : FSpace(Rules), FMain(FSpace, Work), FLeaves(FSpace, Work),
+        FCallers(FSpace, Work), FLimits(Limits) {}
 
   // Each phase runs until its end or until a bound stops the work.
   void MainAlone() {
     TArrCommands main;
-    if (FMain.Shortest(RobotSteps(), FLimits[paMain], main)) Keep({main, {}, {}});
+    if (FMain.Shortest(FSpace.RobotSteps(), FLimits[paMain], main)) Keep({main, {}, {}});
   }
 
   // Bodies longer than the best program less its main program's one call can't help.
-  void WithFunction1(bool thenFunction2) {
-    const int longest = thenFunction2 ? std::max(FLimits[paFunction1], FLimits[paFunction2])
-                                      : FLimits[paFunction1];
-    FLeaves.emplace(FSpace, RobotSteps(), std::min(longest, Bound() - 2), FWork);
-    for (size_t i = 1; i < FLeaves->Count() && FLeaves->Length(i) <= Bound() - 2; ++i) {
-      if (FLeaves->Length(i) > FLimits[paFunction1] || FWork.Stopped()) break;
+  void WithFunction1() {
+    FLeaves.Start(FSpace.RobotSteps());
+    for (size_t i = 1; FLeaves.Has(i, std::min(FLimits[paFunction1], Bound() - 2)); ++i) {
       TArrCommands main;
       const std::vector<TStep> steps =
-          With(RobotSteps(), ctF1, FLeaves->Effect(i), FLeaves->Reach(i));
-      if (FMain.Shortest(steps, std::min(FLimits[paMain], Bound() - FLeaves->Length(i) - 1), main))
-        Keep({main, FLeaves->Body(i), {}});
+          With(FSpace.RobotSteps(), ctF1, FLeaves.Effect(i), FLeaves.Reach(i));
+      if (FMain.Shortest(steps, std::min(FLimits[paMain], Bound() - FLeaves.Length(i) - 1), main))
+        Keep({main, FLeaves.Body(i), {}});
     }
   }
 
@@ -419,34 +543,32 @@ class TSearch {
   void Callers(TProgramArea callee, TProgramArea caller) {
     const TCommandType calleeCall = callee == paFunction1 ? ctF1 : ctF2;
     const TCommandType callerCall = caller == paFunction1 ? ctF1 : ctF2;
-    // The empty callee stands for a program with the caller's area alone.
-    for (size_t i = 0; i < FLeaves->Count() && !FWork.Stopped(); ++i) {
-      const int a = FLeaves->Length(i);
-      // The caller's body and the main program's call to it take two slots at least.
-      if (a > FLimits[callee] || a > Bound() - 3) break;
+    // The empty callee stands for a program with the caller's area alone. The caller's
+    // body and the main program's call to it take two slots at least.
+    for (size_t i = 0; FLeaves.Has(i, std::min(FLimits[callee], Bound() - 3)); ++i) {
+      const int a = FLeaves.Length(i);
       const std::vector<TStep> callerSteps =
-          With(RobotSteps(), calleeCall, FLeaves->Effect(i), FLeaves->Reach(i));
-      const TBodies callers(FSpace, callerSteps, std::min(FLimits[caller], Bound() - a - 2), FWork);
-      for (size_t j = 1; j < callers.Count() && !FWork.Stopped(); ++j) {
-        const int b = callers.Length(j);
-        if (b > Bound() - a - 2) break;
+          With(FSpace.RobotSteps(), calleeCall, FLeaves.Effect(i), FLeaves.Reach(i));
+      FCallers.Start(callerSteps);
+      for (size_t j = 1; FCallers.Has(j, std::min(FLimits[caller], Bound() - a - 2)); ++j) {
+        const int b = FCallers.Length(j);
         const std::vector<TStep> steps =
-            With(callerSteps, callerCall, callers.Effect(j), callers.Reach(j));
+            With(callerSteps, callerCall, FCallers.Effect(j), FCallers.Reach(j));
         TArrCommands main;
         if (!FMain.Shortest(steps, std::min(FLimits[paMain], Bound() - a - b - 1), main)) continue;
         TFoundProgram found{main, {}, {}};
-        (callee == paFunction1 ? found.Function1 : found.Function2) = FLeaves->Body(i);
-        (caller == paFunction1 ? found.Function1 : found.Function2) = callers.Body(j);
+        (callee == paFunction1 ? found.Function1 : found.Function2) = FLeaves.Body(i);
+        (caller == paFunction1 ? found.Function1 : found.Function2) = FCallers.Body(j);
         Keep(std::move(found));
       }
     }
   }
 
   TSpace FSpace;
-  TWork& FWork;
   TMainSearch FMain;
+  TBodies FLeaves;   // of robot commands: function 1's, and the callee's of function 2
+  TBodies FCallers;  // the caller's, over robot commands and a call of one leaf
   TProgramLimits FLimits;
-  std::optional<TBodies> FLeaves;
   std::optional<TFoundProgram> FBest;
 };
 
@@ -460,7 +582,7 @@ void RunPhases(TSearch& search, const TWork& work, bool withFunction2, TSlotSear
   search.MainAlone();
   result.MainOnly = result.WithFunction1 = result.Best = search.Best();
   if (stopped(TSlotPhase::MainAlone)) return;
-  search.WithFunction1(withFunction2);
+  search.WithFunction1();
   result.WithFunction1 = result.Best = search.Best();
   if (stopped(TSlotPhase::WithFunction1) || !withFunction2) return;
   search.WithFunction2();

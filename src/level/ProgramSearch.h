@@ -45,17 +45,17 @@ struct TSearchBounds {
 
 // The bounds of one check. The shipped levels need under a tenth of the states and bodies
 // and under half the memory (a test keeps them so); at these bounds a search ends within
-// about half a minute here, and the whole checker stays under 512 MB (the counted bytes
-// leave room for the program itself).
+// about 12 s of processor time here (bench/solver), and the whole checker stays under
+// 512 MB (the counted bytes leave room for the program itself).
 constexpr TSearchBounds kCheckBounds{uint64_t{1} << 28, uint64_t{1} << 23, uint64_t{448} << 20};
 // The bounds of a proof while a level is edited, run again at each change: a search ends
-// within 0.9 s of processor time here (bench/solver, on the worst boards the checker knows;
-// the bodies' bound costs the most, twice as many took 1.5 s, and the shared machine's wall
-// clock ran up to twice the processor time). The memory is what an ordinary board with
-// open functions needs: the main program's table takes 17 bytes a state and the bodies'
-// tables more, so a board of two lamps with 8 slots in each function already holds 95 MiB;
-// a board of more than 15 lamps on an open floor is past it at once.
-constexpr TSearchBounds kLiveBounds{uint64_t{1} << 22, uint64_t{1} << 18, uint64_t{256} << 20};
+// within 0.4 s of processor time here (bench/solver, on the worst boards the checker knows,
+// each stopped by its states or its bodies; the shared machine's wall clock ran up to twice
+// the processor time). The memory is at most 64 MiB a search: the main program's table
+// takes a bit a state and 4 bytes a state it reaches, a function body 2 bytes a position
+// (3 past 8 lamps), so 16 lamps on an open floor take under 30 MiB and the shipped levels
+// the live bounds prove at most 44 MiB.
+constexpr TSearchBounds kLiveBounds{uint64_t{1} << 22, uint64_t{1} << 18, uint64_t{64} << 20};
 
 // The phases in the order they run; each later one only adds programs.
 enum class TSlotPhase : uint8_t { MainAlone, WithFunction1, WithFunction2, Done };

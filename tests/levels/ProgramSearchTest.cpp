@@ -183,6 +183,19 @@ TEST_F(SlotSearchBounds, ABoundPassedAtOnceLeavesEveryPhaseOpen) {
   EXPECT_EQ(many.MainSearches, 0u);
 }
 
+// Sixteen lamps on an open floor, the most the search takes, under the editor's live
+// bounds: the tables fit the memory, so the search runs until its bound of states or of
+// function bodies stops it.
+TEST(SlotSearchLiveBounds, SixteenLampsOnAnOpenFloorStopAtABoundOfWorkNotOfMemory) {
+  const boardtest::TTempFolder folder;
+  THeadlessBoard board;
+  board.Load(folder.Write("Level01.level", ManyLamps(kMaxSolverLamps)));
+  const TSlotSearch search =
+      SearchFewestSlots(TMoveRules(board.Board(), board.LampCells()), kPanel, true, kLiveBounds);
+  EXPECT_TRUE(search.StoppedBy == TSearchBound::States || search.StoppedBy == TSearchBound::Bodies)
+      << StoppedText(search);
+}
+
 // Every program of the small limits, each tried on the rules: the fewest slots that
 // complete the level.
 int FewestByTryingAll(const TMoveRules& rules, const TProgramLimits& limits) {

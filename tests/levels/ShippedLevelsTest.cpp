@@ -2,11 +2,13 @@
 // fits the panel's slots, has no endless call, and completes the level when the game's
 // robot carries it out on the game's board. The checker finds nothing wrong with it, and
 // the solver's shortest program also completes it, in exactly its own length.
+#include "HeadlessBoard.h"
 #include "LevelCheck.h"
 #include "LevelFixture.h"
 #include "ProgramRun.h"
 #include "ReferenceSolutions.h"
 #include "level/ProgramLimits.h"
+#include "level/ProgramSearch.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -123,6 +125,29 @@ TEST(ShippedLevels, AreNumberedWithoutGapsAndEachHasAReference) {
   EXPECT_EQ(static_cast<size_t>(count), ReferenceSolutions().size());
   for (size_t i = 0; i < ReferenceSolutions().size(); ++i)
     EXPECT_EQ(ReferenceSolutions()[i].Level, static_cast<int>(i) + 1);
+}
+
+// The editor's live proof bounds, 64 MiB of memory among them, prove the shipped levels'
+// targets as the checker does, all but the largest few, and those stop at their bound of
+// states or of function bodies: no shipped level is too large for the memory.
+TEST(ShippedLevels, TheLiveBoundsProveAllButTheLargestWithinTheirMemory) {
+  int proven = 0;
+  for (const TReference& ref : ReferenceSolutions()) {
+    SCOPED_TRACE("level " + std::to_string(ref.Level));
+    THeadlessBoard board;
+    board.Load(ShippedLevel(ref.Level));
+    const TSlotSearch live =
+        SearchFewestSlots(TMoveRules(board.Board(), board.LampCells()),
+                          LevelLimits(board.Board(), PanelSlots()), true, kLiveBounds);
+    EXPECT_NE(live.StoppedBy, TSearchBound::Memory) << StoppedText(live);
+    if (!live.Proven()) continue;
+    ++proven;
+    ASSERT_TRUE(live.Best);
+    const size_t slots =
+        Words(ref.Main).size() + Words(ref.Function1).size() + Words(ref.Function2).size();
+    EXPECT_EQ(live.Best->Slots(), static_cast<int>(slots));
+  }
+  EXPECT_GE(proven, 36);
 }
 
 // The course: at least forty levels in chapters played in order, each level with its
