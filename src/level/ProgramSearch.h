@@ -49,13 +49,14 @@ struct TSearchBounds {
 // 512 MB (the counted bytes leave room for the program itself).
 constexpr TSearchBounds kCheckBounds{uint64_t{1} << 28, uint64_t{1} << 23, uint64_t{448} << 20};
 // The bounds of a proof while a level is edited, run again at each change: a search ends
-// within 0.4 s of processor time here (bench/solver, on the worst boards the checker knows,
+// within 0.7 s of processor time here (bench/solver, on the worst boards the checker knows,
 // each stopped by its states or its bodies; the shared machine's wall clock ran up to twice
-// the processor time). The memory is at most 64 MiB a search: the main program's table
-// takes a bit a state and 4 bytes a state it reaches, a function body 2 bytes a position
-// (3 past 8 lamps), so 16 lamps on an open floor take under 30 MiB and the shipped levels
-// the live bounds prove at most 44 MiB.
-constexpr TSearchBounds kLiveBounds{uint64_t{1} << 22, uint64_t{1} << 18, uint64_t{64} << 20};
+// the processor time; twice these counts took up to 1.5 s). The memory is at most 64 MiB a
+// search: the main program's table takes a bit a state and 4 bytes a state it reaches, a
+// function body 2 bytes a position (3 past 8 lamps), so 16 lamps on an open floor take
+// under 30 MiB and the shipped levels the live bounds prove at most 44 MiB; level 39 stops
+// at its states' bound with 59 MiB (at twice the states it would pass the memory).
+constexpr TSearchBounds kLiveBounds{uint64_t{1} << 23, uint64_t{1} << 19, uint64_t{64} << 20};
 
 // The phases in the order they run; each later one only adds programs.
 enum class TSlotPhase : uint8_t { MainAlone, WithFunction1, WithFunction2, Done };

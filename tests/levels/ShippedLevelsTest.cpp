@@ -147,7 +147,7 @@ TEST(ShippedLevels, TheLiveBoundsProveAllButTheLargestWithinTheirMemory) {
         Words(ref.Main).size() + Words(ref.Function1).size() + Words(ref.Function2).size();
     EXPECT_EQ(live.Best->Slots(), static_cast<int>(slots));
   }
-  EXPECT_GE(proven, 36);
+  EXPECT_GE(proven, 37);
 }
 
 // The course: at least forty levels in chapters played in order, each level with its
