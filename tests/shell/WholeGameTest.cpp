@@ -570,6 +570,8 @@ class EditorWithTheMouse : public WholeGame {
     MouseDown(b, Held(b), px, py);
     MouseUp(b, 0, px, py);
   }
+  // The typing line's Return: the name or title offered is taken as it stands.
+  void PressReturn() { window->FormKeyDown(TKey::Return); }
 };
 
 TEST_F(EditorWithTheMouse, BuildsProvesSavesAndOpensALevel) {
@@ -607,6 +609,7 @@ TEST_F(EditorWithTheMouse, BuildsProvesSavesAndOpensALevel) {
   EXPECT_EQ(View().ProofLine().rfind("Проходится: не меньше ", 0), 0u) << View().ProofLine();
 
   PressButton("Сохранить");
+  PressReturn();
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 · ", 0), 0u) << View().StatusLine();
   const std::string file = View().Levels().Folder() + "Мой уровень 1.level";
   ASSERT_TRUE(fs::exists(file));
@@ -631,6 +634,7 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   PressButton("Лампа");
   ClickCell(4, 4);
   PressButton("Сохранить");
+  PressReturn();
   const std::string folder = View().Levels().Folder();
   window.reset();
 
@@ -642,6 +646,7 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   EXPECT_EQ(Game->Board().LampCount(), 1);
 
   PressButton("Копия");
+  PressReturn();
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 (копия) · ", 0), 0u) << View().StatusLine();
   EXPECT_TRUE(fs::exists(folder + "Мой уровень 1 (копия).level"));
   PressButton("Удалить");
@@ -650,6 +655,7 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   EXPECT_EQ(View().StatusLine().rfind("Новый уровень (не сохранён) · ", 0), 0u) << View().StatusLine();
   EXPECT_EQ(Game->Board().LampCount(), 1);
   PressButton("Сохранить");  // the gap the copy left is not reused: its name was never N
+  PressReturn();
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 2 · ", 0), 0u) << View().StatusLine();
   EXPECT_TRUE(ws.Messages.empty());
 }
@@ -663,6 +669,7 @@ TEST_F(EditorWithTheMouse, ThePlayersLevelsArePlayedFromTheLevelSelect) {
   PressButton("Лампа");
   ClickCell(4, 4);
   PressButton("Сохранить");
+  PressReturn();
   std::ofstream(View().Levels().Folder() + "Урок.level")
       << "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountLights=1\n"
          "[LIGHT1]\nX=2\nY=2\n";
