@@ -68,10 +68,11 @@ void TTypingLine::Close() {
   if (OnTextInput) OnTextInput(false);
 }
 
-// A character is taken when the font has its glyph: its ranges of Windows-1251 hold no
-// control character, so a line break or a tab is never one.
+// A character is taken when the font has its glyph; control characters (a tab, a line
+// break, DEL, which the font's ranges may reach) never are.
 bool TTypingLine::Drawable(char32_t Character) const {
-  return FFont && Character >= U' ' && FFont->Glyph(Character) != nullptr;
+  return FFont && Character >= U' ' && Character != U'\x7f' &&
+         FFont->Glyph(Character) != nullptr;
 }
 
 void TTypingLine::Type(const std::string& Utf8) {
