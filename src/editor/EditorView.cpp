@@ -32,7 +32,9 @@ const glm::vec4 kPlateColor{0.07f, 0.09f, 0.15f, 0.93f};
 constexpr float kMargin = 6.0f, kGap = 4.0f, kPadding = 8.0f, kButtonHeight = 28.0f;
 constexpr float kRowPitch = kButtonHeight + kGap;
 constexpr float kProofTop = kViewHeight - 34.0f;
-// The typing line under the status line: room for the prompt and a name at its cap.
+// The typing line stands over the proof line, on the grass before the board, where it
+// hides neither the board nor the robot the play camera shows: room for the prompt and
+// a name at its cap.
 constexpr float kTypingWidth = 640.0f;
 // The status line shows this much of a title; the typing line shows it whole.
 constexpr size_t kStatusTitle = 24;
@@ -199,6 +201,7 @@ void TEditorView::BuildBand() {
   line(FProofPlate, FProof);
   FTyping = std::make_unique<TTypingLine>(*FBand, Library, Lines);
   FTyping->OnTextInput = [this](bool On) { FHost.SetTextInput(On); };
+  FTyping->Place(kMargin, kProofTop - kGap - FTyping->Height(), kTypingWidth);
 }
 
 // A line left open is closed first, which gives the keyboard back.
@@ -241,8 +244,6 @@ void TEditorView::UpdateTexts() {
     b.Plate->MaterialName = b.IsTool && b.Tool == FEditor.Tool() ? kToolMaterial : kButtonMaterial;
   FStatus->Text = FStatusText;
   PlaceLine(*FStatusPlate, *FStatus, kMargin + 2 * kRowPitch);
-  FTyping->Place(kMargin, FStatusPlate->Position.y + FStatusPlate->Height / 2 + kGap,
-                 kTypingWidth);
   FProof->Text = FProofText;
   PlaceLine(*FProofPlate, *FProof, kProofTop);
 }

@@ -4,7 +4,7 @@
 // board. A left click on a cell applies the chosen tool; a right click released where it
 // was pressed is the tool's second use (the block tool lowers the stack), while a right drag
 // orbits the camera as in play. Keys: Ctrl+Z and Ctrl+Shift+Z undo and redo, Escape goes
-// back to the menu. Names and titles are typed into a typing line under the status line:
+// back to the menu. Names and titles are typed into a typing line over the proof line:
 // "Сохранить" of a level with no name yet and "Копия" ask for the file's name (the first
 // free one offered), "Название" for the title. While the line is open it has the keyboard,
 // and the band and the board take no clicks (the camera still orbits and zooms).

@@ -131,10 +131,15 @@ std::string TTypingLine::ShownText() const {
   return "";
 }
 
+float TTypingLine::Height() const {
+  const float lineHeight = FFont ? static_cast<float>(FFont->LineHeight()) : 0.0f;
+  return 2 * Padding + 2 * lineHeight + LineGap;
+}
+
 void TTypingLine::Layout() {
   const float lineHeight = FFont ? static_cast<float>(FFont->LineHeight()) : 0.0f;
   FPlate->Width = FWidth;
-  FPlate->Height = 2 * Padding + 2 * lineHeight + LineGap;
+  FPlate->Height = Height();
   FPlate->Position = {FLeft + FWidth / 2, FTop + FPlate->Height / 2, 0.0f};
   const float textTop = FTop + Padding;
   FPrompt->Position = {FLeft + Padding, textTop, 0.0f};

@@ -34,8 +34,10 @@ class TTypingLine {
   TTypingLine(const TTypingLine&) = delete;
   TTypingLine& operator=(const TTypingLine&) = delete;
 
-  // The plate's top left corner and width in view pixels; its height is two lines'.
+  // The plate's top left corner and width in view pixels.
   void Place(float Left, float Top, float Width);
+  // The plate's height: two lines of the font with their padding.
+  float Height() const;
   // Shown with Text in it (cut to Cap characters), the caret after it.
   void Open(const std::string& Prompt, const std::string& Hint, const std::string& Text,
             size_t Cap);
