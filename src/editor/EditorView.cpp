@@ -294,7 +294,8 @@ void TEditorView::SaveLevel() {
            [this](const std::string& Typed) { return SaveUnder(Typed); });
 }
 
-// A level with no title yet takes its name as its title, as the level select shows it.
+// A level with no title yet takes its name as its title, which the level select shows
+// beside the name.
 bool TEditorView::SaveUnder(const std::string& Typed) {
   const std::string name = Trim(Typed);
   if (!MayWrite(name)) return false;
