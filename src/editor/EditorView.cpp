@@ -2,6 +2,7 @@
 
 #include "bot/uBot.h"
 #include "editor/CellPicking.h"
+#include "engine/fonts/GLBitmapFont.h"
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
 #include "engine/scene/GLSceneViewer.h"
@@ -36,7 +37,8 @@ constexpr float kProofTop = kViewHeight - 34.0f;
 // hides neither the board nor the robot the play camera shows: room for the prompt and
 // a name at its cap.
 constexpr float kTypingWidth = 640.0f;
-// The status line shows this much of a title; the typing line shows it whole.
+// The status line shows this much of a title (less when a long name needs the room); the
+// typing line shows it whole.
 constexpr size_t kStatusTitle = 24;
 // A right press moving farther than this (in pixels, either way) orbits instead.
 constexpr int kDragPixels = 3;
@@ -53,6 +55,7 @@ std::string LimitText(int Limit, int Panel) {
   return std::to_string(Limit == TSlotLimits::kAllSlots ? Panel : Limit);
 }
 
+// Text cut to Characters characters, an ellipsis the last of them.
 std::string Shortened(const std::string& Text, size_t Characters) {
   const std::vector<char32_t> all = Utf8ToCodePoints(Text);
   if (all.size() <= Characters) return Text;
@@ -228,16 +231,7 @@ void PlaceLine(TGLHUDSprite& Plate, TGLHUDText& Text, float Top) {
 }  // namespace
 
 void TEditorView::UpdateTexts() {
-  const TDraftBoard& draft = FEditor.Draft().Board();
-  const std::string name = FEditor.Name().empty() ? "Новый уровень (не сохранён)" : FEditor.Name();
-  const std::string title =
-      draft.Title.empty() || draft.Title == FEditor.Name()
-          ? ""
-          : " · «" + Shortened(draft.Title, kStatusTitle) + "»";
-  FStatusText = name + title + " · Гл " + LimitText(draft.Limits.Main, FPanel[paMain]) +
-                " · Ф1 " + LimitText(draft.Limits.Function1, FPanel[paFunction1]) + " · Ф2 " +
-                LimitText(draft.Limits.Function2, FPanel[paFunction2]) + " · " +
-                MaterialCaption(draft.BlockMaterial) + " · " + MaterialCaption(draft.Sky);
+  FStatusText = StatusText();
   FProofText = FEditor.ProofLine();
   if (!FBand) return;
   for (TButton& b : FButtons)
@@ -246,6 +240,33 @@ void TEditorView::UpdateTexts() {
   PlaceLine(*FStatusPlate, *FStatus, kMargin + 2 * kRowPitch);
   FProof->Text = FProofText;
   PlaceLine(*FProofPlate, *FProof, kProofTop);
+}
+
+// The level's name and title, limits, material and sky, kept within the view: a long title
+// gives up its end first, then a long name.
+std::string TEditorView::StatusText() const {
+  const TDraftBoard& draft = FEditor.Draft().Board();
+  const std::string name = FEditor.Name().empty() ? "Новый уровень (не сохранён)" : FEditor.Name();
+  const std::string title = draft.Title == FEditor.Name() ? "" : draft.Title;
+  const std::string rest = " · Гл " + LimitText(draft.Limits.Main, FPanel[paMain]) + " · Ф1 " +
+                           LimitText(draft.Limits.Function1, FPanel[paFunction1]) + " · Ф2 " +
+                           LimitText(draft.Limits.Function2, FPanel[paFunction2]) + " · " +
+                           MaterialCaption(draft.BlockMaterial) + " · " +
+                           MaterialCaption(draft.Sky);
+  const auto line = [&](size_t nameCharacters, size_t titleCharacters) {
+    const std::string shownTitle =
+        titleCharacters == 0 ? "" : " · «" + Shortened(title, titleCharacters) + "»";
+    return Shortened(name, nameCharacters) + shownTitle + rest;
+  };
+  const float room = kViewWidth - 2 * (kMargin + kPadding);
+  const auto fits = [&](const std::string& text) {
+    return static_cast<float>(FLines->LineFont()->TextWidth(text)) <= room;
+  };
+  size_t nameCharacters = Utf8ToCodePoints(name).size();
+  size_t titleCharacters = std::min(Utf8ToCodePoints(title).size(), kStatusTitle);
+  while (titleCharacters > 0 && !fits(line(nameCharacters, titleCharacters))) --titleCharacters;
+  while (nameCharacters > 1 && !fits(line(nameCharacters, 0))) --nameCharacters;
+  return line(nameCharacters, titleCharacters);
 }
 
 std::string TEditorView::PlayName() const {

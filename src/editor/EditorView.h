@@ -99,6 +99,7 @@ class TEditorView {
   void FreeBand();
   void ShowDraft();
   void UpdateTexts();
+  std::string StatusText() const;
   void ClickCell(int X, int Y, bool Secondary);
   const TButton* ButtonAt(int X, int Y) const;
 

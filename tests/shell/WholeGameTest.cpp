@@ -10,6 +10,7 @@
 
 #include "bot/uBot.h"
 #include "editor/EditorView.h"
+#include "editor/UserLevels.h"
 #include "engine/GlyphHeight.h"
 #include "engine/actor/GLActor.h"
 #include "game/BoardMarks.h"
@@ -946,8 +947,9 @@ TEST_F(EditorTyping, TheTitleIsTypedAndUndone) {
   TypeKeys("Лесенка к лампе на самом верху башни");
   window->FormKeyDown(TKey::Return);
   EXPECT_EQ(View().Editor().Draft().Board().Title, "Лесенка к лампе на самом верху башни");
-  EXPECT_NE(View().StatusLine().find(" · «Лесенка к лампе на само…» · "), std::string::npos)
+  EXPECT_NE(View().StatusLine().find(" · «Лесенка к лампе "), std::string::npos)
       << View().StatusLine();
+  EXPECT_NE(View().StatusLine().find("…» · Гл 12 · "), std::string::npos) << View().StatusLine();
   PressButton("Название");
   EXPECT_EQ(Line().Text(), "Лесенка к лампе на самом верху башни");
   Rubout(21);
@@ -1015,6 +1017,39 @@ TEST_F(EditorTyping, TheLineStandsClearOfTheBandAndTheProof) {
   Game->ShowMenu();
   EXPECT_FALSE(ws.TextInput);
   EXPECT_EQ(View().Typing(), nullptr);
+}
+
+// A long name and a long title keep the status line within the view: the title gives up
+// its end first, then the name; the limits, material and sky stay whole.
+TEST_F(EditorTyping, LongNamesKeepTheStatusLineInTheView) {
+  StartLevel();
+  std::string wide;
+  for (size_t i = 0; i < TUserLevels::kMaxName; ++i) wide += "Ш";
+  PressButton("Название");
+  TypeKeys(wide + wide);
+  window->FormKeyDown(TKey::Return);
+  for (int i = 0; i < 2; ++i) PressButton("Небо");  // "Небо на закате", the longest
+  const auto plateRight = [&] {
+    const TGLBaseSceneObject* band = window->GLScene.FindSceneObject("dcEditor");
+    float right = 0.0f;
+    for (int i = 0; band && i < band->Count(); ++i)
+      if (const auto* plate = dynamic_cast<const TGLHUDSprite*>(band->Children(i)))
+        right = std::max(right, plate->Position.x + plate->Width / 2);
+    return right;
+  };
+  EXPECT_NE(View().StatusLine().find("«ШШШ"), std::string::npos) << View().StatusLine();
+  EXPECT_LE(plateRight(), static_cast<float>(kViewWidth));
+  PressButton("Сохранить");
+  Rubout(20);
+  TypeKeys(wide);
+  window->FormKeyDown(TKey::Return);
+  ASSERT_TRUE(fs::exists(LevelFile(wide)));
+  const std::string status = View().StatusLine();
+  EXPECT_EQ(status.find("«"), std::string::npos) << status;
+  EXPECT_EQ(status.rfind("ШШШШШ", 0), 0u) << status;
+  EXPECT_NE(status.find("… · Гл 12 · Ф1 8 · Ф2 8 · Камень · Небо на закате"), std::string::npos)
+      << status;
+  EXPECT_LE(plateRight(), static_cast<float>(kViewWidth));
 }
 
 // The status line names the material and the sky as a child reads them.
