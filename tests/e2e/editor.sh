@@ -183,8 +183,9 @@ for _ in $(seq 50); do
   [ -f "$LEVEL_FILE" ] && break
   sleep 0.1
 done
-[ -f "$LEVEL_FILE" ] || fail "Return wrote no $LEVEL_FILE: $(ls "$WORK/game/levels-user" 2>&1)"
-[ "$(ls "$WORK/game/levels-user" | wc -l)" -eq 1 ] || fail "more files saved: $(ls "$WORK/game/levels-user")"
+saved=("$WORK/game/levels-user"/*)
+[ -f "$LEVEL_FILE" ] || fail "Return wrote no $LEVEL_FILE: ${saved[*]}"
+[ "${#saved[@]}" -eq 1 ] || fail "more files saved: ${saved[*]}"
 shot typing-saved
 [ "$(differing_pixels "$proved" typing-saved $TYPING_LINE)" -lt 500 ] ||
   fail "the typing line stayed after Return"
