@@ -2,13 +2,17 @@
 
 #include "bot/uBot.h"
 #include "editor/CellPicking.h"
+#include "engine/fonts/GLBitmapFont.h"
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "interface/HudLines.h"
+#include "interface/TypingLine.h"
 #include "level/uLevel.h"
 #include "menu/OverlayGroup.h"
+#include "platform/GameHost.h"
 #include "platform/IniFile.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +33,13 @@ const glm::vec4 kPlateColor{0.07f, 0.09f, 0.15f, 0.93f};
 constexpr float kMargin = 6.0f, kGap = 4.0f, kPadding = 8.0f, kButtonHeight = 28.0f;
 constexpr float kRowPitch = kButtonHeight + kGap;
 constexpr float kProofTop = kViewHeight - 34.0f;
+// The typing line stands over the proof line, on the grass before the board, where it
+// hides neither the board nor the robot the play camera shows: room for the prompt and
+// a name at its cap.
+constexpr float kTypingWidth = 640.0f;
+// The status line shows this much of a title (less when a long name needs the room); the
+// typing line shows it whole.
+constexpr size_t kStatusTitle = 24;
 // A right press moving farther than this (in pixels, either way) orbits instead.
 constexpr int kDragPixels = 3;
 
@@ -43,6 +54,24 @@ void AddPlainMaterial(TGLMaterialLibrary& Library, const char* Name, const glm::
 std::string LimitText(int Limit, int Panel) {
   return std::to_string(Limit == TSlotLimits::kAllSlots ? Panel : Limit);
 }
+
+// Text cut to Characters characters, an ellipsis the last of them.
+std::string Shortened(const std::string& Text, size_t Characters) {
+  const std::vector<char32_t> all = Utf8ToCodePoints(Text);
+  if (all.size() <= Characters) return Text;
+  std::string cut;
+  for (size_t i = 0; i + 1 < Characters; ++i) AppendUtf8(cut, all[i]);
+  return Trim(cut) + "…";
+}
+
+// The shipped catalogue's materials as a child calls them.
+constexpr std::pair<const char*, const char*> kMaterialCaptions[] = {
+    {"Sky3", "Небо 3"},        {"SkyDay", "Дневное небо"}, {"SkySunset", "Небо на закате"},
+    {"SkyNight", "Ночное небо"}, {"Stone", "Камень"},        {"Brick", "Кирпич"},
+    {"Wood", "Дерево"},        {"Ice", "Лёд"},             {"Grass", "Трава"},
+    {"Sand", "Песок"},         {"Metal", "Металл"},        {"Crate", "Ящики"},
+    {"Glass", "Стекло"},
+};
 }  // namespace
 
 struct TEditorView::TButton {
@@ -68,6 +97,12 @@ TMaterialChoices ReadMaterialChoices(const std::string& CatalogueFile) {
   return choices;
 }
 
+std::string MaterialCaption(const std::string& Name) {
+  for (const auto& [catalogue, caption] : kMaterialCaptions)
+    if (Name == catalogue) return caption;
+  return Name;
+}
+
 std::string FirstFreeLevelName(const std::vector<std::string>& Names) {
   for (int n = 1;; ++n) {
     std::string name = "Мой уровень " + std::to_string(n);
@@ -83,6 +118,7 @@ TEditorView::TEditorView(TLevel& Board, TBot& Robot, TGameHost& Host, const TPro
       FScene(Scene),
       FLibrary(Library),
       FViewer(Viewer),
+      FHost(Host),
       FLines(std::make_unique<THudLines>()),
       FLevels(Folder, Host),
       FEditor(Panel, FLevels, std::move(Choices.Blocks), std::move(Choices.Skies)),
@@ -118,6 +154,7 @@ void TEditorView::BuildBand() {
       tool("Старт", TEditorTool::Start),
       {"Материал", 0, [](TEditorView& v) { v.FEditor.NextMaterial(); }},
       {"Небо", 0, [](TEditorView& v) { v.FEditor.NextSky(); }},
+      {"Название", 0, [](TEditorView& v) { v.EditTitle(); }},
       {"Гл-", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paMain, -1); }},
       {"Гл+", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paMain, 1); }},
       {"Ф1-", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paFunction1, -1); }},
@@ -127,7 +164,7 @@ void TEditorView::BuildBand() {
       {"Новый", 1, [](TEditorView& v) { v.FEditor.New(); }},
       {"Сохранить", 1, [](TEditorView& v) { v.SaveLevel(); }},
       {"Открыть", 1, [](TEditorView& v) { v.OpenNextLevel(); }},
-      {"Копия", 1, [](TEditorView& v) { v.FEditor.Copy(); }},
+      {"Копия", 1, [](TEditorView& v) { v.CopyLevel(); }},
       {"Удалить", 1, [](TEditorView& v) { v.FEditor.Delete(); }},
       {"Играть", 1, [](TEditorView& v) {
          if (v.OnPlay) v.OnPlay();
@@ -165,9 +202,15 @@ void TEditorView::BuildBand() {
   };
   line(FStatusPlate, FStatus);
   line(FProofPlate, FProof);
+  FTyping = std::make_unique<TTypingLine>(*FBand, Library, Lines);
+  FTyping->OnTextInput = [this](bool On) { FHost.SetTextInput(On); };
+  FTyping->Place(kMargin, kProofTop - kGap - FTyping->Height(), kTypingWidth);
 }
 
+// A line left open is closed first, which gives the keyboard back.
 void TEditorView::FreeBand() {
+  if (FTyping) FTyping->Close();
+  FTyping.reset();
   if (FBand) FBand->Parent()->FreeChild(FBand);
   FBand = nullptr;
   FButtons.clear();
@@ -188,12 +231,7 @@ void PlaceLine(TGLHUDSprite& Plate, TGLHUDText& Text, float Top) {
 }  // namespace
 
 void TEditorView::UpdateTexts() {
-  const TDraftBoard& draft = FEditor.Draft().Board();
-  const std::string name = FEditor.Name().empty() ? "Новый уровень (не сохранён)" : FEditor.Name();
-  FStatusText = name + " · Гл " + LimitText(draft.Limits.Main, FPanel[paMain]) + " · Ф1 " +
-                LimitText(draft.Limits.Function1, FPanel[paFunction1]) + " · Ф2 " +
-                LimitText(draft.Limits.Function2, FPanel[paFunction2]) + " · " +
-                draft.BlockMaterial + " · " + draft.Sky;
+  FStatusText = StatusText();
   FProofText = FEditor.ProofLine();
   if (!FBand) return;
   for (TButton& b : FButtons)
@@ -202,6 +240,33 @@ void TEditorView::UpdateTexts() {
   PlaceLine(*FStatusPlate, *FStatus, kMargin + 2 * kRowPitch);
   FProof->Text = FProofText;
   PlaceLine(*FProofPlate, *FProof, kProofTop);
+}
+
+// The level's name and title, limits, material and sky, kept within the view: a long title
+// gives up its end first, then a long name.
+std::string TEditorView::StatusText() const {
+  const TDraftBoard& draft = FEditor.Draft().Board();
+  const std::string name = FEditor.Name().empty() ? "Новый уровень (не сохранён)" : FEditor.Name();
+  const std::string title = draft.Title == FEditor.Name() ? "" : draft.Title;
+  const std::string rest = " · Гл " + LimitText(draft.Limits.Main, FPanel[paMain]) + " · Ф1 " +
+                           LimitText(draft.Limits.Function1, FPanel[paFunction1]) + " · Ф2 " +
+                           LimitText(draft.Limits.Function2, FPanel[paFunction2]) + " · " +
+                           MaterialCaption(draft.BlockMaterial) + " · " +
+                           MaterialCaption(draft.Sky);
+  const auto line = [&](size_t nameCharacters, size_t titleCharacters) {
+    const std::string shownTitle =
+        titleCharacters == 0 ? "" : " · «" + Shortened(title, titleCharacters) + "»";
+    return Shortened(name, nameCharacters) + shownTitle + rest;
+  };
+  const float room = kViewWidth - 2 * (kMargin + kPadding);
+  const auto fits = [&](const std::string& text) {
+    return static_cast<float>(FLines->LineFont()->TextWidth(text)) <= room;
+  };
+  size_t nameCharacters = Utf8ToCodePoints(name).size();
+  size_t titleCharacters = std::min(Utf8ToCodePoints(title).size(), kStatusTitle);
+  while (titleCharacters > 0 && !fits(line(nameCharacters, titleCharacters))) --titleCharacters;
+  while (nameCharacters > 1 && !fits(line(nameCharacters, 0))) --nameCharacters;
+  return line(nameCharacters, titleCharacters);
 }
 
 std::string TEditorView::PlayName() const {
@@ -238,17 +303,70 @@ void TEditorView::Progress() {
 
 // --- The files ---------------------------------------------------------------------------
 
-// A level saved for the first time takes the first free "Мой уровень N" as name and title.
+// A level saved for the first time asks for its name, offering the first free
+// "Мой уровень N"; a named one is saved at once.
 void TEditorView::SaveLevel() {
-  if (FEditor.Name().empty()) {
-    const std::string name = FirstFreeLevelName(FLevels.List());
-    FEditor.SetTitle(name);
-    FEditor.Save(name);
-  } else {
+  if (!FEditor.Name().empty()) {
     FEditor.Save(FEditor.Name());
+    return;
   }
-  UpdateTexts();
+  OpenLine("Имя уровня:", "Enter — сохранить, Esc — не сохранять",
+           FirstFreeLevelName(FLevels.List()), TUserLevels::kMaxName,
+           [this](const std::string& Typed) { return SaveUnder(Typed); });
 }
+
+// A level with no title yet takes its name as its title, which the level select shows
+// beside the name.
+bool TEditorView::SaveUnder(const std::string& Typed) {
+  const std::string name = Trim(Typed);
+  if (!MayWrite(name)) return false;
+  if (FEditor.Draft().Board().Title.empty()) FEditor.SetTitle(name);
+  return FEditor.Save(name);
+}
+
+// Only a saved level has a copy; its name is asked for, the first free copy name offered.
+void TEditorView::CopyLevel() {
+  if (FEditor.Name().empty()) return;
+  OpenLine("Имя копии:", "Enter — сохранить копию, Esc — отмена",
+           FLevels.CopyName(FEditor.Name()), TUserLevels::kMaxName,
+           [this](const std::string& Typed) { return CopyUnder(Typed); });
+}
+
+bool TEditorView::CopyUnder(const std::string& Typed) {
+  const std::string name = Trim(Typed);
+  return MayWrite(name) && FEditor.Copy(name);
+}
+
+// The title is an edit like the others: undone and redone with them.
+void TEditorView::EditTitle() {
+  OpenLine("Название:", "Enter — готово, Esc — отмена", FEditor.Draft().Board().Title,
+           TLevelDraft::kMaxTitle, [this](const std::string& Typed) {
+             FEditor.SetTitle(Typed);
+             return true;
+           });
+}
+
+// A typed name that can't name a file is refused in a box, and one of a level saved
+// already is written over only when the player says so: the other level would be lost.
+bool TEditorView::MayWrite(const std::string& Name) {
+  if (FLevels.Refused(Name)) return false;
+  return !FLevels.Exists(Name) ||
+         FHost.Ask("Имя уровня", Format("Уровень «%s» уже есть. Заменить его?", Name.c_str()),
+                   {"Заменить", "Отмена"}) == 0;
+}
+
+void TEditorView::OpenLine(const char* Prompt, const char* Hint, const std::string& Text,
+                           size_t Cap, std::function<bool(const std::string&)> Take) {
+  if (!FTyping) return;
+  FTyping->OnConfirm = [this, Take = std::move(Take)](const std::string& Typed) {
+    const bool taken = Take(Typed);
+    UpdateTexts();
+    return taken;
+  };
+  FTyping->Open(Prompt, Hint, Text, Cap);
+}
+
+bool TEditorView::TypingOpen() const { return FTyping && FTyping->Shown(); }
 
 // The saved levels in turn, the one after the level being edited (the first when it has
 // no name or is gone).
@@ -272,6 +390,7 @@ const TEditorView::TButton* TEditorView::ButtonAt(int X, int Y) const {
 
 // "Меню" and "Играть" hide the editor, which frees the buttons: the act is taken first.
 bool TEditorView::Press(const std::string& Caption) {
+  if (TypingOpen()) return false;
   for (const TButton& b : FButtons)
     if (Caption == b.Caption) {
       if (b.IsTool) FEditor.SetTool(b.Tool);
@@ -300,6 +419,7 @@ void TEditorView::ClickCell(int X, int Y, bool Secondary) {
 }
 
 void TEditorView::MouseDown(TMouseButton Button, int X, int Y) {
+  if (TypingOpen()) return;
   if (Button == TMouseButton::mbRight) {
     FRightPressed = true;
     FRightX = X;
@@ -326,6 +446,7 @@ void TEditorView::MouseUp(TMouseButton Button, int, int) {
 }
 
 void TEditorView::KeyDown(TKey Key) {
+  if (FTyping && FTyping->KeyDown(Key)) return;
   switch (Key) {
     case TKey::Undo: FEditor.Undo(); return;
     case TKey::Redo: FEditor.Redo(); return;
@@ -334,4 +455,8 @@ void TEditorView::KeyDown(TKey Key) {
       return;
     default: return;
   }
+}
+
+void TEditorView::TextInput(const std::string& Text) {
+  if (FTyping) FTyping->Type(Text);
 }

@@ -4,8 +4,10 @@
 // board. A left click on a cell applies the chosen tool; a right click released where it
 // was pressed is the tool's second use (the block tool lowers the stack), while a right drag
 // orbits the camera as in play. Keys: Ctrl+Z and Ctrl+Shift+Z undo and redo, Escape goes
-// back to the menu. There is no text input: a level saved for the first time is named (and
-// titled) "Мой уровень N", the first N free.
+// back to the menu. Names and titles are typed into a typing line over the proof line:
+// "Сохранить" of a level with no name yet and "Копия" ask for the file's name (the first
+// free one offered), "Название" for the title. While the line is open it has the keyboard,
+// and the band and the board take no clicks (the camera still orbits and zooms).
 #pragma once
 
 #include "editor/LevelEditor.h"
@@ -29,6 +31,7 @@ class TGLMaterialLibrary;
 class TGLSceneViewer;
 class THudLines;
 class TLevel;
+class TTypingLine;
 
 // The catalogue's materials the editor cycles through: the skies (names starting "Sky")
 // and the blocks (the others but the robot's own skin), in the catalogue's order.
@@ -39,6 +42,10 @@ TMaterialChoices ReadMaterialChoices(const std::string& CatalogueFile);
 
 // The first "Мой уровень N" (N from 1) that names no level in Names.
 std::string FirstFreeLevelName(const std::vector<std::string>& Names);
+
+// The name a child reads for a material of the catalogue: the shipped ones' in Russian
+// ("Кирпич", "Небо 3"), any other as the catalogue calls it.
+std::string MaterialCaption(const std::string& Name);
 
 class TEditorView {
  public:
@@ -63,14 +70,20 @@ class TEditorView {
   void MouseMove(int X, int Y);
   void MouseUp(TMouseButton Button, int X, int Y);
   void KeyDown(TKey Key);
+  // Typed text (UTF-8): the typing line's, when it is open.
+  void TextInput(const std::string& Text);
   void Progress();
 
-  // Presses the band's button of this caption as a click on it does; false when none.
+  // Presses the band's button of this caption as a click on it does; false when none, or
+  // while the typing line is open.
   bool Press(const std::string& Caption);
   // The centre of the button of this caption in view pixels (for a click), if shown.
   bool ButtonCentre(const std::string& Caption, int& X, int& Y) const;
   const std::string& StatusLine() const { return FStatusText; }
   const std::string& ProofLine() const { return FProofText; }
+  // The line a name or title is typed into; nullptr while the editor is hidden.
+  const TTypingLine* Typing() const { return FTyping.get(); }
+  bool TypingOpen() const;
 
   TLevelEditor& Editor() { return FEditor; }
   TUserLevels& Levels() { return FLevels; }
@@ -86,17 +99,27 @@ class TEditorView {
   void FreeBand();
   void ShowDraft();
   void UpdateTexts();
+  std::string StatusText() const;
   void ClickCell(int X, int Y, bool Secondary);
   const TButton* ButtonAt(int X, int Y) const;
 
   void SaveLevel();
   void OpenNextLevel();
+  void CopyLevel();
+  void EditTitle();
+  // Opens the typing line; Take gets the text at Return and says whether it was taken.
+  void OpenLine(const char* Prompt, const char* Hint, const std::string& Text, size_t Cap,
+                std::function<bool(const std::string&)> Take);
+  bool SaveUnder(const std::string& Typed);
+  bool CopyUnder(const std::string& Typed);
+  bool MayWrite(const std::string& Name);
 
   TLevel& FBoard;
   TBot& FRobot;
   TGLScene& FScene;
   TGLMaterialLibrary& FLibrary;
   TGLSceneViewer* FViewer;
+  TGameHost& FHost;
   std::unique_ptr<THudLines> FLines;
   TUserLevels FLevels;
   TLevelEditor FEditor;
@@ -109,6 +132,7 @@ class TEditorView {
   TGLHUDText* FProof = nullptr;
   TGLHUDSprite* FProofPlate = nullptr;
   TGLHUDSprite* FStatusPlate = nullptr;
+  std::unique_ptr<TTypingLine> FTyping;  // while shown; its objects are the band's
   // A right press that has not moved past the drag distance yet.
   bool FRightPressed = false;
   int FRightX = 0, FRightY = 0;

@@ -56,11 +56,9 @@ bool TLevelEditor::Open(const std::string& Name) {
   return true;
 }
 
-bool TLevelEditor::Copy() {
-  if (FName.empty()) return false;
-  const std::optional<std::string> copy = FLevels.Copy(FName);
-  if (!copy) return false;
-  FName = *copy;
+bool TLevelEditor::Copy(const std::string& To) {
+  if (FName.empty() || !FLevels.Copy(FName, To)) return false;
+  FName = To;
   return true;
 }
 

@@ -92,22 +92,22 @@ std::optional<std::string> TUserLevels::Open(const std::string& Name) {
   return std::nullopt;
 }
 
-std::optional<std::string> TUserLevels::Copy(const std::string& Name) {
-  const std::optional<std::string> text = Open(Name);
-  if (!text) return std::nullopt;
+std::string TUserLevels::CopyName(const std::string& Name) const {
   for (int n = 1;; ++n) {
     const std::string suffix = n == 1 ? " (копия)" : Format(" (копия %d)", n);
-    // A long name gives up characters at its end to the suffix.
     std::vector<char32_t> kept = Utf8ToCodePoints(Name);
     const size_t room = kMaxName - Utf8ToCodePoints(suffix).size();
     if (kept.size() > room) kept.resize(room);
     std::string copy;
     for (char32_t c : kept) AppendUtf8(copy, c);
     copy = Trim(copy) + suffix;
-    if (Exists(copy)) continue;
-    if (!Save(copy, *text)) return std::nullopt;
-    return copy;
+    if (!Exists(copy)) return copy;
   }
+}
+
+bool TUserLevels::Copy(const std::string& Name, const std::string& To) {
+  const std::optional<std::string> text = Open(Name);
+  return text && Save(To, *text);
 }
 
 bool TUserLevels::Delete(const std::string& Name) {

@@ -36,13 +36,16 @@ class TUserLevels {
 
   bool Save(const std::string& Name, const std::string& Text);
   std::optional<std::string> Open(const std::string& Name);
-  // Saves a copy under the first free name "Name (копия)", "Name (копия 2)", ...; that
-  // name, or nothing when it could not.
-  std::optional<std::string> Copy(const std::string& Name);
+  // The first free name of a copy: "Name (копия)", "Name (копия 2)", ..., a long name
+  // giving up characters at its end to stay within the cap.
+  std::string CopyName(const std::string& Name) const;
+  // Saves a copy of the level Name under To; false (said in a box) when it could not.
+  bool Copy(const std::string& Name, const std::string& To);
   bool Delete(const std::string& Name);
+  // Says in a box why Name can't name a level file; false when it can.
+  bool Refused(const std::string& Name);
 
  private:
-  bool Refused(const std::string& Name);  // says why a name can't be used
   void Fail(const std::string& Name, const std::string& Doing, const std::string& Why);
 
   std::string FFolder;

@@ -327,6 +327,10 @@ void TGame::KeyDown(TKey Key) {
     }
 }
 
+void TGame::TextInput(const std::string& Text) {
+  if (FMode == gmEditor) FEditorView->TextInput(Text);
+}
+
 void TGame::DoAction(int Action) { Perform(Action, true); }
 
 void TGame::Perform(int Action, bool FromPanel) {

@@ -57,6 +57,8 @@ class TGame {
   // The keys of the key table: Space pauses or resumes, S or Right steps, Home puts the
   // camera back (in play); Escape leaves the level select.
   void KeyDown(TKey Key);
+  // Typed text (UTF-8), which only the editor's typing line takes.
+  void TextInput(const std::string& Text);
   // The play camera at its start position, looking down at the board; the game is left
   // as it is.
   void ResetCamera();

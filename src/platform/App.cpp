@@ -75,8 +75,14 @@ constexpr TKeyCode kKeyCodes[] = {
     {TKey::F1, SDL_SCANCODE_F1},       {TKey::F2, SDL_SCANCODE_F2},
     {TKey::Space, SDL_SCANCODE_SPACE}, {TKey::S, SDL_SCANCODE_S},
     {TKey::Right, SDL_SCANCODE_RIGHT}, {TKey::Home, SDL_SCANCODE_HOME},
-    {TKey::Escape, SDL_SCANCODE_ESCAPE},
+    {TKey::Escape, SDL_SCANCODE_ESCAPE}, {TKey::Backspace, SDL_SCANCODE_BACKSPACE},
+    {TKey::Return, SDL_SCANCODE_RETURN}, {TKey::Return, SDL_SCANCODE_KP_ENTER},
 };
+
+// Held down, only Backspace is told again as it repeats.
+bool RepeatsWhileHeld(const SDL_KeyboardEvent& key) {
+  return key.keysym.scancode == SDL_SCANCODE_BACKSPACE;
+}
 
 SDL_Scancode ScancodeOf(TKey key) {
   for (const TKeyCode& k : kKeyCodes)
@@ -212,7 +218,11 @@ TApplication::TApplication() {
     if (FInitialised || pause == std::size(kDisplayRetryPausesMs) || !DisplayNamed()) break;
     SDL_Delay(kDisplayRetryPausesMs[pause]);
   }
-  if (FInitialised) FLastError.clear();
+  if (FInitialised) {
+    FLastError.clear();
+    // SDL starts text input with the video; the game asks for it only while it takes text.
+    SDL_StopTextInput();
+  }
   TickEventType();
 }
 
@@ -387,7 +397,7 @@ void TApplication::Dispatch(const void* sdlEvent) {
       if (MouseMove) MouseMove(KeyShift() | ButtonShift(FButtons), e.motion.x, e.motion.y);
       break;
     case SDL_KEYDOWN: {
-      if (e.key.repeat != 0) break;
+      if (e.key.repeat != 0 && !RepeatsWhileHeld(e.key)) break;
       if (IsFullscreenKey(e.key)) {
         SetFullscreen(!Fullscreen());
         if (FullscreenToggled) FullscreenToggled(Fullscreen());
@@ -398,6 +408,9 @@ void TApplication::Dispatch(const void* sdlEvent) {
         KeyDown(key);
       break;
     }
+    case SDL_TEXTINPUT:
+      if (TextInput && SDL_IsTextInputActive()) TextInput(e.text.text);
+      break;
     case SDL_MOUSEWHEEL: {
       int notches = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
@@ -461,6 +474,13 @@ bool TApplication::IsKeyDown(TKey key) const {
 
 void TApplication::SetSystemPointerVisible(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void TApplication::SetTextInput(bool on) {
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 // --- TAsyncTimer -----------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The SDL2 application: the main window with its OpenGL 3.3 core context, its size,
 // fullscreen state and icon, the event loop that turns SDL events into the window's mouse,
-// wheel, key, resize, close and idle callbacks, the signals that end a session (SIGTERM,
+// wheel, key, typed text, resize, close and idle callbacks, the signals that end a session (SIGTERM,
 // SIGHUP, SIGINT), message boxes and key state; and TAsyncTimer, whose thread hands each
 // tick to the main thread.
 // The only unit that includes SDL.
@@ -69,13 +69,17 @@ class TApplication : public TWindowSystem {
   void CloseWindow() override;
   bool IsKeyDown(TKey key) const override;
   void SetSystemPointerVisible(bool visible) override;
+  void SetTextInput(bool on) override;
 
   // Callbacks the shell sets; an empty one ignores its event.
   std::function<void(TMouseButton, TShiftState, int x, int y)> MouseDown;
   std::function<void(TShiftState, int x, int y)> MouseMove;
   std::function<void(TMouseButton, TShiftState, int x, int y)> MouseUp;
-  // A key the game knows was pressed (not repeated by holding it).
+  // A key the game knows was pressed (not repeated by holding it, but for Backspace).
   std::function<void(TKey)> KeyDown;
+  // Text typed while text input is on: one or more characters, UTF-8. The keys that made
+  // it are told to KeyDown as well; whoever takes the text leaves them alone.
+  std::function<void(const std::string& text)> TextInput;
   // wheelDelta: +120 per notch turned away from the user.
   std::function<void(TShiftState, int wheelDelta, int x, int y)> MouseWheel;
   // The window is closing (CloseWindow, a signal, or the close button when CloseButton is

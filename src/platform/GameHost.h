@@ -1,5 +1,5 @@
 // What the game needs of the main window: message boxes with the frame loop held, the
-// level text, and closing. The main window implements it; tests record what is asked.
+// level text, typed text, and closing. The main window implements it; tests record what is asked.
 #pragma once
 
 #include <string>
@@ -17,6 +17,9 @@ class TGameHost {
   virtual void ShowAbout() = 0;
   virtual void SetAltText(const std::string& text) = 0;
   virtual void CloseMainWindow() = 0;
+  // Typed text is wanted (a typing line is open) or no longer; a host without a keyboard
+  // (a test's, a tool's) has none to give.
+  virtual void SetTextInput(bool /*On*/) {}
 
   // Every box of the game holds the frame loop while it is open, so that no game time
   // passes behind it.

@@ -1,7 +1,8 @@
 // The small face of the window system that the game sees: message boxes (with one OK
-// button, or a choice of buttons), closing the main window, and polling held keys (the
-// application also reports key presses). The SDL application implements it; tests use
-// TRecordingWindowSystem. One instance is current at a time.
+// button, or a choice of buttons), closing the main window, polling held keys (the
+// application also reports key presses) and turning typed text on and off. The SDL
+// application implements it; tests use TRecordingWindowSystem. One instance is current at
+// a time.
 #pragma once
 
 #include <string>
@@ -10,7 +11,11 @@
 // The keys the game knows: F1 and F2 are polled while held; the others act when pressed.
 // Undo is Ctrl+Z; Redo is Ctrl+Shift+Z or Ctrl+Y; Faster is "+" ("=" or the keypad's "+"),
 // Slower "-" (either "-"). These four are told as they are pressed only, never held.
-enum class TKey { F1, F2, Space, S, Right, Home, Escape, Undo, Redo, Faster, Slower };
+// Backspace and Return (either Enter) serve a typing line; Backspace is told again as it
+// repeats while held, so that holding it rubs out a word.
+enum class TKey {
+  F1, F2, Space, S, Right, Home, Escape, Undo, Redo, Faster, Slower, Backspace, Return
+};
 
 class TWindowSystem {
  public:
@@ -27,6 +32,9 @@ class TWindowSystem {
   virtual bool IsKeyDown(TKey key) const = 0;
   // Shows or hides the system mouse pointer while it is over the main window's view.
   virtual void SetSystemPointerVisible(bool visible) = 0;
+  // Typed text (the characters the keyboard's layout makes, as UTF-8) is reported while
+  // on; it starts off, so that no input method works for a game that takes no text.
+  virtual void SetTextInput(bool on) = 0;
 };
 
 // The current window system (not owned); nullptr when none is set.
@@ -61,6 +69,7 @@ class TRecordingWindowSystem : public TWindowSystem {
     return (key == TKey::F1 && F1Down) || (key == TKey::F2 && F2Down);
   }
   void SetSystemPointerVisible(bool visible) override { SystemPointerVisible = visible; }
+  void SetTextInput(bool on) override { TextInput = on; }
 
   std::vector<TMessage> Messages;
   std::vector<int> Answers;
@@ -68,4 +77,5 @@ class TRecordingWindowSystem : public TWindowSystem {
   bool F1Down = false;
   bool F2Down = false;
   bool SystemPointerVisible = true;
+  bool TextInput = false;
 };

@@ -198,6 +198,7 @@ void ConnectEvents(TApplication& app, TGLRenderer& renderer, TfmMain& form) {
   };
   app.FullscreenToggled = [&form](bool fullscreen) { form.FormFullscreenToggled(fullscreen); };
   app.KeyDown = [&form](TKey key) { form.FormKeyDown(key); };
+  app.TextInput = [&form](const std::string& text) { form.FormTextInput(text); };
   app.CloseRequest = [&form] { form.FormClose(); };
   app.CloseButton = [&form] { form.FormCloseQuery(); };
   app.EndSignal = [&form] { form.FormEndSession(); };

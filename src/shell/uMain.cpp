@@ -216,6 +216,8 @@ void TfmMain::FormMouseWheel(TShiftState /*Shift*/, int WheelDelta, int /*X*/, i
 
 void TfmMain::FormKeyDown(TKey Key) { FGame->KeyDown(Key); }
 
+void TfmMain::FormTextInput(const std::string& Text) { FGame->TextInput(Text); }
+
 void TfmMain::WindowMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const glm::ivec2 p = GLSceneViewer.ToView(X, Y);
   GLSceneViewerMouseDown(Button, Shift, p.x, p.y);
@@ -306,3 +308,5 @@ void TfmMain::ShowAbout() { ShowMessage("Об игре", "Пока ничего 
 void TfmMain::SetAltText(const std::string& text) { textAlt->Text = text; }
 
 void TfmMain::CloseMainWindow() { FWindowSystem.CloseWindow(); }
+
+void TfmMain::SetTextInput(bool On) { FWindowSystem.SetTextInput(On); }

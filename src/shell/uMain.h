@@ -83,6 +83,8 @@ class TfmMain : public TGameHost {
   void FormEndSession();
   void FormMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y);
   void FormKeyDown(TKey Key);
+  // Text typed while the controller has asked for it (UTF-8).
+  void FormTextInput(const std::string& Text);
   void GLCadencerProgress(double DeltaTime, double NewTime);
   void GLSceneViewerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void GLSceneViewerMouseMove(TShiftState Shift, int X, int Y);
@@ -108,6 +110,7 @@ class TfmMain : public TGameHost {
   void ShowAbout() override;
   void SetAltText(const std::string& text) override;
   void CloseMainWindow() override;
+  void SetTextInput(bool On) override;
 
   // The controller's mode as the frame step reads it.
   TGameMode GameMode() const;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The editor with the mouse: from the menu "Редактор" opens the editor; the lamp tool puts a
 # lamp two cells ahead of the start and the proof line under the board changes from "Нет
-# ламп" to its answer; "Сохранить" writes levels-user/Мой уровень 1.level, which
+# ламп" to its answer; "Сохранить" opens the typing line offering "Мой уровень 1", which is
+# rubbed out with Backspace and a name typed with the keyboard ("s" and the space, game keys
+# in play, among its letters); Return writes levels-user/Sasha steps 2.level, which
 # korvalin-levels check accepts; "Играть" plays it with the panel, a program put with the
 # mouse completes it and the editor comes back; "Меню", then "Уровни" shows the row of the
 # player's levels the level select had no row for before. A level copied there by hand
@@ -13,7 +15,8 @@ SHOTS=$2
 source "$(dirname "$0")/lib.sh"
 
 prepare_game "$build"
-LEVEL_FILE="$WORK/game/levels-user/Мой уровень 1.level"
+LEVEL_NAME="Sasha steps 2"
+LEVEL_FILE="$WORK/game/levels-user/$LEVEL_NAME.level"
 
 # --- Where things are, in view pixels (the window keeps its 916 x 625) -----------------------
 # The editor's band (src/editor/EditorView.cpp): two rows of buttons from the top left,
@@ -22,11 +25,14 @@ LEVEL_FILE="$WORK/game/levels-user/Мой уровень 1.level"
 # (kButtonColor 0.29 0.353 0.47, the chosen tool kToolColor 0.118 0.42 0.247), scanned
 # along the second pixel line of each row, above the captions ("б" reaches up to the
 # third). The captions in order:
-ROW0=(Блоки+ Лампа Старт Материал Небо Гл- Гл+ Ф1- Ф1+ Ф2- Ф2+)
+ROW0=(Блоки+ Лампа Старт Материал Небо Название Гл- Гл+ Ф1- Ф1+ Ф2- Ф2+)
 ROW1=(Новый Сохранить Открыть Копия Удалить Играть Меню)
 ROW0_SCAN_Y=7 ROW1_SCAN_Y=39
 # The proof line's plate: from kProofTop = 625 - 34 to the bottom, from the left.
 PROOF_LINE=600x34+0+591
+# The typing line's plate (src/interface/TypingLine.cpp), kTypingWidth 640 wide from
+# kMargin, over the proof line: two lines of the font high, about 62 pixels; its inside.
+TYPING_LINE=620x50+16+530
 # The board as the play camera shows it (src/shell/uMain.cpp, TGame::ResetCamera): the
 # camera at (3, 3, 0) from its target (7, 0, 4), focal length 50 mm at 96 dpi over a view
 # 1 unit wide at the near plane (src/engine/scene/GLCamera.cpp); the top of a cell (x, y)
@@ -185,11 +191,27 @@ note "proof line settled in $proved"
   fail "no lamp showed on the board"
 
 press_editor Сохранить
+shot typing-open
+[ "$(differing_pixels "$proved" typing-open $TYPING_LINE)" -gt 10000 ] ||
+  fail "Сохранить opened no typing line"
+[ -e "$WORK/game/levels-user" ] && fail "Сохранить saved before the name was typed"
+# The offered name is 13 characters; Backspace on an empty line does nothing.
+# shellcheck disable=SC2046
+pointer key --delay 30 $(printf 'BackSpace %.0s' $(seq 16))
+pointer type --delay 40 "$LEVEL_NAME"
+sleep 0.3
+shot typing-name
+pointer key Return
 for _ in $(seq 50); do
   [ -f "$LEVEL_FILE" ] && break
   sleep 0.1
 done
-[ -f "$LEVEL_FILE" ] || fail "Сохранить wrote no $LEVEL_FILE"
+saved=("$WORK/game/levels-user"/*)
+[ -f "$LEVEL_FILE" ] || fail "Return wrote no $LEVEL_FILE: ${saved[*]}"
+[ "${#saved[@]}" -eq 1 ] || fail "more files saved: ${saved[*]}"
+shot typing-saved
+[ "$(differing_pixels "$proved" typing-saved $TYPING_LINE)" -lt 500 ] ||
+  fail "the typing line stayed after Return"
 check=$(timeout 60 "$build/korvalin-levels" check "$LEVEL_FILE" 2>&1) ||
   fail "korvalin-levels check refused the saved level: $check"
 note "korvalin-levels check: $check"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -44,6 +46,29 @@ TEST(ReadMaterialChoices, SplitsSkiesFromBlocks) {
   const TMaterialChoices none = ReadMaterialChoices(temp.Path() + "missing.ini");
   EXPECT_TRUE(none.Skies.empty());
   EXPECT_TRUE(none.Blocks.empty());
+}
+
+// Every material of the shipped catalogue has a name a child reads (Cyrillic, unlike the
+// catalogue's); any other keeps the catalogue's name.
+TEST(MaterialCaption, NamesTheShippedCatalogueInRussian) {
+  const char* data = std::getenv("KORVALIN_DATA");
+  ASSERT_NE(data, nullptr);
+  const TMaterialChoices shipped = ReadMaterialChoices(std::string(data) + "/textures/textures.ini");
+  ASSERT_FALSE(shipped.Blocks.empty());
+  ASSERT_FALSE(shipped.Skies.empty());
+  std::vector<std::string> captions;
+  for (const auto* names : {&shipped.Blocks, &shipped.Skies})
+    for (const std::string& name : *names) {
+      const std::string caption = MaterialCaption(name);
+      EXPECT_NE(caption, name);
+      EXPECT_GE(static_cast<unsigned char>(caption[0]), 0xd0) << name << ": " << caption;
+      EXPECT_EQ(std::count(captions.begin(), captions.end(), caption), 0) << caption;
+      captions.push_back(caption);
+    }
+  EXPECT_EQ(MaterialCaption("Brick"), "Кирпич");
+  EXPECT_EQ(MaterialCaption("Sky3"), "Небо 3");
+  EXPECT_EQ(MaterialCaption("Lava"), "Lava");
+  EXPECT_EQ(MaterialCaption("brick"), "brick");
 }
 
 }  // namespace

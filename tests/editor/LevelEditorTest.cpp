@@ -100,10 +100,10 @@ TEST_F(LevelEditorTest, ToolsUndoAndRedoRestartTheProof) {
 }
 
 TEST_F(LevelEditorTest, CopyAndDelete) {
-  EXPECT_FALSE(Editor.Copy());  // no name yet
+  EXPECT_FALSE(Editor.Copy("Ряд (копия)"));  // no name yet
   BuildRow();
   ASSERT_TRUE(Editor.Save("Ряд"));
-  ASSERT_TRUE(Editor.Copy());
+  ASSERT_TRUE(Editor.Copy(Levels.CopyName("Ряд")));
   EXPECT_EQ(Editor.Name(), "Ряд (копия)");
   ASSERT_TRUE(Editor.Delete());
   EXPECT_EQ(Editor.Name(), "");

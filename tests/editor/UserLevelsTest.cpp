@@ -52,8 +52,10 @@ TEST_F(UserLevelsTest, SaveOpenCopyDelete) {
   ASSERT_TRUE(Levels.Save("Урок", "[GENERAL]\nTitle=A\n"));
   EXPECT_EQ(Levels.Open("Урок"), "[GENERAL]\nTitle=A\n");
   ASSERT_TRUE(Levels.Save("Урок", "[GENERAL]\nTitle=B\n"));  // the same name: replaced
-  EXPECT_EQ(Levels.Copy("Урок"), "Урок (копия)");
-  EXPECT_EQ(Levels.Copy("Урок"), "Урок (копия 2)");
+  EXPECT_EQ(Levels.CopyName("Урок"), "Урок (копия)");
+  ASSERT_TRUE(Levels.Copy("Урок", "Урок (копия)"));
+  EXPECT_EQ(Levels.CopyName("Урок"), "Урок (копия 2)");
+  ASSERT_TRUE(Levels.Copy("Урок", "Урок (копия 2)"));
   EXPECT_EQ(Levels.Open("Урок (копия 2)"), "[GENERAL]\nTitle=B\n");
   EXPECT_EQ(Levels.List(), (std::vector<std::string>{"Урок", "Урок (копия 2)", "Урок (копия)"}));
   EXPECT_TRUE(Levels.Delete("Урок (копия)"));
@@ -64,17 +66,17 @@ TEST_F(UserLevelsTest, SaveOpenCopyDelete) {
 TEST_F(UserLevelsTest, ACopyOfALongNameStaysWithinTheCap) {
   const std::string name(TUserLevels::kMaxName, 'x');
   ASSERT_TRUE(Levels.Save(name, "[GENERAL]\n"));
-  const std::optional<std::string> copy = Levels.Copy(name);
-  ASSERT_TRUE(copy);
-  EXPECT_EQ(LevelNameProblem(*copy), "");
-  EXPECT_TRUE(Levels.Exists(*copy));
+  const std::string copy = Levels.CopyName(name);
+  EXPECT_EQ(LevelNameProblem(copy), "");
+  ASSERT_TRUE(Levels.Copy(name, copy));
+  EXPECT_TRUE(Levels.Exists(copy));
 }
 
 TEST_F(UserLevelsTest, MissingLevelsAreSaidInABox) {
   WarningLog::Clear();
   EXPECT_FALSE(Levels.Open("нет такого"));
   EXPECT_FALSE(Levels.Delete("нет такого"));
-  EXPECT_FALSE(Levels.Copy("нет такого"));
+  EXPECT_FALSE(Levels.Copy("нет такого", "копия"));
   EXPECT_EQ(Host.Captions, (std::vector<std::string>(3, TGameHost::ErrorCaption)));
   EXPECT_FALSE(WarningLog::Lines().empty());
 }

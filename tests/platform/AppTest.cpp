@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -74,7 +75,8 @@ TEST_F(AppEvents, InputWithoutABoxIsCarriedOut) {
 }
 
 // Each game key pressed is reported once by what it is; a key held down (its repeats) and
-// a key the game does not know report nothing.
+// a key the game does not know report nothing. Backspace alone is reported as it repeats,
+// and both Enter keys are Return.
 TEST_F(AppEvents, KeyPressesReportTheGameKeysOnce) {
   std::vector<TKey> pressed;
   app.KeyDown = [&pressed](TKey key) { pressed.push_back(key); };
@@ -82,10 +84,12 @@ TEST_F(AppEvents, KeyPressesReportTheGameKeysOnce) {
     SDL_Scancode Code;
     Uint8 Repeat;
   } events[] = {
-      {SDL_SCANCODE_SPACE, 0}, {SDL_SCANCODE_SPACE, 1}, {SDL_SCANCODE_S, 0},
-      {SDL_SCANCODE_RIGHT, 0}, {SDL_SCANCODE_RIGHT, 1}, {SDL_SCANCODE_HOME, 0},
-      {SDL_SCANCODE_LEFT, 0},  {SDL_SCANCODE_RETURN, 0}, {SDL_SCANCODE_F2, 0},
-      {SDL_SCANCODE_ESCAPE, 0},
+      {SDL_SCANCODE_SPACE, 0},     {SDL_SCANCODE_SPACE, 1},     {SDL_SCANCODE_S, 0},
+      {SDL_SCANCODE_RIGHT, 0},     {SDL_SCANCODE_RIGHT, 1},     {SDL_SCANCODE_HOME, 0},
+      {SDL_SCANCODE_LEFT, 0},      {SDL_SCANCODE_TAB, 0},       {SDL_SCANCODE_F2, 0},
+      {SDL_SCANCODE_ESCAPE, 0},    {SDL_SCANCODE_RETURN, 0},    {SDL_SCANCODE_RETURN, 1},
+      {SDL_SCANCODE_KP_ENTER, 0},  {SDL_SCANCODE_BACKSPACE, 0}, {SDL_SCANCODE_BACKSPACE, 1},
+      {SDL_SCANCODE_BACKSPACE, 1},
   };
   for (const auto& k : events) {
     SDL_Event e{};
@@ -95,9 +99,33 @@ TEST_F(AppEvents, KeyPressesReportTheGameKeysOnce) {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
   app.ProcessMessages();
-  EXPECT_EQ(pressed,
-            (std::vector<TKey>{TKey::Space, TKey::S, TKey::Right, TKey::Home, TKey::F2,
-                               TKey::Escape}));
+  EXPECT_EQ(pressed, (std::vector<TKey>{TKey::Space, TKey::S, TKey::Right, TKey::Home, TKey::F2,
+                                        TKey::Escape, TKey::Return, TKey::Return,
+                                        TKey::Backspace, TKey::Backspace, TKey::Backspace}));
+}
+
+// Typed text is reported, as SDL gives it (UTF-8), only while the game has asked for it;
+// the application starts with text input off.
+TEST_F(AppEvents, TypedTextIsReportedOnlyWhileTextInputIsOn) {
+  std::vector<std::string> typed;
+  app.TextInput = [&typed](const std::string& text) { typed.push_back(text); };
+  const auto type = [](const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+    SDL_PushEvent(&e);  // refused by SDL while text input is off, or reported to nobody
+  };
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  type("a");
+  app.ProcessMessages();
+  app.SetTextInput(true);
+  type("Ёж");
+  type("s");
+  app.ProcessMessages();
+  app.SetTextInput(false);
+  type("b");
+  app.ProcessMessages();
+  EXPECT_EQ(typed, (std::vector<std::string>{"Ёж", "s"}));
 }
 
 // A logout, a shutdown or Ctrl+C ends the session through EndSignal, then the close; the

@@ -10,6 +10,7 @@
 
 #include "bot/uBot.h"
 #include "editor/EditorView.h"
+#include "editor/UserLevels.h"
 #include "engine/GlyphHeight.h"
 #include "engine/actor/GLActor.h"
 #include "game/BoardMarks.h"
@@ -18,6 +19,7 @@
 #include "engine/fonts/GLBitmapFont.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "interface/HudLines.h"
+#include "interface/TypingLine.h"
 #include "interface/SuccessBanner.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
@@ -26,6 +28,7 @@
 #include "platform/Locks.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "platform/WarningLog.h"
 
 #include <gtest/gtest.h>
@@ -570,6 +573,8 @@ class EditorWithTheMouse : public WholeGame {
     MouseDown(b, Held(b), px, py);
     MouseUp(b, 0, px, py);
   }
+  // The typing line's Return: the name or title offered is taken as it stands.
+  void PressReturn() { window->FormKeyDown(TKey::Return); }
 };
 
 TEST_F(EditorWithTheMouse, BuildsProvesSavesAndOpensALevel) {
@@ -607,6 +612,7 @@ TEST_F(EditorWithTheMouse, BuildsProvesSavesAndOpensALevel) {
   EXPECT_EQ(View().ProofLine().rfind("Проходится: не меньше ", 0), 0u) << View().ProofLine();
 
   PressButton("Сохранить");
+  PressReturn();
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 · ", 0), 0u) << View().StatusLine();
   const std::string file = View().Levels().Folder() + "Мой уровень 1.level";
   ASSERT_TRUE(fs::exists(file));
@@ -631,6 +637,7 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   PressButton("Лампа");
   ClickCell(4, 4);
   PressButton("Сохранить");
+  PressReturn();
   const std::string folder = View().Levels().Folder();
   window.reset();
 
@@ -642,6 +649,7 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   EXPECT_EQ(Game->Board().LampCount(), 1);
 
   PressButton("Копия");
+  PressReturn();
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 (копия) · ", 0), 0u) << View().StatusLine();
   EXPECT_TRUE(fs::exists(folder + "Мой уровень 1 (копия).level"));
   PressButton("Удалить");
@@ -650,6 +658,7 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   EXPECT_EQ(View().StatusLine().rfind("Новый уровень (не сохранён) · ", 0), 0u) << View().StatusLine();
   EXPECT_EQ(Game->Board().LampCount(), 1);
   PressButton("Сохранить");  // the gap the copy left is not reused: its name was never N
+  PressReturn();
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 2 · ", 0), 0u) << View().StatusLine();
   EXPECT_TRUE(ws.Messages.empty());
 }
@@ -663,6 +672,7 @@ TEST_F(EditorWithTheMouse, ThePlayersLevelsArePlayedFromTheLevelSelect) {
   PressButton("Лампа");
   ClickCell(4, 4);
   PressButton("Сохранить");
+  PressReturn();
   std::ofstream(View().Levels().Folder() + "Урок.level")
       << "[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountLights=1\n"
          "[LIGHT1]\nX=2\nY=2\n";
@@ -835,6 +845,262 @@ TEST_F(EditorWithTheMouse, TestPlaysTheLevelWithItsLimitsAndComesBack) {
   EXPECT_FALSE(Game->GameStarted());
   EXPECT_EQ(Game->CurrentLevel(), 1);
   EXPECT_EQ(ws.Messages.size(), 1u);
+}
+
+// --- Typing in the editor -------------------------------------------------------------------
+
+// Names and titles typed into the editor's typing line, as the platform gives them: each key
+// pressed (the game keys among them) and the text it makes.
+class EditorTyping : public EditorWithTheMouse {
+ protected:
+  void TypeKeys(const std::string& text) {
+    for (const char32_t c : Utf8ToCodePoints(text)) {
+      std::string one;
+      AppendUtf8(one, c);
+      if (c == U's' || c == U'S') window->FormKeyDown(TKey::S);
+      if (c == U' ') window->FormKeyDown(TKey::Space);
+      if (c == U'=' || c == U'+') window->FormKeyDown(TKey::Faster);
+      if (c == U'-') window->FormKeyDown(TKey::Slower);
+      window->FormTextInput(one);
+    }
+  }
+  void Rubout(int count) {
+    for (int i = 0; i < count; ++i) window->FormKeyDown(TKey::Backspace);
+  }
+  const TTypingLine& Line() { return *View().Typing(); }
+  std::string LevelFile(const std::string& name) { return View().Levels().Folder() + name + ".level"; }
+  // A level with one lamp, so that it has something to lose.
+  void StartLevel() {
+    Open();
+    ClickMenu(miEditor);
+    PressButton("Лампа");
+    ClickCell(4, 4);
+  }
+};
+
+// "Сохранить" of a new level asks for its name, the first free one offered: what is typed
+// names the file and (with no title yet) titles the level. Nothing typed acts as a game key
+// meanwhile, and the band and the board take no clicks; then the keys are the game's again.
+TEST_F(EditorTyping, ANewLevelIsSavedUnderTheNameTyped) {
+  StartLevel();
+  EXPECT_FALSE(ws.TextInput);
+  PressButton("Сохранить");
+  ASSERT_TRUE(View().TypingOpen());
+  EXPECT_TRUE(ws.TextInput);
+  EXPECT_EQ(Line().Text(), "Мой уровень 1");
+  EXPECT_FALSE(fs::exists(View().Levels().Folder()));
+
+  Rubout(20);
+  TypeKeys("Сад s+- 2");
+  window->FormKeyDown(TKey::Undo);  // Ctrl+Z: no undo of the lamp while typing
+  window->FormKeyDown(TKey::Home);
+  PressButton("Меню");
+  ClickCell(5, 5);
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  EXPECT_EQ(Game->Board().LampCount(), 1);
+  EXPECT_EQ(Game->Board().GetHeight(5, 5), 0);
+  EXPECT_EQ(Line().Text(), "Сад s+- 2");
+
+  window->FormKeyDown(TKey::Return);
+  EXPECT_FALSE(View().TypingOpen());
+  EXPECT_FALSE(ws.TextInput);
+  ASSERT_TRUE(fs::exists(LevelFile("Сад s+- 2")));
+  EXPECT_NE(FileText(LevelFile("Сад s+- 2")).find("Title=Сад s+- 2\n"), std::string::npos);
+  EXPECT_EQ(View().StatusLine().rfind("Сад s+- 2 · Гл ", 0), 0u) << View().StatusLine();
+  EXPECT_TRUE(ws.Messages.empty());
+
+  PressButton("Блоки+");  // a named level is saved at once, no line
+  ClickCell(5, 5);
+  PressButton("Сохранить");
+  EXPECT_FALSE(View().TypingOpen());
+  EXPECT_NE(FileText(LevelFile("Сад s+- 2")).find("[BLOCK1]"), std::string::npos);
+  window->FormKeyDown(TKey::Undo);
+  EXPECT_EQ(Game->Board().GetHeight(5, 5), 0);
+  window->FormKeyDown(TKey::Escape);
+  EXPECT_EQ(Game->Mode(), gmMenu);
+}
+
+// Escape leaves the line with nothing saved and the editor open; the next Escape leaves.
+TEST_F(EditorTyping, EscapeSavesNothing) {
+  StartLevel();
+  PressButton("Сохранить");
+  TypeKeys(" и ещё");
+  window->FormKeyDown(TKey::Escape);
+  EXPECT_FALSE(View().TypingOpen());
+  EXPECT_FALSE(ws.TextInput);
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  EXPECT_FALSE(fs::exists(View().Levels().Folder()));
+  EXPECT_EQ(View().StatusLine().rfind("Новый уровень (не сохранён) · ", 0), 0u);
+  PressButton("Сохранить");  // offered afresh
+  EXPECT_EQ(Line().Text(), "Мой уровень 1");
+  window->FormKeyDown(TKey::Escape);
+  window->FormKeyDown(TKey::Escape);
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
+// A name that can't name a file is refused in the level files' box and stays to be
+// mended; the name of a level saved already is written over only when the player agrees.
+TEST_F(EditorTyping, BadAndTakenNamesAreAskedAbout) {
+  StartLevel();
+  const std::string other = LevelFile("Урок");
+  fs::create_directories(View().Levels().Folder());
+  WriteFile(other, "[GENERAL]\nCountLights=0\n");
+  PressButton("Сохранить");
+  for (const char* bad : {"a/b", "..", ""}) {
+    SCOPED_TRACE(bad);
+    ws.Messages.clear();
+    Rubout(40);
+    TypeKeys(bad);
+    window->FormKeyDown(TKey::Return);
+    ASSERT_EQ(ws.Messages.size(), 1u);
+    EXPECT_EQ(ws.Messages[0].Caption, "Имя уровня");
+    EXPECT_TRUE(View().TypingOpen());
+    EXPECT_EQ(Line().Text(), bad);
+  }
+  ws.Messages.clear();
+  Rubout(40);
+  TypeKeys("  урок ");  // blanks around are dropped; letter case does not make another file
+  window->FormKeyDown(TKey::Return);  // no answer given: "Отмена"
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Buttons, (std::vector<std::string>{"Заменить", "Отмена"}));
+  EXPECT_EQ(ws.Messages[0].Text, "Уровень «урок» уже есть. Заменить его?");
+  EXPECT_TRUE(View().TypingOpen());
+  EXPECT_EQ(FileText(other), "[GENERAL]\nCountLights=0\n");
+  ws.Answers = {0};
+  window->FormKeyDown(TKey::Return);
+  EXPECT_FALSE(View().TypingOpen());
+  EXPECT_NE(FileText(other).find("[LIGHT1]"), std::string::npos);
+  EXPECT_EQ(View().Levels().List(), std::vector<std::string>{"Урок"});
+}
+
+// "Название" types the title, an edit undone like the others; a level saved with a title
+// keeps it.
+TEST_F(EditorTyping, TheTitleIsTypedAndUndone) {
+  StartLevel();
+  PressButton("Название");
+  EXPECT_EQ(Line().Text(), "");
+  TypeKeys("Лесенка");
+  window->FormKeyDown(TKey::Escape);
+  EXPECT_EQ(View().Editor().Draft().Board().Title, "");
+  PressButton("Название");
+  TypeKeys("Лесенка к лампе на самом верху башни");
+  window->FormKeyDown(TKey::Return);
+  EXPECT_EQ(View().Editor().Draft().Board().Title, "Лесенка к лампе на самом верху башни");
+  EXPECT_NE(View().StatusLine().find(" · «Лесенка к лампе "), std::string::npos)
+      << View().StatusLine();
+  EXPECT_NE(View().StatusLine().find("…» · Гл 12 · "), std::string::npos) << View().StatusLine();
+  PressButton("Название");
+  EXPECT_EQ(Line().Text(), "Лесенка к лампе на самом верху башни");
+  Rubout(21);
+  window->FormKeyDown(TKey::Return);
+  EXPECT_EQ(View().Editor().Draft().Board().Title, "Лесенка к лампе");
+  window->FormKeyDown(TKey::Undo);
+  EXPECT_EQ(View().Editor().Draft().Board().Title, "Лесенка к лампе на самом верху башни");
+  window->FormKeyDown(TKey::Redo);
+  PressButton("Сохранить");
+  window->FormKeyDown(TKey::Return);
+  EXPECT_NE(FileText(LevelFile("Мой уровень 1")).find("Title=Лесенка к лампе\n"),
+            std::string::npos);
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
+// "Копия" asks for the copy's name, the first free copy name offered, and goes on under it.
+TEST_F(EditorTyping, ACopyIsSavedUnderTheNameTyped) {
+  StartLevel();
+  PressButton("Копия");  // no saved level yet: nothing to copy
+  EXPECT_FALSE(View().TypingOpen());
+  PressButton("Сохранить");
+  window->FormKeyDown(TKey::Return);
+  PressButton("Копия");
+  ASSERT_TRUE(View().TypingOpen());
+  EXPECT_EQ(Line().Text(), "Мой уровень 1 (копия)");
+  Rubout(8);
+  TypeKeys(" для Ани");
+  window->FormKeyDown(TKey::Return);
+  EXPECT_TRUE(fs::exists(LevelFile("Мой уровень 1 для Ани")));
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 для Ани · ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(View().Levels().List(),
+            (std::vector<std::string>{"Мой уровень 1", "Мой уровень 1 для Ани"}));
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
+// At the window's least size the open line stands clear of the band's buttons, the status
+// line and the proof line, inside the view; leaving the editor closes it.
+TEST_F(EditorTyping, TheLineStandsClearOfTheBandAndTheProof) {
+  StartLevel();
+  PressButton("Сохранить");
+  TypeKeys(" и ещё немного букв, до самого предела");
+  const THudBox line = Line().Box();
+  ASSERT_FALSE(line.Empty());
+  EXPECT_GE(line.Left, 0.0f);
+  EXPECT_LE(line.Right, static_cast<float>(kViewWidth));
+  EXPECT_GE(line.Top, 0.0f);
+  EXPECT_LE(line.Bottom, static_cast<float>(kViewHeight));
+  const TGLBaseSceneObject* band = window->GLScene.FindSceneObject("dcEditor");
+  ASSERT_NE(band, nullptr);
+  int others = 0;
+  for (int i = 0; i < band->Count(); ++i) {
+    const auto* plate = dynamic_cast<const TGLHUDSprite*>(band->Children(i));
+    if (!plate || !plate->Visible) continue;
+    const THudBox box{plate->Position.x - plate->Width / 2, plate->Position.y - plate->Height / 2,
+                      plate->Position.x + plate->Width / 2, plate->Position.y + plate->Height / 2};
+    if (box.Left == line.Left && box.Top == line.Top) continue;  // the line's own plate
+    ++others;
+    EXPECT_FALSE(box.Overlaps(line)) << i;
+  }
+  EXPECT_EQ(others, 19 + 2);  // every button, the status line and the proof line
+  window->FormKeyDown(TKey::Escape);
+  PressButton("Сохранить");
+  PressButton("Меню");  // no click while typing
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  Game->ShowMenu();
+  EXPECT_FALSE(ws.TextInput);
+  EXPECT_EQ(View().Typing(), nullptr);
+}
+
+// A long name and a long title keep the status line within the view: the title gives up
+// its end first, then the name; the limits, material and sky stay whole.
+TEST_F(EditorTyping, LongNamesKeepTheStatusLineInTheView) {
+  StartLevel();
+  std::string wide;
+  for (size_t i = 0; i < TUserLevels::kMaxName; ++i) wide += "Ш";
+  PressButton("Название");
+  TypeKeys(wide + wide);
+  window->FormKeyDown(TKey::Return);
+  for (int i = 0; i < 2; ++i) PressButton("Небо");  // "Небо на закате", the longest
+  const auto plateRight = [&] {
+    const TGLBaseSceneObject* band = window->GLScene.FindSceneObject("dcEditor");
+    float right = 0.0f;
+    for (int i = 0; band && i < band->Count(); ++i)
+      if (const auto* plate = dynamic_cast<const TGLHUDSprite*>(band->Children(i)))
+        right = std::max(right, plate->Position.x + plate->Width / 2);
+    return right;
+  };
+  EXPECT_NE(View().StatusLine().find("«ШШШ"), std::string::npos) << View().StatusLine();
+  EXPECT_LE(plateRight(), static_cast<float>(kViewWidth));
+  PressButton("Сохранить");
+  Rubout(20);
+  TypeKeys(wide);
+  window->FormKeyDown(TKey::Return);
+  ASSERT_TRUE(fs::exists(LevelFile(wide)));
+  const std::string status = View().StatusLine();
+  EXPECT_EQ(status.find("«"), std::string::npos) << status;
+  EXPECT_EQ(status.rfind("ШШШШШ", 0), 0u) << status;
+  EXPECT_NE(status.find("… · Гл 12 · Ф1 8 · Ф2 8 · Камень · Небо на закате"), std::string::npos)
+      << status;
+  EXPECT_LE(plateRight(), static_cast<float>(kViewWidth));
+}
+
+// The status line names the material and the sky as a child reads them.
+TEST_F(EditorTyping, TheStatusLineNamesMaterialsInRussian) {
+  Open();
+  ClickMenu(miEditor);
+  EXPECT_NE(View().StatusLine().find(" · Камень · Небо 3"), std::string::npos) << View().StatusLine();
+  PressButton("Материал");
+  PressButton("Небо");
+  EXPECT_NE(View().StatusLine().find(" · Кирпич · Дневное небо"), std::string::npos)
+      << View().StatusLine();
 }
 
 // Seven items stand in the view, the exit last.
