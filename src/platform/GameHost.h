@@ -1,5 +1,6 @@
 // What the game needs of the main window: message boxes with the frame loop held, the
-// level text, typed text, and closing. The main window implements it; tests record what is asked.
+// level text, typed text, and closing. The main window implements it; tests record what is
+// asked.
 #pragma once
 
 #include <string>
