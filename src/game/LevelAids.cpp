@@ -2,7 +2,7 @@
 
 #include "engine/scene/GLSceneViewer.h"
 #include "game/Actions.h"
-#include "game/HintDisplay.h"
+#include "interface/HintDisplay.h"
 #include "interface/uGameInterface.h"
 #include "level/SolverWorker.h"
 #include "level/uLevel.h"

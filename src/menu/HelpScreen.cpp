@@ -3,7 +3,7 @@
 #include "engine/fonts/GLBitmapFont.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "interface/HudLines.h"
-#include "menu/OverlayGroup.h"
+#include "interface/OverlayGroup.h"
 
 #include <algorithm>
 #include <utility>

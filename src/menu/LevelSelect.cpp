@@ -2,7 +2,7 @@
 
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLSceneViewer.h"
-#include "menu/OverlayGroup.h"
+#include "interface/OverlayGroup.h"
 #include "platform/Text.h"
 #include "platform/WarningLog.h"
 

@@ -6,8 +6,8 @@
 #include "game/LevelAids.h"
 
 #include "bot/uBot.h"
-#include "game/HintDisplay.h"
 #include "game/LevelResults.h"
+#include "interface/HintDisplay.h"
 #include "interface/SuccessBanner.h"
 #include "interface/uGameInterface.h"
 #include "level/LevelSolver.h"

@@ -1,9 +1,9 @@
-#include "game/HintDisplay.h"
+#include "interface/HintDisplay.h"
 
 #include "engine/scene/GLScene.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "interface/HudLines.h"
-#include "menu/OverlayGroup.h"
+#include "interface/OverlayGroup.h"
 #include "platform/Text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "menu/OverlayGroup.h"
+#include "interface/OverlayGroup.h"
 
 #include "engine/scene/GLScene.h"
 
