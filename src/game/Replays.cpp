@@ -78,9 +78,8 @@ void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
     turn.Chapter = TLevelSelect::PlayersChapter;
     turn.PageTurn = true;
     turn.Name = "Ещё уровни";
-    turn.Title = Format("стр. %d из %d", (FPlayersPage + 1) % pages + 1, pages);
-    turn.Detail = Format("Сейчас страница %d из %d: нажми, чтобы увидеть следующие",
-                         FPlayersPage + 1, pages);
+    turn.Title = Format("стр. %d из %d", FPlayersPage + 1, pages);
+    turn.Detail = "Нажми, чтобы увидеть следующие уровни";
     Tiles.push_back(turn);
   }
 }

@@ -732,11 +732,11 @@ TEST_F(EditorWithTheMouse, ThePlayersLevelsPastARowAreFoundByTurningThePage) {
   };
   const std::vector<std::string> first = {"Урок 1\rНе пройден", "Урок 2\rНе пройден",
                                           "Урок 3\rНе пройден", "Урок 4\rНе пройден",
-                                          "Урок 5\rНе пройден", "Ещё уровни\rстр. 2 из 2"};
+                                          "Урок 5\rНе пройден", "Ещё уровни\rстр. 1 из 2"};
   EXPECT_EQ(row(), first);
   Click(*Game->LevelSelect().Tile(course + 6));
   const std::vector<std::string> second = {"Урок 6\rНе пройден", "Урок 7\rНе пройден",
-                                           "Урок 8\rНе пройден", "Ещё уровни\rстр. 1 из 2"};
+                                           "Урок 8\rНе пройден", "Ещё уровни\rстр. 2 из 2"};
   EXPECT_EQ(row(), second);
   EXPECT_FALSE(Game->PlayingPlayersLevel());
 
