@@ -2,6 +2,7 @@
 
 #include "bot/uBot.h"
 #include "editor/CellPicking.h"
+#include "editor/LevelPicker.h"
 #include "engine/fonts/GLBitmapFont.h"
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
@@ -17,21 +18,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace EditorPlates;
+
 namespace {
 // The robot's texture is in the catalogue too; it is no block.
 constexpr const char* kRobotSkin = "Robot";
 
-// Dark plates under white text: 6.9:1 on a button, 6.4:1 on the chosen tool, over 15:1 on
-// the lines' plates, whatever lies behind them.
-constexpr const char* kButtonMaterial = "EditorButton";
-constexpr const char* kToolMaterial = "EditorTool";
-constexpr const char* kPlateMaterial = "EditorPlate";
-const glm::vec4 kButtonColor{0.29f, 0.353f, 0.47f, 0.97f};
-const glm::vec4 kToolColor{0.118f, 0.42f, 0.247f, 0.97f};
-const glm::vec4 kPlateColor{0.07f, 0.09f, 0.15f, 0.93f};
-
-constexpr float kMargin = 6.0f, kGap = 4.0f, kPadding = 8.0f, kButtonHeight = 28.0f;
-constexpr float kRowPitch = kButtonHeight + kGap;
 constexpr float kProofTop = kViewHeight - 34.0f;
 // The typing line stands over the proof line, on the grass before the board, where it
 // hides neither the board nor the robot the play camera shows: room for the prompt and
@@ -40,28 +32,13 @@ constexpr float kTypingWidth = 640.0f;
 // The status line shows this much of a title (less when a long name needs the room); the
 // typing line shows it whole.
 constexpr size_t kStatusTitle = 24;
+// The list of saved levels stands under the status line.
+constexpr float kListTop = Margin + 3 * RowPitch + Gap;
 // A right press moving farther than this (in pixels, either way) orbits instead.
 constexpr int kDragPixels = 3;
 
-void AddPlainMaterial(TGLMaterialLibrary& Library, const char* Name, const glm::vec4& Color) {
-  if (Library.Find(Name)) return;
-  TGLLibMaterial& material = Library.Add(Name);
-  material.Color = Color;
-  material.Blending = TBlendingMode::bmTransparency;
-  material.NoLighting = true;
-}
-
 std::string LimitText(int Limit, int Panel) {
   return std::to_string(Limit == TSlotLimits::kAllSlots ? Panel : Limit);
-}
-
-// Text cut to Characters characters, an ellipsis the last of them.
-std::string Shortened(const std::string& Text, size_t Characters) {
-  const std::vector<char32_t> all = Utf8ToCodePoints(Text);
-  if (all.size() <= Characters) return Text;
-  std::string cut;
-  for (size_t i = 0; i + 1 < Characters; ++i) AppendUtf8(cut, all[i]);
-  return Trim(cut) + "…";
 }
 
 // The shipped catalogue's materials as a child calls them.
@@ -80,9 +57,7 @@ struct TEditorView::TButton {
   void (*Act)(TEditorView&);
   bool IsTool = false;
   TEditorTool Tool = TEditorTool::Stack;
-  TGLHUDSprite* Plate = nullptr;
-  TGLHUDText* Text = nullptr;
-  float Left = 0, Top = 0, Right = 0, Bottom = 0;
+  TPlateButton Face = {};  // while the band is shown
 };
 
 TMaterialChoices ReadMaterialChoices(const std::string& CatalogueFile) {
@@ -138,9 +113,7 @@ TEditorView::~TEditorView() {
 void TEditorView::BuildBand() {
   const THudLines& Lines = *FLines;
   TGLMaterialLibrary& Library = FLibrary;
-  AddPlainMaterial(Library, kButtonMaterial, kButtonColor);
-  AddPlainMaterial(Library, kToolMaterial, kToolColor);
-  AddPlainMaterial(Library, kPlateMaterial, kPlateColor);
+  AddMaterials(Library);
   FBand = AddOverlayGroup(FScene, "dcEditor");
   auto tool = [](const char* caption, TEditorTool t) {
     TButton b{caption, 0, [](TEditorView&) {}};
@@ -161,11 +134,11 @@ void TEditorView::BuildBand() {
       {"Ф1+", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paFunction1, 1); }},
       {"Ф2-", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paFunction2, -1); }},
       {"Ф2+", 0, [](TEditorView& v) { v.FEditor.ChangeLimit(paFunction2, 1); }},
-      {"Новый", 1, [](TEditorView& v) { v.FEditor.New(); }},
+      {"Новый", 1, [](TEditorView& v) { v.NewLevel(); }},
       {"Сохранить", 1, [](TEditorView& v) { v.SaveLevel(); }},
-      {"Открыть", 1, [](TEditorView& v) { v.OpenNextLevel(); }},
+      {"Открыть", 1, [](TEditorView& v) { v.ShowLevelList(); }},
       {"Копия", 1, [](TEditorView& v) { v.CopyLevel(); }},
-      {"Удалить", 1, [](TEditorView& v) { v.FEditor.Delete(); }},
+      {"Удалить", 1, [](TEditorView& v) { v.DeleteLevel(); }},
       {"Играть", 1, [](TEditorView& v) {
          if (v.OnPlay) v.OnPlay();
        }},
@@ -173,30 +146,15 @@ void TEditorView::BuildBand() {
          if (v.OnMenu) v.OnMenu();
        }},
   };
-  float x[2] = {kMargin, kMargin};
+  float x[2] = {Margin, Margin};
   for (TButton& b : FButtons) {
-    b.Plate = FBand->AddNewChild<TGLHUDSprite>();
-    b.Plate->MaterialLibrary = &Library;
-    b.Plate->MaterialName = kButtonMaterial;
-    b.Text = b.Plate->AddNewChild<TGLHUDText>();
-    Lines.StyleLine(*b.Text);
-    b.Text->Text = b.Caption;
-    const float width = THudLines::TextWidth(*b.Text) + 2 * kPadding;
-    b.Left = x[b.Row];
-    b.Top = kMargin + b.Row * kRowPitch;
-    b.Right = b.Left + width;
-    b.Bottom = b.Top + kButtonHeight;
-    x[b.Row] = b.Right + kGap;
-    b.Plate->Width = width;
-    b.Plate->Height = kButtonHeight;
-    b.Plate->Position = {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2, 0.0f};
-    const float textHeight = THudLines::TextBox(*b.Text).Bottom - THudLines::TextBox(*b.Text).Top;
-    b.Text->Position = {b.Left + kPadding, b.Top + (kButtonHeight - textHeight) / 2, 0.0f};
+    b.Face = AddPlateButton(*FBand, Library, Lines, b.Caption, x[b.Row], Margin + b.Row * RowPitch);
+    x[b.Row] = b.Face.Right + Gap;
   }
   auto line = [&](TGLHUDSprite*& plate, TGLHUDText*& text) {
     plate = FBand->AddNewChild<TGLHUDSprite>();
     plate->MaterialLibrary = &Library;
-    plate->MaterialName = kPlateMaterial;
+    plate->MaterialName = PlateMaterial;
     text = plate->AddNewChild<TGLHUDText>();
     Lines.StyleLine(*text);
   };
@@ -204,13 +162,16 @@ void TEditorView::BuildBand() {
   line(FProofPlate, FProof);
   FTyping = std::make_unique<TTypingLine>(*FBand, Library, Lines);
   FTyping->OnTextInput = [this](bool On) { FHost.SetTextInput(On); };
-  FTyping->Place(kMargin, kProofTop - kGap - FTyping->Height(), kTypingWidth);
+  FTyping->Place(Margin, kProofTop - Gap - FTyping->Height(), kTypingWidth);
+  FPicker = std::make_unique<TLevelPicker>(*FBand, Library, Lines, kListTop);
+  FPicker->OnPick = [this](const std::string& Name) { OpenLevel(Name); };
 }
 
 // A line left open is closed first, which gives the keyboard back.
 void TEditorView::FreeBand() {
   if (FTyping) FTyping->Close();
   FTyping.reset();
+  FPicker.reset();
   if (FBand) FBand->Parent()->FreeChild(FBand);
   FBand = nullptr;
   FButtons.clear();
@@ -221,12 +182,12 @@ void TEditorView::FreeBand() {
 // The plate follows its line's length.
 namespace {
 void PlaceLine(TGLHUDSprite& Plate, TGLHUDText& Text, float Top) {
-  Text.Position = {kMargin + kPadding, Top + 4.0f, 0.0f};
+  Text.Position = {Margin + Padding, Top + 4.0f, 0.0f};
   const THudBox box = THudLines::TextBox(Text);
   Plate.Visible = !box.Empty();
-  Plate.Width = box.Right - box.Left + 2 * kPadding;
+  Plate.Width = box.Right - box.Left + 2 * Padding;
   Plate.Height = box.Bottom - box.Top + 8.0f;
-  Plate.Position = {kMargin + Plate.Width / 2, Top + Plate.Height / 2, 0.0f};
+  Plate.Position = {Margin + Plate.Width / 2, Top + Plate.Height / 2, 0.0f};
 }
 }  // namespace
 
@@ -234,10 +195,9 @@ void TEditorView::UpdateTexts() {
   FStatusText = StatusText();
   FProofText = FEditor.ProofLine();
   if (!FBand) return;
-  for (TButton& b : FButtons)
-    b.Plate->MaterialName = b.IsTool && b.Tool == FEditor.Tool() ? kToolMaterial : kButtonMaterial;
+  for (TButton& b : FButtons) b.Face.SetChosen(b.IsTool && b.Tool == FEditor.Tool());
   FStatus->Text = FStatusText;
-  PlaceLine(*FStatusPlate, *FStatus, kMargin + 2 * kRowPitch);
+  PlaceLine(*FStatusPlate, *FStatus, Margin + 2 * RowPitch);
   FProof->Text = FProofText;
   PlaceLine(*FProofPlate, *FProof, kProofTop);
 }
@@ -258,7 +218,7 @@ std::string TEditorView::StatusText() const {
         titleCharacters == 0 ? "" : " · «" + Shortened(title, titleCharacters) + "»";
     return Shortened(name, nameCharacters) + shownTitle + rest;
   };
-  const float room = kViewWidth - 2 * (kMargin + kPadding);
+  const float room = kViewWidth - 2 * (Margin + Padding);
   const auto fits = [&](const std::string& text) {
     return static_cast<float>(FLines->LineFont()->TextWidth(text)) <= room;
   };
@@ -367,30 +327,54 @@ void TEditorView::OpenLine(const char* Prompt, const char* Hint, const std::stri
 }
 
 bool TEditorView::TypingOpen() const { return FTyping && FTyping->Shown(); }
+bool TEditorView::ListOpen() const { return FPicker && FPicker->Shown(); }
+bool TEditorView::Modal() const { return TypingOpen() || ListOpen(); }
 
-// The saved levels in turn, the one after the level being edited (the first when it has
-// no name or is gone).
-void TEditorView::OpenNextLevel() {
-  const std::vector<std::string> names = FLevels.List();
-  if (names.empty()) return;
-  auto at = std::find(names.begin(), names.end(), FEditor.Name());
-  const std::string& next = at == names.end() || at + 1 == names.end() ? names.front() : *(at + 1);
-  FEditor.Open(next);
+void TEditorView::ShowLevelList() {
+  std::vector<std::string> names = FLevels.List();
+  if (names.empty()) {
+    FHost.Say("Открыть уровень", "Сохранённых уровней пока нет: сначала сохрани уровень.");
+    return;
+  }
+  FPicker->Open(std::move(names), FEditor.Name());
+}
+
+void TEditorView::OpenLevel(const std::string& Name) {
+  if (!MayDiscard(Format("открыть «%s»", Name.c_str()), "Открыть")) return;
+  FEditor.Open(Name);
   UpdateTexts();
+}
+
+void TEditorView::NewLevel() {
+  if (MayDiscard("начать новый уровень", "Начать новый")) FEditor.New();
+}
+
+// The board stays on the view, so the level can still be saved again.
+void TEditorView::DeleteLevel() {
+  if (FEditor.Name().empty()) return;
+  const std::string text = Format("Удалить уровень «%s»? Его файл пропадёт.", FEditor.Name().c_str());
+  if (FHost.Ask("Удалить уровень", text, {"Удалить", "Отмена"}) == 0) FEditor.Delete();
+}
+
+// Changes not saved yet are given up only when the player says so.
+bool TEditorView::MayDiscard(const std::string& Doing, const char* Button) {
+  if (!FEditor.Unsaved()) return true;
+  const std::string text = Format("Изменения уровня «%s» не сохранены и пропадут. Всё равно %s?",
+                                  PlayName().c_str(), Doing.c_str());
+  return FHost.Ask("Несохранённые изменения", text, {Button, "Отмена"}) == 0;
 }
 
 // --- Input -------------------------------------------------------------------------------
 
 const TEditorView::TButton* TEditorView::ButtonAt(int X, int Y) const {
-  const float x = static_cast<float>(X), y = static_cast<float>(Y);
   for (const TButton& b : FButtons)
-    if (x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom) return &b;
+    if (b.Face.Contains(X, Y)) return &b;
   return nullptr;
 }
 
 // "Меню" and "Играть" hide the editor, which frees the buttons: the act is taken first.
 bool TEditorView::Press(const std::string& Caption) {
-  if (TypingOpen()) return false;
+  if (Modal()) return false;
   for (const TButton& b : FButtons)
     if (Caption == b.Caption) {
       if (b.IsTool) FEditor.SetTool(b.Tool);
@@ -403,10 +387,11 @@ bool TEditorView::Press(const std::string& Caption) {
 }
 
 bool TEditorView::ButtonCentre(const std::string& Caption, int& X, int& Y) const {
+  if (ListOpen()) return FPicker->ButtonCentre(Caption, X, Y);
   for (const TButton& b : FButtons)
     if (Caption == b.Caption) {
-      X = static_cast<int>((b.Left + b.Right) / 2);
-      Y = static_cast<int>((b.Top + b.Bottom) / 2);
+      X = static_cast<int>((b.Face.Left + b.Face.Right) / 2);
+      Y = static_cast<int>((b.Face.Top + b.Face.Bottom) / 2);
       return true;
     }
   return false;
@@ -420,6 +405,10 @@ void TEditorView::ClickCell(int X, int Y, bool Secondary) {
 
 void TEditorView::MouseDown(TMouseButton Button, int X, int Y) {
   if (TypingOpen()) return;
+  if (ListOpen()) {
+    if (Button == TMouseButton::mbLeft) FPicker->Click(X, Y);
+    return;
+  }
   if (Button == TMouseButton::mbRight) {
     FRightPressed = true;
     FRightX = X;
@@ -442,11 +431,12 @@ void TEditorView::MouseMove(int X, int Y) {
 void TEditorView::MouseUp(TMouseButton Button, int, int) {
   if (Button != TMouseButton::mbRight || !FRightPressed) return;
   FRightPressed = false;
-  if (!ButtonAt(FRightX, FRightY)) ClickCell(FRightX, FRightY, true);
+  if (!Modal() && !ButtonAt(FRightX, FRightY)) ClickCell(FRightX, FRightY, true);
 }
 
 void TEditorView::KeyDown(TKey Key) {
   if (FTyping && FTyping->KeyDown(Key)) return;
+  if (FPicker && FPicker->KeyDown(Key)) return;
   switch (Key) {
     case TKey::Undo: FEditor.Undo(); return;
     case TKey::Redo: FEditor.Redo(); return;

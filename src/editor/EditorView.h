@@ -6,8 +6,11 @@
 // orbits the camera as in play. Keys: Ctrl+Z and Ctrl+Shift+Z undo and redo, Escape goes
 // back to the menu. Names and titles are typed into a typing line over the proof line:
 // "Сохранить" of a level with no name yet and "Копия" ask for the file's name (the first
-// free one offered), "Название" for the title. While the line is open it has the keyboard,
-// and the band and the board take no clicks (the camera still orbits and zooms).
+// free one offered), "Название" for the title; "Открыть" shows the saved levels as a list.
+// While the line or the list is open it has the keyboard and the clicks, and the band and
+// the board take none (the camera still orbits and zooms). Changes not saved are lost to
+// "Новый" or an opened level, and a level's file to "Удалить", only when the player says
+// so in a box.
 #pragma once
 
 #include "editor/LevelEditor.h"
@@ -31,6 +34,7 @@ class TGLMaterialLibrary;
 class TGLSceneViewer;
 class THudLines;
 class TLevel;
+class TLevelPicker;
 class TTypingLine;
 
 // The catalogue's materials the editor cycles through: the skies (names starting "Sky")
@@ -84,6 +88,9 @@ class TEditorView {
   // The line a name or title is typed into; nullptr while the editor is hidden.
   const TTypingLine* Typing() const { return FTyping.get(); }
   bool TypingOpen() const;
+  // The list of saved levels "Открыть" shows.
+  bool ListOpen() const;
+  const TLevelPicker* List() const { return FPicker.get(); }
 
   TLevelEditor& Editor() { return FEditor; }
   TUserLevels& Levels() { return FLevels; }
@@ -102,9 +109,14 @@ class TEditorView {
   std::string StatusText() const;
   void ClickCell(int X, int Y, bool Secondary);
   const TButton* ButtonAt(int X, int Y) const;
+  // The typing line or the list is open: it has the clicks and the keys.
+  bool Modal() const;
 
   void SaveLevel();
-  void OpenNextLevel();
+  void ShowLevelList();
+  void OpenLevel(const std::string& Name);
+  void NewLevel();
+  void DeleteLevel();
   void CopyLevel();
   void EditTitle();
   // Opens the typing line; Take gets the text at Return and says whether it was taken.
@@ -113,6 +125,9 @@ class TEditorView {
   bool SaveUnder(const std::string& Typed);
   bool CopyUnder(const std::string& Typed);
   bool MayWrite(const std::string& Name);
+  // True when the level has no changes since it was saved or opened, or the player agrees
+  // to lose them to Doing ("открыть «…»"), the box's first button Button.
+  bool MayDiscard(const std::string& Doing, const char* Button);
 
   TLevel& FBoard;
   TBot& FRobot;
@@ -133,6 +148,7 @@ class TEditorView {
   TGLHUDSprite* FProofPlate = nullptr;
   TGLHUDSprite* FStatusPlate = nullptr;
   std::unique_ptr<TTypingLine> FTyping;  // while shown; its objects are the band's
+  std::unique_ptr<TLevelPicker> FPicker;  // while shown; its objects are the band's
   // A right press that has not moved past the drag distance yet.
   bool FRightPressed = false;
   int FRightX = 0, FRightY = 0;

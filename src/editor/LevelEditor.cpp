@@ -6,6 +6,7 @@ TLevelEditor::TLevelEditor(const TProgramLimits& Panel, TUserLevels& Levels,
                            std::vector<std::string> Materials, std::vector<std::string> Skies)
     : FDraft(Panel), FProof(Panel), FLevels(Levels), FMaterials(std::move(Materials)),
       FSkies(std::move(Skies)) {
+  Keep();
   Changed(true);
 }
 
@@ -37,12 +38,14 @@ void TLevelEditor::Redo() { Changed(FDraft.Redo()); }
 void TLevelEditor::New() {
   FDraft.Clear();
   FName.clear();
+  Keep();
   Changed(true);
 }
 
 bool TLevelEditor::Save(const std::string& Name) {
   if (!FLevels.Save(Name, FDraft.FileText())) return false;
   FName = Name;
+  Keep();
   FSaveWhenProven = FProof.Answer().Kind == TProofKind::Checking;
   return true;
 }
@@ -52,8 +55,15 @@ bool TLevelEditor::Open(const std::string& Name) {
   if (!text) return false;
   FDraft.ReadText(*text, FLevels.PathOf(Name));
   FName = Name;
+  Keep();
   Changed(true);
   return true;
+}
+
+bool TLevelEditor::Unsaved() const {
+  TDraftBoard kept = FKept;
+  kept.TargetSlots = FDraft.Board().TargetSlots;
+  return !(kept == FDraft.Board());
 }
 
 bool TLevelEditor::Copy(const std::string& To) {

@@ -47,6 +47,8 @@ class TLevelEditor {
   // Deletes the level's file; the board stays, under no name.
   bool Delete();
   const std::string& Name() const { return FName; }
+  // The level has changed since it was saved, opened or begun (the proof's target aside).
+  bool Unsaved() const;
 
   // Called each frame: picks up the proof's answer.
   void Progress();
@@ -61,6 +63,7 @@ class TLevelEditor {
  private:
   void Changed(bool Edited);
   void TakeProof();
+  void Keep() { FKept = FDraft.Board(); }
 
   TLevelDraft FDraft;
   TLevelProof FProof;
@@ -68,5 +71,6 @@ class TLevelEditor {
   std::vector<std::string> FMaterials, FSkies;
   TEditorTool FTool = TEditorTool::Stack;
   std::string FName;
+  TDraftBoard FKept;  // as last saved, opened or begun
   bool FSaveWhenProven = false;  // saved while the proof ran: saved again with its target
 };

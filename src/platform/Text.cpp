@@ -132,6 +132,14 @@ std::string Trim(const std::string& s) {
   return s.substr(first, last - first);
 }
 
+std::string Shortened(const std::string& Text, size_t Characters) {
+  const std::vector<char32_t> all = Utf8ToCodePoints(Text);
+  if (all.size() <= Characters) return Text;
+  std::string cut;
+  for (size_t i = 0; i + 1 < Characters; ++i) AppendUtf8(cut, all[i]);
+  return Trim(cut) + "…";
+}
+
 // Works on the bytes, so text that is not valid UTF-8 passes through unchanged. Cyrillic
 // capitals are two-byte sequences: U+0400..U+040F (D0 80..8F) lower to U+0450..U+045F
 // (D1 90..9F), U+0410..U+041F (D0 90..9F) to D0 B0..BF, U+0420..U+042F (D0 A0..AF) to

@@ -20,6 +20,9 @@ char32_t Cp1251ToCodePoint(unsigned char b);
 
 // Removes leading and trailing blanks and control characters (bytes up to 0x20).
 std::string Trim(const std::string& s);
+// Text cut to Characters code points, an ellipsis the last of them (blanks before it
+// trimmed); shorter text unchanged.
+std::string Shortened(const std::string& Text, size_t Characters);
 // Lower case for ASCII and Cyrillic letters (Ё, Ґ, Ў and the other Cyrillic capitals of
 // Windows-1251 included); other bytes, invalid UTF-8 too, pass through unchanged.
 std::string LowerCase(const std::string& s);

@@ -19,10 +19,11 @@ LEVEL_NAME="Sasha steps 2"
 LEVEL_FILE="$WORK/game/levels-user/$LEVEL_NAME.level"
 
 # --- Where things are, in view pixels (the window keeps its 916 x 625) -----------------------
-# The editor's band (src/editor/EditorView.cpp): two rows of buttons from the top left,
-# kMargin 6 from the edges, kButtonHeight 28, kGap 4 between buttons and rows; each button
-# as wide as its caption, so the buttons are found on the screen by their plates' colour
-# (kButtonColor 0.29 0.353 0.47, the chosen tool kToolColor 0.118 0.42 0.247), scanned
+# The editor's band (src/editor/EditorView.cpp, its plates src/editor/EditorPlates.*): two
+# rows of buttons from the top left, Margin 6 from the edges, ButtonHeight 28, Gap 4 between
+# buttons and rows; each button as wide as its caption, so the buttons are found on the
+# screen by their plates' colour (kButtonColor 0.29 0.353 0.47, the chosen tool
+# kChosenColor 0.118 0.42 0.247), scanned
 # along the second pixel line of each row, above the captions ("б" reaches up to the
 # third). The captions in order:
 ROW0=(Блоки+ Лампа Старт Материал Небо Название Гл- Гл+ Ф1- Ф1+ Ф2- Ф2+)

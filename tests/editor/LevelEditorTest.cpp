@@ -112,6 +112,29 @@ TEST_F(LevelEditorTest, CopyAndDelete) {
   EXPECT_TRUE(Host.Captions.empty());
 }
 
+// What "Новый" and an opened level would throw away: changes since the level was begun,
+// saved or opened, but not the target the proof adds, nor edits undone again.
+TEST_F(LevelEditorTest, UnsavedMeansChangedSinceBegunSavedOrOpened) {
+  EXPECT_FALSE(Editor.Unsaved());
+  BuildRow();
+  EXPECT_TRUE(Editor.Unsaved());
+  Editor.Undo();
+  Editor.Undo();
+  EXPECT_FALSE(Editor.Unsaved());
+  BuildRow();
+  ASSERT_TRUE(Editor.Save("Ряд"));
+  Editor.WaitForProof();  // the target comes in
+  EXPECT_FALSE(Editor.Unsaved());
+  Editor.NextSky();
+  EXPECT_TRUE(Editor.Unsaved());
+  ASSERT_TRUE(Editor.Open("Ряд"));
+  EXPECT_FALSE(Editor.Unsaved());
+  Editor.SetTitle("Ряд ламп");
+  EXPECT_TRUE(Editor.Unsaved());
+  Editor.New();
+  EXPECT_FALSE(Editor.Unsaved());
+}
+
 TEST_F(LevelEditorTest, MaterialAndSkyCycleThroughTheCatalogue) {
   Editor.NextMaterial();
   Editor.NextSky();

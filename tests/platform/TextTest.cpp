@@ -76,6 +76,20 @@ TEST(Utf8ToCodePoints, DecodesAndReplacesEachBadByte) {
   EXPECT_EQ(Utf8ToCodePoints(std::string("\xC0\x80", 2)), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
 }
 
+TEST(Shortened, CutsToTheCountWithAnEllipsisLast) {
+  const struct {
+    const char* Text;
+    size_t Characters;
+    const char* Shown;
+  } cases[] = {
+      {"Кот", 3, "Кот"},
+      {"Котёнок", 4, "Кот…"},
+      {"ab cd", 4, "ab…"},  // no blank before the ellipsis
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Shortened(c.Text, c.Characters), c.Shown) << c.Text;
+}
+
 TEST(Trim, RemovesBlanksAndControlsOnly) {
   EXPECT_EQ(Trim("  a b \t\r\n"), "a b");
   EXPECT_EQ(Trim("\x01x\x1F"), "x");

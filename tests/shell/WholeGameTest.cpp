@@ -10,6 +10,7 @@
 
 #include "bot/uBot.h"
 #include "editor/EditorView.h"
+#include "editor/LevelPicker.h"
 #include "editor/UserLevels.h"
 #include "engine/GlyphHeight.h"
 #include "engine/actor/GLActor.h"
@@ -619,6 +620,7 @@ TEST_F(EditorWithTheMouse, BuildsProvesSavesAndOpensALevel) {
   PressButton("Новый");
   EXPECT_EQ(w.dcBlocks->Count(), 0);
   PressButton("Открыть");
+  PressButton("Мой уровень 1");
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 · ", 0), 0u) << View().StatusLine();
   EXPECT_EQ(Game->Board().GetHeight(5, 4), 1);
   EXPECT_EQ(Game->Board().LampCount(), 1);
@@ -645,6 +647,7 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   ClickMenu(miEditor);
   EXPECT_EQ(Game->Board().LampCount(), 0);
   PressButton("Открыть");
+  PressButton("Мой уровень 1");
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 · ", 0), 0u) << View().StatusLine();
   EXPECT_EQ(Game->Board().LampCount(), 1);
 
@@ -652,7 +655,11 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   PressReturn();
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 (копия) · ", 0), 0u) << View().StatusLine();
   EXPECT_TRUE(fs::exists(folder + "Мой уровень 1 (копия).level"));
+  ws.Answers = {0};
   PressButton("Удалить");
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Text, "Удалить уровень «Мой уровень 1 (копия)»? Его файл пропадёт.");
+  EXPECT_EQ(ws.Messages[0].Buttons, (std::vector<std::string>{"Удалить", "Отмена"}));
   EXPECT_FALSE(fs::exists(folder + "Мой уровень 1 (копия).level"));
   EXPECT_TRUE(fs::exists(folder + "Мой уровень 1.level"));
   EXPECT_EQ(View().StatusLine().rfind("Новый уровень (не сохранён) · ", 0), 0u) << View().StatusLine();
@@ -660,7 +667,79 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   PressButton("Сохранить");  // the gap the copy left is not reused: its name was never N
   PressReturn();
   EXPECT_EQ(View().StatusLine().rfind("Мой уровень 2 · ", 0), 0u) << View().StatusLine();
-  EXPECT_TRUE(ws.Messages.empty());
+  EXPECT_EQ(ws.Messages.size(), 1u);
+}
+
+// "Открыть" lists the saved levels eight to a page over the board, which takes no clicks
+// while the list is open; a level with changes not saved is given up to "Новый" or to an
+// opened level only when the player says so, "Отмена" keeping it as it was.
+TEST_F(EditorWithTheMouse, TheOpenListPagesAndUnsavedChangesAreKeptUnlessGivenUp) {
+  TfmMain& w = Open();
+  ClickMenu(miEditor);
+  PressButton("Открыть");
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Caption, "Открыть уровень");
+  EXPECT_FALSE(View().ListOpen());
+
+  const std::string folder = View().Levels().Folder();
+  fs::create_directories(folder);
+  for (int n = 1; n <= 10; ++n)
+    std::ofstream(folder + "Урок " + std::to_string(n) + ".level")
+        << "[GENERAL]\nCountBlocks=0\nCountLights=1\n[LIGHT1]\nX=" << (n % 8) + 1 << "\nY=1\n";
+  PressButton("Лампа");
+  ClickCell(6, 6);
+  ASSERT_EQ(Game->Board().LampCount(), 1);
+
+  PressButton("Открыть");
+  ASSERT_TRUE(View().ListOpen());
+  EXPECT_EQ(View().List()->Heading(), "Открыть уровень · страница 1 из 2");
+  int x = 0, y = 0;
+  EXPECT_TRUE(View().ButtonCentre("Урок 1", x, y));  // byte order: 1, 10, 2, ..., 7
+  EXPECT_TRUE(View().ButtonCentre("Урок 7", x, y));
+  EXPECT_FALSE(View().ButtonCentre("Урок 8", x, y));
+  EXPECT_FALSE(View().ButtonCentre("Лампа", x, y));  // the band's buttons wait
+  int freeX = 0, freeY = 0;  // a cell the list does not cover
+  for (int cx = 1; cx <= 8 && freeX == 0; ++cx)
+    for (int cy = 1; cy <= 8 && freeX == 0; ++cy)
+      if (const auto [px, py] = CellPixel(cx, cy); px < 200 || px > 716 || py > 470) {
+        freeX = cx;
+        freeY = cy;
+      }
+  ASSERT_NE(freeX, 0);
+  ClickCell(freeX, freeY);
+  EXPECT_EQ(Game->Board().LampCount(), 1);  // and so does the board
+  PressButton("Ещё");
+  EXPECT_EQ(View().List()->Heading(), "Открыть уровень · страница 2 из 2");
+  EXPECT_TRUE(View().ButtonCentre("Урок 9", x, y));
+  PressButton("Ещё");
+  EXPECT_TRUE(View().ButtonCentre("Урок 1", x, y));  // round to the first page
+  PressButton("Отмена");
+  EXPECT_FALSE(View().ListOpen());
+
+  PressButton("Открыть");
+  PressButton("Урок 3");  // the question's last button, "Отмена", answers
+  ASSERT_EQ(ws.Messages.size(), 2u);
+  EXPECT_EQ(ws.Messages[1].Text,
+            "Изменения уровня «Новый уровень» не сохранены и пропадут. Всё равно открыть «Урок 3»?");
+  EXPECT_EQ(ws.Messages[1].Buttons, (std::vector<std::string>{"Открыть", "Отмена"}));
+  EXPECT_EQ(Game->Board().LampCells(), (std::vector<TBoardCell>{{6, 6}}));
+  PressButton("Новый");
+  ASSERT_EQ(ws.Messages.size(), 3u);
+  EXPECT_EQ(ws.Messages[2].Buttons, (std::vector<std::string>{"Начать новый", "Отмена"}));
+  EXPECT_EQ(Game->Board().LampCells(), (std::vector<TBoardCell>{{6, 6}}));
+
+  ws.Answers = {0};
+  PressButton("Открыть");
+  PressButton("Урок 3");
+  EXPECT_EQ(View().StatusLine().rfind("Урок 3 · ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(Game->Board().LampCells(), (std::vector<TBoardCell>{{4, 1}}));
+  PressButton("Открыть");  // opens on the page of the level being edited
+  w.FormKeyDown(TKey::Escape);  // closes the list, not the editor
+  EXPECT_FALSE(View().ListOpen());
+  EXPECT_EQ(Game->Mode(), gmEditor);
+  PressButton("Новый");  // nothing changed since it was opened: no question
+  EXPECT_EQ(ws.Messages.size(), 4u);
+  EXPECT_EQ(Game->Board().LampCount(), 0);
 }
 
 // "Мои уровни" in the level select: a level saved in the editor and one copied into the
