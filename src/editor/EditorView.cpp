@@ -7,6 +7,7 @@
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
 #include "engine/scene/GLSceneViewer.h"
+#include "interface/HintDisplay.h"
 #include "interface/HudLines.h"
 #include "interface/OverlayGroup.h"
 #include "interface/TypingLine.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 using namespace EditorPlates;
 
@@ -32,6 +34,7 @@ constexpr float kTypingWidth = 640.0f;
 // The status line shows this much of a title (less when a long name needs the room); the
 // typing line shows it whole.
 constexpr size_t kStatusTitle = 24;
+constexpr const char* kWayCaption = "Путь";
 // The list of saved levels stands under the status line.
 constexpr float kListTop = Margin + 3 * RowPitch + Gap;
 // A right press moving farther than this (in pixels, either way) orbits instead.
@@ -95,6 +98,7 @@ TEditorView::TEditorView(TLevel& Board, TBot& Robot, TGameHost& Host, const TPro
       FViewer(Viewer),
       FHost(Host),
       FLines(std::make_unique<THudLines>()),
+      FWay(std::make_unique<THintDisplay>(&Scene, &Library)),
       FLevels(Folder, Host),
       FEditor(Panel, FLevels, std::move(Choices.Blocks), std::move(Choices.Skies)),
       FPanel(Panel) {
@@ -142,6 +146,7 @@ void TEditorView::BuildBand() {
       {"Играть", 1, [](TEditorView& v) {
          if (v.OnPlay) v.OnPlay();
        }},
+      {kWayCaption, 1, [](TEditorView& v) { v.ToggleWay(); }},
       {"Меню", 1, [](TEditorView& v) {
          if (v.OnMenu) v.OnMenu();
        }},
@@ -195,7 +200,8 @@ void TEditorView::UpdateTexts() {
   FStatusText = StatusText();
   FProofText = FEditor.ProofLine();
   if (!FBand) return;
-  for (TButton& b : FButtons) b.Face.SetChosen(b.IsTool && b.Tool == FEditor.Tool());
+  for (TButton& b : FButtons)
+    b.Face.SetChosen(b.IsTool ? b.Tool == FEditor.Tool() : b.Caption == std::string_view(kWayCaption) && FWayWanted);
   FStatus->Text = FStatusText;
   PlaceLine(*FStatusPlate, *FStatus, Margin + 2 * RowPitch);
   FProof->Text = FProofText;
@@ -245,6 +251,7 @@ void TEditorView::Show() {
 
 void TEditorView::Hide() {
   FShown = false;
+  FWay->Hide();
   FreeBand();
 }
 
@@ -254,11 +261,33 @@ void TEditorView::ShowDraft() {
   FBoard.LoadFromText(FEditor.Draft().FileText());
   FRobot.ResetToStart();
   UpdateTexts();
+  ShowWay();
 }
 
 void TEditorView::Progress() {
   FEditor.Progress();
-  if (FShown && FProofText != FEditor.ProofLine()) UpdateTexts();
+  if (FShown && FProofText != FEditor.ProofLine()) {
+    UpdateTexts();
+    ShowWay();
+  }
+  if (FWay->Visible() && FViewer && FViewer->Camera) FWay->PlaceNumbers(*FViewer->Camera);
+}
+
+// "Путь": one shortest way the proof found, on the board as the hint shows it in play. It
+// goes while a new proof runs and comes back with the answer, as long as the button is on.
+void TEditorView::ToggleWay() {
+  FWayWanted = !FWayWanted;
+  ShowWay();
+}
+
+void TEditorView::ShowWay() {
+  const TProofAnswer& answer = FEditor.Proof();
+  if (!FShown || !FWayWanted || answer.Kind != TProofKind::Proven) {
+    FWay->Hide();
+    return;
+  }
+  FWay->Show(ProgramPath(TMoveRules(FBoard, FBoard.LampCells()), answer.Way), FBoard);
+  if (FViewer && FViewer->Camera) FWay->PlaceNumbers(*FViewer->Camera);
 }
 
 // --- The files ---------------------------------------------------------------------------
@@ -340,27 +369,29 @@ void TEditorView::ShowLevelList() {
 }
 
 void TEditorView::OpenLevel(const std::string& Name) {
-  if (!MayDiscard(Format("открыть «%s»", Name.c_str()), "Открыть")) return;
+  if (!MayDiscard(Format("Открыть «%s»?", Name.c_str()), "Открыть")) return;
   FEditor.Open(Name);
   UpdateTexts();
 }
 
 void TEditorView::NewLevel() {
-  if (MayDiscard("начать новый уровень", "Начать новый")) FEditor.New();
+  if (MayDiscard("Начать новый?", "Начать новый")) FEditor.New();
 }
 
 // The board stays on the view, so the level can still be saved again.
 void TEditorView::DeleteLevel() {
   if (FEditor.Name().empty()) return;
-  const std::string text = Format("Удалить уровень «%s»? Его файл пропадёт.", FEditor.Name().c_str());
+  const std::string text = Format("Удалить уровень «%s»?\nЕго файл пропадёт.", FEditor.Name().c_str());
   if (FHost.Ask("Удалить уровень", text, {"Удалить", "Отмена"}) == 0) FEditor.Delete();
 }
 
 // Changes not saved yet are given up only when the player says so.
 bool TEditorView::MayDiscard(const std::string& Doing, const char* Button) {
   if (!FEditor.Unsaved()) return true;
-  const std::string text = Format("Изменения уровня «%s» не сохранены и пропадут. Всё равно %s?",
-                                  PlayName().c_str(), Doing.c_str());
+  const std::string level = FEditor.Name().empty()
+                                ? std::string("Новый уровень")
+                                : Format("Уровень «%s»", FEditor.Name().c_str());
+  const std::string text = level + " не сохранён.\n" + Doing + " Изменения пропадут.";
   return FHost.Ask("Несохранённые изменения", text, {Button, "Отмена"}) == 0;
 }
 

@@ -10,7 +10,8 @@
 // While the line or the list is open it has the keyboard and the clicks, and the band and
 // the board take none (the camera still orbits and zooms). Changes not saved are lost to
 // "Новый" or an opened level, and a level's file to "Удалить", only when the player says
-// so in a box.
+// so in a box. "Путь" shows one shortest way the proof found on the board, as the hint
+// does in play, until it is pressed again.
 #pragma once
 
 #include "editor/LevelEditor.h"
@@ -32,6 +33,7 @@ class TGLHUDSprite;
 class TGLHUDText;
 class TGLMaterialLibrary;
 class TGLSceneViewer;
+class THintDisplay;
 class THudLines;
 class TLevel;
 class TLevelPicker;
@@ -91,6 +93,7 @@ class TEditorView {
   // The list of saved levels "Открыть" shows.
   bool ListOpen() const;
   const TLevelPicker* List() const { return FPicker.get(); }
+  const THintDisplay& Way() const { return *FWay; }
 
   TLevelEditor& Editor() { return FEditor; }
   TUserLevels& Levels() { return FLevels; }
@@ -118,6 +121,8 @@ class TEditorView {
   void NewLevel();
   void DeleteLevel();
   void CopyLevel();
+  void ToggleWay();
+  void ShowWay();
   void EditTitle();
   // Opens the typing line; Take gets the text at Return and says whether it was taken.
   void OpenLine(const char* Prompt, const char* Hint, const std::string& Text, size_t Cap,
@@ -126,7 +131,7 @@ class TEditorView {
   bool CopyUnder(const std::string& Typed);
   bool MayWrite(const std::string& Name);
   // True when the level has no changes since it was saved or opened, or the player agrees
-  // to lose them to Doing ("открыть «…»"), the box's first button Button.
+  // to lose them to Doing (a question: "Открыть «…»?"), the box's first button Button.
   bool MayDiscard(const std::string& Doing, const char* Button);
 
   TLevel& FBoard;
@@ -136,6 +141,8 @@ class TEditorView {
   TGLSceneViewer* FViewer;
   TGameHost& FHost;
   std::unique_ptr<THudLines> FLines;
+  std::unique_ptr<THintDisplay> FWay;  // the proof's way, while "Путь" is on and it has one
+  bool FWayWanted = false;
   TUserLevels FLevels;
   TLevelEditor FEditor;
   TProgramLimits FPanel;

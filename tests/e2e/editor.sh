@@ -27,7 +27,7 @@ LEVEL_FILE="$WORK/game/levels-user/$LEVEL_NAME.level"
 # along the second pixel line of each row, above the captions ("б" reaches up to the
 # third). The captions in order:
 ROW0=(Блоки+ Лампа Старт Материал Небо Название Гл- Гл+ Ф1- Ф1+ Ф2- Ф2+)
-ROW1=(Новый Сохранить Открыть Копия Удалить Играть Меню)
+ROW1=(Новый Сохранить Открыть Копия Удалить Играть Путь Меню)
 ROW0_SCAN_Y=7 ROW1_SCAN_Y=39
 # The proof line's plate: from kProofTop = 625 - 34 to the bottom, from the left.
 PROOF_LINE=600x34+0+591
@@ -210,7 +210,12 @@ done
 saved=("$WORK/game/levels-user"/*)
 [ -f "$LEVEL_FILE" ] || fail "Return wrote no $LEVEL_FILE: ${saved[*]}"
 [ "${#saved[@]}" -eq 1 ] || fail "more files saved: ${saved[*]}"
-shot typing-saved
+# The file is written before the line closes on the next frame drawn.
+for _ in $(seq 20); do
+  shot typing-saved
+  [ "$(differing_pixels "$proved" typing-saved $TYPING_LINE)" -lt 500 ] && break
+  sleep 0.2
+done
 [ "$(differing_pixels "$proved" typing-saved $TYPING_LINE)" -lt 500 ] ||
   fail "the typing line stayed after Return"
 check=$(timeout 60 "$build/korvalin-levels" check "$LEVEL_FILE" 2>&1) ||

@@ -658,7 +658,7 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   ws.Answers = {0};
   PressButton("Удалить");
   ASSERT_EQ(ws.Messages.size(), 1u);
-  EXPECT_EQ(ws.Messages[0].Text, "Удалить уровень «Мой уровень 1 (копия)»? Его файл пропадёт.");
+  EXPECT_EQ(ws.Messages[0].Text, "Удалить уровень «Мой уровень 1 (копия)»?\nЕго файл пропадёт.");
   EXPECT_EQ(ws.Messages[0].Buttons, (std::vector<std::string>{"Удалить", "Отмена"}));
   EXPECT_FALSE(fs::exists(folder + "Мой уровень 1 (копия).level"));
   EXPECT_TRUE(fs::exists(folder + "Мой уровень 1.level"));
@@ -720,7 +720,7 @@ TEST_F(EditorWithTheMouse, TheOpenListPagesAndUnsavedChangesAreKeptUnlessGivenUp
   PressButton("Урок 3");  // the question's last button, "Отмена", answers
   ASSERT_EQ(ws.Messages.size(), 2u);
   EXPECT_EQ(ws.Messages[1].Text,
-            "Изменения уровня «Новый уровень» не сохранены и пропадут. Всё равно открыть «Урок 3»?");
+            "Новый уровень не сохранён.\nОткрыть «Урок 3»? Изменения пропадут.");
   EXPECT_EQ(ws.Messages[1].Buttons, (std::vector<std::string>{"Открыть", "Отмена"}));
   EXPECT_EQ(Game->Board().LampCells(), (std::vector<TBoardCell>{{6, 6}}));
   PressButton("Новый");
@@ -926,6 +926,42 @@ TEST_F(EditorWithTheMouse, TestPlaysTheLevelWithItsLimitsAndComesBack) {
   EXPECT_EQ(ws.Messages.size(), 1u);
 }
 
+// "Путь" shows the proof's shortest way with a number over each lamp, as the hint does in
+// play; a change takes it off until the new proof answers, and test-play leaves it off.
+TEST_F(EditorWithTheMouse, TheWayShowsTheProofsShortestWayWhileTheButtonIsOn) {
+  TfmMain& w = Open();
+  ClickMenu(miEditor);
+  const THintDisplay& way = View().Way();
+  PressButton("Путь");  // no lamp, no way
+  EXPECT_FALSE(way.Visible());
+  PressButton("Лампа");
+  ClickCell(4, 4);  // two cells ahead of the start, which faces +X
+  EXPECT_FALSE(way.Visible());  // the proof runs
+  View().Editor().WaitForProof();
+  Step();
+  ASSERT_TRUE(way.Visible());
+  EXPECT_EQ(way.Numbers()->Count(), 1);
+  const int marks = way.Marks()->Count();
+  EXPECT_GT(marks, 0);
+
+  ClickCell(4, 6);
+  EXPECT_FALSE(way.Visible());
+  View().Editor().WaitForProof();
+  Step();
+  ASSERT_TRUE(way.Visible());
+  EXPECT_EQ(way.Numbers()->Count(), 2);
+  EXPECT_GT(way.Marks()->Count(), marks);
+
+  PressButton("Играть");
+  EXPECT_FALSE(way.Visible());
+  w.FormKeyDown(TKey::Escape);
+  ASSERT_EQ(Game->Mode(), gmEditor);
+  EXPECT_TRUE(way.Visible());
+  PressButton("Путь");
+  EXPECT_FALSE(way.Visible());
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
 // --- Typing in the editor -------------------------------------------------------------------
 
 // Names and titles typed into the editor's typing line, as the platform gives them: each key
@@ -1128,7 +1164,7 @@ TEST_F(EditorTyping, TheLineStandsClearOfTheBandAndTheProof) {
     ++others;
     EXPECT_FALSE(box.Overlaps(line)) << i;
   }
-  EXPECT_EQ(others, 19 + 2);  // every button, the status line and the proof line
+  EXPECT_EQ(others, 20 + 2);  // every button, the status line and the proof line
   window->FormKeyDown(TKey::Escape);
   PressButton("Сохранить");
   PressButton("Меню");  // no click while typing
