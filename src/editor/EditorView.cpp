@@ -273,7 +273,8 @@ void TEditorView::Progress() {
   if (FWay->Visible() && FViewer && FViewer->Camera) FWay->PlaceNumbers(*FViewer->Camera);
 }
 
-// "Путь": one shortest way the proof found, on the board as the hint shows it in play. It
+// "Путь": one shortest way the proof found (also when the slots could not be proven), on
+// the board as the hint shows it in play. It
 // goes while a new proof runs and comes back with the answer, as long as the button is on.
 void TEditorView::ToggleWay() {
   FWayWanted = !FWayWanted;
@@ -282,7 +283,7 @@ void TEditorView::ToggleWay() {
 
 void TEditorView::ShowWay() {
   const TProofAnswer& answer = FEditor.Proof();
-  if (!FShown || !FWayWanted || answer.Kind != TProofKind::Proven) {
+  if (!FShown || !FWayWanted || answer.Way.empty()) {
     FWay->Hide();
     return;
   }

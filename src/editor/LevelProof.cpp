@@ -23,7 +23,11 @@ std::string ProofText(const TProofAnswer& Answer) {
       return Format("Лампа %d,%d недостижима", Answer.Lamp.X, Answer.Lamp.Y);
     case TProofKind::NoProgram: return "Не проходится: все лампы сразу не зажечь";
     case TProofKind::NoProgramFits: return "Не проходится: программа не помещается в ячейки";
-    case TProofKind::TooLarge: return "Слишком большой уровень для проверки: " + Answer.Reason;
+    case TProofKind::TooLarge:
+      if (Answer.Commands == 0) return "Слишком большой уровень для проверки: " + Answer.Reason;
+      return Format("Не меньше %d %s; ячейки не проверены: %s", Answer.Commands,
+                    WordForm(Answer.Commands, "команды", "команд", "команд"),
+                    Answer.Reason.c_str());
     case TProofKind::Failed: return "Не удалось проверить: не хватило памяти";
   }
   return "";
@@ -49,9 +53,9 @@ bool FindUnreachableLamp(const TMoveRules& rules, const std::vector<TBoardCell>&
 
 std::string StoppedReason(const TSlotSearch& search) {
   switch (search.StoppedBy) {
-    case TSearchBound::States: return "поиск ячеек дошёл до своей границы состояний";
-    case TSearchBound::Bodies: return "поиск ячеек дошёл до своей границы функций";
-    case TSearchBound::Memory: return "поиску ячеек не хватило отведённой памяти";
+    case TSearchBound::States: return "поиск дошёл до границы состояний";
+    case TSearchBound::Bodies: return "поиск дошёл до границы функций";
+    case TSearchBound::Memory: return "поиску не хватило отведённой памяти";
     default: return Format("больше %d ламп", kMaxSolverLamps);
   }
 }

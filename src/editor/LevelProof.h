@@ -25,7 +25,8 @@ enum class TProofKind : uint8_t {
   LampUnreachable,  // Lamp can never be reached from the start
   NoProgram,        // the lamps can't all be lit (some exclude each other)
   NoProgramFits,    // none within the slot limits
-  TooLarge,         // a search reached its bound; Reason says which
+  TooLarge,         // a search reached its bound; Reason says which (Commands and Way are
+                    // the fewest when only the slot search stopped)
   Failed,           // the search could not run (out of memory)
 };
 

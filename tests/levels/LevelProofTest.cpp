@@ -164,6 +164,33 @@ TEST(LevelProofTest, ProvenLineSaysTheCountsInTheirForms) {
   }
 }
 
+// A slot search stopped at its bound still gives the fewest commands and their way.
+TEST(LevelProofTest, ASlotSearchAtItsBoundKeepsTheFewestCommands) {
+  TLevelProof proof(PanelSlots(), TSearchBounds{64, 64, uint64_t{64} << 20});
+  const std::string text = Shipped(16);
+  proof.Start(text);
+  proof.Wait();
+  const TProofAnswer& answer = proof.Answer();
+  ASSERT_EQ(answer.Kind, TProofKind::TooLarge) << ProofText(answer);
+  boardtest::TTempFolder folder;
+  const TLevelReport report = CheckLevel(folder.Write("case.level", text));
+  ASSERT_TRUE(report.Fewest);
+  EXPECT_EQ(answer.Commands, static_cast<int>(report.Fewest->Commands.size()));
+  EXPECT_EQ(answer.Way.size(), report.Fewest->Commands.size());
+  EXPECT_EQ(ProofText(answer).rfind("Не меньше " + std::to_string(answer.Commands) + " ", 0), 0u)
+      << ProofText(answer);
+}
+
+TEST(LevelProofTest, TooLargeLineSaysWhatWasFound) {
+  TProofAnswer answer;
+  answer.Kind = TProofKind::TooLarge;
+  answer.Reason = "больше 16 ламп";
+  EXPECT_EQ(ProofText(answer), "Слишком большой уровень для проверки: больше 16 ламп");
+  answer.Commands = 21;
+  answer.Reason = "поиск дошёл до границы функций";
+  EXPECT_EQ(ProofText(answer), "Не меньше 21 команды; ячейки не проверены: поиск дошёл до границы функций");
+}
+
 // A change while a long proof runs cancels it: the answer is the new level's, and only
 // one search runs at a time however many changes come.
 TEST(LevelProofTest, AChangeCancelsTheProofUnderWay) {
