@@ -208,7 +208,8 @@ void TEditorView::UpdateTexts() {
   PlaceLine(*FProofPlate, *FProof, kProofTop);
 }
 
-// The level's name and title, limits, material and sky, kept within the view: a long title
+// The level's name and title, limits, material and sky (a file written by hand may name
+// neither), kept within the view: a long title
 // gives up its end first, then a long name.
 std::string TEditorView::StatusText() const {
   const TDraftBoard& draft = FEditor.Draft().Board();
@@ -217,8 +218,9 @@ std::string TEditorView::StatusText() const {
   const std::string rest = " · Гл " + LimitText(draft.Limits.Main, FPanel[paMain]) + " · Ф1 " +
                            LimitText(draft.Limits.Function1, FPanel[paFunction1]) + " · Ф2 " +
                            LimitText(draft.Limits.Function2, FPanel[paFunction2]) + " · " +
-                           MaterialCaption(draft.BlockMaterial) + " · " +
-                           MaterialCaption(draft.Sky);
+                           (draft.BlockMaterial.empty() ? "без материала"
+                                                        : MaterialCaption(draft.BlockMaterial)) +
+                           " · " + (draft.Sky.empty() ? "без неба" : MaterialCaption(draft.Sky));
   const auto line = [&](size_t nameCharacters, size_t titleCharacters) {
     const std::string shownTitle =
         titleCharacters == 0 ? "" : " · «" + Shortened(title, titleCharacters) + "»";

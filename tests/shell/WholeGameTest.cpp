@@ -731,7 +731,7 @@ TEST_F(EditorWithTheMouse, TheOpenListPagesAndUnsavedChangesAreKeptUnlessGivenUp
   ws.Answers = {0};
   PressButton("Открыть");
   PressButton("Урок 3");
-  EXPECT_EQ(View().StatusLine().rfind("Урок 3 · ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(View().StatusLine(), "Урок 3 · Гл 12 · Ф1 8 · Ф2 8 · без материала · без неба");
   EXPECT_EQ(Game->Board().LampCells(), (std::vector<TBoardCell>{{4, 1}}));
   PressButton("Открыть");  // opens on the page of the level being edited
   w.FormKeyDown(TKey::Escape);  // closes the list, not the editor
