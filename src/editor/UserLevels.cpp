@@ -58,7 +58,7 @@ std::vector<std::string> TUserLevels::List() const {
     }
     names.push_back(name);
   }
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), NaturalLess);
   return names;
 }
 

@@ -26,7 +26,8 @@ class TUserLevels {
   static std::string DefaultFolder();
 
   const std::string& Folder() const { return FFolder; }
-  // The names of the level files there (without the extension), in byte order. A file
+  // The names of the level files there (without the extension), numbers in them by their
+  // value ("Урок 2" before "Урок 10", NaturalLess). A file
   // whose name is not a safe name is left out and reported once in the warning log.
   std::vector<std::string> List() const;
   // The file of a name (an existing one whose name differs only in letter case, if any);

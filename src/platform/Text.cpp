@@ -132,6 +132,38 @@ std::string Trim(const std::string& s) {
   return s.substr(first, last - first);
 }
 
+namespace {
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+// The end of the run of digits from At, and where its value starts (past leading zeros).
+size_t DigitsEnd(const std::string& s, size_t At, size_t& ValueStart) {
+  size_t end = At;
+  while (end < s.size() && IsAsciiDigit(s[end])) ++end;
+  ValueStart = At;
+  while (ValueStart + 1 < end && s[ValueStart] == '0') ++ValueStart;
+  return end;
+}
+}  // namespace
+
+bool NaturalLess(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (IsAsciiDigit(a[i]) && IsAsciiDigit(b[j])) {
+      size_t ai = 0, bj = 0;
+      const size_t aEnd = DigitsEnd(a, i, ai), bEnd = DigitsEnd(b, j, bj);
+      if (aEnd - ai != bEnd - bj) return aEnd - ai < bEnd - bj;  // fewer digits, smaller
+      if (const int c = a.compare(ai, aEnd - ai, b, bj, bEnd - bj); c != 0) return c < 0;
+      i = aEnd;
+      j = bEnd;
+    } else {
+      if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+      ++i;
+      ++j;
+    }
+  }
+  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;  // one ended first
+  return a < b;
+}
+
 std::string Shortened(const std::string& Text, size_t Characters) {
   const std::vector<char32_t> all = Utf8ToCodePoints(Text);
   if (all.size() <= Characters) return Text;

@@ -27,6 +27,10 @@ std::string Shortened(const std::string& Text, size_t Characters);
 // Windows-1251 included); other bytes, invalid UTF-8 too, pass through unchanged.
 std::string LowerCase(const std::string& s);
 bool SameText(const std::string& a, const std::string& b);  // ASCII/Cyrillic case-insensitive
+// Names in the order a person reads them: the numbers in them by their value ("Урок 2"
+// before "Урок 10"), the rest byte by byte; names that differ only in leading zeros in
+// byte order. A strict total order, for sorting.
+bool NaturalLess(const std::string& a, const std::string& b);
 
 // printf-style formatting into a std::string of any length.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

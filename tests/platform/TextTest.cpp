@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,16 @@ TEST(Shortened, CutsToTheCountWithAnEllipsisLast) {
       {"", 0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Shortened(c.Text, c.Characters), c.Shown) << c.Text;
+}
+
+TEST(NaturalLess, OrdersNumbersByValue) {
+  const std::vector<std::string> sorted = {
+      "", "1", "2", "10", "Урок", "Урок 1", "Урок 02", "Урок 2", "Урок 2а", "Урок 9",
+      "Урок 10", "Урок 10 (копия)", "Урок 100", "урок 3",
+  };
+  for (size_t i = 0; i < sorted.size(); ++i)
+    for (size_t j = 0; j < sorted.size(); ++j)
+      EXPECT_EQ(NaturalLess(sorted[i], sorted[j]), i < j) << sorted[i] << " | " << sorted[j];
 }
 
 TEST(Trim, RemovesBlanksAndControlsOnly) {

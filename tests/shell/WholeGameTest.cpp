@@ -694,9 +694,9 @@ TEST_F(EditorWithTheMouse, TheOpenListPagesAndUnsavedChangesAreKeptUnlessGivenUp
   ASSERT_TRUE(View().ListOpen());
   EXPECT_EQ(View().List()->Heading(), "Открыть уровень · страница 1 из 2");
   int x = 0, y = 0;
-  EXPECT_TRUE(View().ButtonCentre("Урок 1", x, y));  // byte order: 1, 10, 2, ..., 7
-  EXPECT_TRUE(View().ButtonCentre("Урок 7", x, y));
-  EXPECT_FALSE(View().ButtonCentre("Урок 8", x, y));
+  EXPECT_TRUE(View().ButtonCentre("Урок 1", x, y));  // numbers by their value
+  EXPECT_TRUE(View().ButtonCentre("Урок 8", x, y));
+  EXPECT_FALSE(View().ButtonCentre("Урок 9", x, y));
   EXPECT_FALSE(View().ButtonCentre("Лампа", x, y));  // the band's buttons wait
   int freeX = 0, freeY = 0;  // a cell the list does not cover
   for (int cx = 1; cx <= 8 && freeX == 0; ++cx)
@@ -710,7 +710,7 @@ TEST_F(EditorWithTheMouse, TheOpenListPagesAndUnsavedChangesAreKeptUnlessGivenUp
   EXPECT_EQ(Game->Board().LampCount(), 1);  // and so does the board
   PressButton("Ещё");
   EXPECT_EQ(View().List()->Heading(), "Открыть уровень · страница 2 из 2");
-  EXPECT_TRUE(View().ButtonCentre("Урок 9", x, y));
+  EXPECT_TRUE(View().ButtonCentre("Урок 10", x, y));
   PressButton("Ещё");
   EXPECT_TRUE(View().ButtonCentre("Урок 1", x, y));  // round to the first page
   PressButton("Отмена");
