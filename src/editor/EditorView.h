@@ -98,6 +98,10 @@ class TEditorView {
   TLevelEditor& Editor() { return FEditor; }
   TUserLevels& Levels() { return FLevels; }
 
+  // Asks before the game ends with changes of the level not saved; false: the player
+  // stays.
+  bool MayQuit() { return MayDiscard("Выйти из игры?", "Выйти"); }
+
   std::function<void()> OnMenu;
   // "Играть": the level is to be test-played.
   std::function<void()> OnPlay;

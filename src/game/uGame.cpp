@@ -466,7 +466,9 @@ void TGame::ReadProgress() { FSequence->SetProgress(FProgress->Read()); }
 
 bool TGame::SaveProgress() { return FSaver->Save(FSequence->Progress()); }
 
+// A level in the editor with changes not saved is given up only when the player says so.
 void TGame::Quit() {
+  if (!FEditorView->MayQuit()) return;
   KeepCoachFollowed();
   if (FSaver->SaveBeforeQuit(FSequence->Progress())) FHost->CloseMainWindow();
 }

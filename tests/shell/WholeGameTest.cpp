@@ -926,6 +926,25 @@ TEST_F(EditorWithTheMouse, TestPlaysTheLevelWithItsLimitsAndComesBack) {
   EXPECT_EQ(ws.Messages.size(), 1u);
 }
 
+// Leaving the game with a level in the editor not saved asks first; "Отмена" stays.
+TEST_F(EditorWithTheMouse, QuittingAsksBeforeALevelNotSavedIsLost) {
+  TfmMain& w = Open();
+  ClickMenu(miEditor);
+  PressButton("Лампа");
+  ClickCell(4, 4);
+  PressButton("Меню");
+  ClickMenu(miExit);
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Text, "Новый уровень не сохранён.\nВыйти из игры? Изменения пропадут.");
+  EXPECT_EQ(ws.CloseRequests, 0);
+  w.FormCloseQuery();  // the window's close button asks the same
+  EXPECT_EQ(ws.Messages.size(), 2u);
+  EXPECT_EQ(ws.CloseRequests, 0);
+  ws.Answers = {0};
+  ClickMenu(miExit);
+  EXPECT_EQ(ws.CloseRequests, 1);
+}
+
 // "Путь" shows the proof's shortest way with a number over each lamp, as the hint does in
 // play; a change takes it off until the new proof answers, and test-play leaves it off.
 TEST_F(EditorWithTheMouse, TheWayShowsTheProofsShortestWayWhileTheButtonIsOn) {
