@@ -4,7 +4,6 @@
 #include "editor/CellPicking.h"
 #include "editor/LevelPicker.h"
 #include "engine/fonts/GLBitmapFont.h"
-#include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "interface/HintDisplay.h"
@@ -200,8 +199,10 @@ void TEditorView::UpdateTexts() {
   FStatusText = StatusText();
   FProofText = FEditor.ProofLine();
   if (!FBand) return;
-  for (TButton& b : FButtons)
-    b.Face.SetChosen(b.IsTool ? b.Tool == FEditor.Tool() : b.Caption == std::string_view(kWayCaption) && FWayWanted);
+  for (TButton& b : FButtons) {
+    const bool way = b.Caption == std::string_view(kWayCaption);
+    b.Face.SetChosen(b.IsTool ? b.Tool == FEditor.Tool() : way && FWayWanted);
+  }
   FStatus->Text = FStatusText;
   PlaceLine(*FStatusPlate, *FStatus, Margin + 2 * RowPitch);
   FProof->Text = FProofText;
@@ -276,8 +277,8 @@ void TEditorView::Progress() {
 }
 
 // "Путь": one shortest way the proof found (also when the slots could not be proven), on
-// the board as the hint shows it in play. It
-// goes while a new proof runs and comes back with the answer, as long as the button is on.
+// the board as the hint shows it in play. It goes while a new proof runs and comes back
+// with the answer, as long as the button is on.
 void TEditorView::ToggleWay() {
   FWayWanted = !FWayWanted;
   ShowWay();
@@ -384,7 +385,8 @@ void TEditorView::NewLevel() {
 // The board stays on the view, so the level can still be saved again.
 void TEditorView::DeleteLevel() {
   if (FEditor.Name().empty()) return;
-  const std::string text = Format("Удалить уровень «%s»?\nЕго файл пропадёт.", FEditor.Name().c_str());
+  const std::string text =
+      Format("Удалить уровень «%s»?\nЕго файл пропадёт.", FEditor.Name().c_str());
   if (FHost.Ask("Удалить уровень", text, {"Удалить", "Отмена"}) == 0) FEditor.Delete();
 }
 

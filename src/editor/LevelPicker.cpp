@@ -1,5 +1,6 @@
 #include "editor/LevelPicker.h"
 
+#include "engine/fonts/GLBitmapFont.h"
 #include "engine/scene/GLSceneViewer.h"
 #include "interface/HudLines.h"
 #include "platform/Text.h"
@@ -39,6 +40,15 @@ std::string TLevelPicker::Heading() const {
                       : Format("Открыть уровень · страница %d из %d", FPage + 1, Pages());
 }
 
+// Name cut until the line font draws it within Room pixels.
+std::string TLevelPicker::Fitted(const std::string& Name, float Room) const {
+  std::string shown = Name;
+  for (size_t characters = Utf8ToCodePoints(Name).size();
+       characters > 1 && static_cast<float>(FLines.LineFont()->TextWidth(shown)) > Room;)
+    shown = Shortened(Name, --characters);
+  return shown;
+}
+
 // The plate is built anew for each page: the heading, a button per name, one row under
 // them with "Ещё" (when there are more pages) and "Отмена".
 void TLevelPicker::ShowPage() {
@@ -61,8 +71,9 @@ void TLevelPicker::ShowPage() {
 
   float top = FTop + Padding + kHeadingHeight;
   for (size_t i = first; i < first + count; ++i, top += RowPitch) {
-    TPlateButton b = AddPlateButton(*FPlate, FLibrary, FLines, FNames[i], left + Padding, top, inner);
-    b.Text->Text = Shortened(FNames[i], ShownCharacters);
+    TPlateButton b =
+        AddPlateButton(*FPlate, FLibrary, FLines, FNames[i], left + Padding, top, inner);
+    b.Text->Text = Fitted(FNames[i], inner - 2 * Padding);
     b.SetChosen(FNames[i] == FCurrent);
     FButtons.push_back(std::move(b));
   }

@@ -17,9 +17,8 @@ class THudLines;
 class TLevelPicker {
  public:
   static constexpr int PerPage = 8;
+  // A name too wide for its button is shown cut, with an ellipsis.
   static constexpr float Width = 480.0f;
-  // The longest name the list shows whole; a longer one is cut with an ellipsis.
-  static constexpr size_t ShownCharacters = 40;
 
   // Parent (not owned) carries the plate while the list is shown; Library and Lines must
   // outlive the picker. Top is where the plate's top stands, in view pixels.
@@ -41,12 +40,14 @@ class TLevelPicker {
   bool ButtonCentre(const std::string& Caption, int& X, int& Y) const;
   // The line over the names: "Открыть уровень", with the page when there are more.
   std::string Heading() const;
+  const std::vector<TPlateButton>& Buttons() const { return FButtons; }
 
   std::function<void(const std::string&)> OnPick;
 
  private:
   int Pages() const;
   void ShowPage();
+  std::string Fitted(const std::string& Name, float Room) const;
 
   TGLBaseSceneObject& FParent;
   TGLMaterialLibrary& FLibrary;

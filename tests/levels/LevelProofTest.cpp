@@ -188,7 +188,8 @@ TEST(LevelProofTest, TooLargeLineSaysWhatWasFound) {
   EXPECT_EQ(ProofText(answer), "Слишком большой уровень для проверки: больше 16 ламп");
   answer.Commands = 21;
   answer.Reason = "поиск дошёл до границы функций";
-  EXPECT_EQ(ProofText(answer), "Не меньше 21 команды; ячейки не проверены: поиск дошёл до границы функций");
+  EXPECT_EQ(ProofText(answer),
+            "Не меньше 21 команды; ячейки не проверены: поиск дошёл до границы функций");
 }
 
 // A change while a long proof runs cancels it: the answer is the new level's, and only

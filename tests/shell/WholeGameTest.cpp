@@ -686,6 +686,10 @@ TEST_F(EditorWithTheMouse, TheOpenListPagesAndUnsavedChangesAreKeptUnlessGivenUp
   for (int n = 1; n <= 10; ++n)
     std::ofstream(folder + "Урок " + std::to_string(n) + ".level")
         << "[GENERAL]\nCountBlocks=0\nCountLights=1\n[LIGHT1]\nX=" << (n % 8) + 1 << "\nY=1\n";
+  std::string widest;
+  for (int i = 0; i < 40; ++i) widest += "Ш";
+  std::ofstream(folder + widest + ".level")
+      << "[GENERAL]\nCountBlocks=0\nCountLights=1\n[LIGHT1]\nX=1\nY=1\n";
   PressButton("Лампа");
   ClickCell(6, 6);
   ASSERT_EQ(Game->Board().LampCount(), 1);
@@ -711,6 +715,12 @@ TEST_F(EditorWithTheMouse, TheOpenListPagesAndUnsavedChangesAreKeptUnlessGivenUp
   PressButton("Ещё");
   EXPECT_EQ(View().List()->Heading(), "Открыть уровень · страница 2 из 2");
   EXPECT_TRUE(View().ButtonCentre("Урок 10", x, y));
+  ASSERT_TRUE(View().ButtonCentre(widest, x, y));  // after the Cyrillic "У"
+  for (const TPlateButton& b : View().List()->Buttons()) {
+    const THudBox text = THudLines::TextBox(*b.Text);
+    EXPECT_LE(text.Right, b.Right - 4) << b.Caption;  // the widest name is cut to fit
+    EXPECT_GE(text.Left, b.Left) << b.Caption;
+  }
   PressButton("Ещё");
   EXPECT_TRUE(View().ButtonCentre("Урок 1", x, y));  // round to the first page
   PressButton("Отмена");
