@@ -1,4 +1,4 @@
-// Sections: the action and key tables, construction, mode switches, input, the actions,
+// Sections: construction, mode switches, input, the actions,
 // levels, new game / continue, saving, the frame step, the level select and replays.
 #include "game/uGame.h"
 
@@ -10,9 +10,8 @@
 #include "game/HelpTexts.h"
 #include "game/LevelAids.h"
 #include "game/LevelSequence.h"
-#include "game/ProgressFile.h"
+#include "game/PlayerProgress.h"
 #include "game/ProgramKeeper.h"
-#include "game/ProgressSaver.h"
 #include "game/Replays.h"
 #include "game/RunControl.h"
 #include "interface/uGameInterface.h"
@@ -41,64 +40,6 @@ TSlotLimits PanelSlots(const TGameInterface& panel) {
 }
 }  // namespace
 
-// --- The action and key tables ------------------------------------------------------------
-
-// Every action the player can ask for: a panel button's number reaches only the rows marked
-// FromPanel; the menu items and the keys reach any row.
-struct TGame::TAction {
-  int Action;
-  void (TGame::*Perform)();
-  bool FromPanel;
-};
-
-const TGame::TAction TGame::kActions[] = {
-    {gaSaveAndQuit, &TGame::Quit, true},
-    {gaAbout, &TGame::About, true},
-    {gaRunOrStop, &TGame::RunOrStop, true},
-    {gaReset, &TGame::Reset, true},
-    {gaShowMenu, &TGame::ShowMenu, true},
-    {gaPauseOrResume, &TGame::PauseOrResume, true},
-    {gaStep, &TGame::Step, true},
-    {gaHint, &TGame::ShowHint, true},
-    {gaContinue, &TGame::ContinueGame, false},
-    {gaNewGame, &TGame::NewGame, false},
-    {gaLevelSelect, &TGame::ShowLevelSelect, false},
-    {gaResetCamera, &TGame::ResetCamera, false},
-    {gaRestoreProgram, &TGame::RestoreProgram, true},
-    {gaSpeed, &TGame::NextSpeed, true},
-    {gaHelp, &TGame::ToggleHelp, true},
-    {gaUndo, &TGame::Undo, false},
-    {gaRedo, &TGame::Redo, false},
-    {gaFaster, &TGame::Faster, false},
-    {gaSlower, &TGame::Slower, false},
-    {gaEditor, &TGame::ShowEditor, false},
-};
-
-// A key acts in play, or while the level select is shown.
-struct TGame::TKeyBinding {
-  TKey Key;
-  bool InLevelSelect;
-  int Action;
-};
-
-const TGame::TKeyBinding TGame::kKeys[] = {
-    {TKey::Space, false, gaPauseOrResume}, {TKey::S, false, gaStep},
-    {TKey::Right, false, gaStep},          {TKey::Home, false, gaResetCamera},
-    {TKey::Escape, true, gaShowMenu},      {TKey::Undo, false, gaUndo},
-    {TKey::Redo, false, gaRedo},           {TKey::Faster, false, gaFaster},
-    {TKey::Slower, false, gaSlower},
-};
-
-// The menu's items by their Tag.
-namespace {
-constexpr struct {
-  int Tag;
-  int Action;
-} kMenuItems[] = {{miContinue, gaContinue}, {miNewGame, gaNewGame}, {miAbout, gaAbout},
-                  {miExit, gaSaveAndQuit},  {miLevels, gaLevelSelect},
-                  {miHelp, gaHelp},         {miEditor, gaEditor}};
-}  // namespace
-
 // --- Construction -----------------------------------------------------------------------
 
 TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
@@ -123,9 +64,8 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FRun->OnCompleted = [this] { NextLevel(); };
   FGameMenu = std::make_unique<TGameMenu>(FScene, FMaterialLibrary);
   FGameMenu->OnDescribeItem = [](int Tag) {
-    for (const auto& row : kMenuItems)
-      if (row.Tag == Tag) return ActionTip(row.Action);
-    return std::string();
+    const int action = MenuAction(Tag);
+    return action == kNoAction ? std::string() : ActionTip(action);
   };
   FGameInterface->OnDescribeCommand = CommandTip;
   FGameInterface->OnDescribeAction = ActionTip;
@@ -134,22 +74,24 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FAids->OnBannerEnded = [this] { BannerEnded(); };
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
   FHelp = std::make_unique<THelpScreen>(FScene, FMaterialLibrary);
-  FProgress = std::make_unique<TProgressFile>(ProgressFolder() + ProgressFileName,
-                                              LastConsecutiveLevel(ExistingLevels()));
-  FReplays = std::make_unique<TReplays>(*FLevelSelect, FProgress->Best());
+  FPlayer = std::make_unique<TPlayerProgress>(ProgressFolder() + ProgressFileName,
+                                              LastConsecutiveLevel(ExistingLevels()), *FHost);
+  TProgressFile& progress = FPlayer->File();
+  FReplays = std::make_unique<TReplays>(*FLevelSelect, progress.Best());
   FReplays->OnPick = [this](int Level) { StartReplay(Level); };
   FReplays->OnBack = [this] { ShowMenu(); };
-  FSaver = std::make_unique<TProgressSaver>(*FProgress, *FHost);
   FKeeper = std::make_unique<TProgramKeeper>(*FGameInterface, *FRun,
                                              ProgressFolder() + ProgramsFileName);
   FReplays->OnDescribeBest = [this](int Level) { return FKeeper->BestText(Level); };
-  FCoach = std::make_unique<TCoachKeeper>(FGameInterface->Coach(), *FProgress);
+  FCoach = std::make_unique<TCoachKeeper>(FGameInterface->Coach(), progress);
   FGameInterface->OnProgramEdited = [this] {
     FKeeper->Edited();
     FCoach->Followed();
   };
   FSequence = std::make_unique<TLevelSequence>(*FLevel, *FBot, *FGameInterface, *FRun, *FAids,
-                                               *FReplays, *FKeeper, *FProgress, *FHost);
+                                               *FReplays, *FKeeper, progress, *FHost);
+  FPlayer->OnCurrent = [this] { return FSequence->Progress(); };
+  FPlayer->OnRead = [this](const TProgress& Stored) { FSequence->SetProgress(Stored); };
   FSequence->OnReset = [this](TResetStep Step) {
     if (OnReset) OnReset(Step);
   };
@@ -163,7 +105,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
     if (!FSequence->PlaysPlayersLevel()) FKeeper->RunStarted(FSequence->BoardLevel());
     FCoach->Followed();
   };
-  FRun->SetSpeed(FProgress->Setting(SpeedSetting, 1));
+  FRun->SetSpeed(FPlayer->Setting(SpeedSetting, 1));
   FRun->OnSpeedChanged = [this](int Speed) { KeepSetting(SpeedSetting, Speed); };
   const TSlotLimits panel = PanelSlots(*FGameInterface);
   FEditorView = std::make_unique<TEditorView>(
@@ -175,7 +117,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FReplays->OnListPlayers = [this] { return FEditorView->Levels().List(); };
   FReplays->OnPickPlayers = [this](const std::string& Name) { StartPlayersLevel(Name); };
   FReplays->OnPlayersBest = [this](const std::vector<std::string>& Names) {
-    return FProgress->UserBest(Names);
+    return FPlayer->File().UserBest(Names);
   };
   ShowMenu();
 }
@@ -284,8 +226,7 @@ void TGame::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   }
   const TGameMenuItem* item = FGameMenu->SelectedItem();
   if (!item) return;
-  for (const auto& row : kMenuItems)
-    if (row.Tag == item->Tag) Perform(row.Action, false);
+  Perform(MenuAction(item->Tag), false);
 }
 
 void TGame::MouseMove(TShiftState Shift, int X, int Y) {
@@ -320,11 +261,7 @@ void TGame::KeyDown(TKey Key) {
   }
   const bool inLevelSelect = FLevelSelect->Visible();
   if (FMode != gmPlay && !inLevelSelect) return;
-  for (const TKeyBinding& binding : kKeys)
-    if (binding.Key == Key && binding.InLevelSelect == inLevelSelect) {
-      Perform(binding.Action, false);
-      return;
-    }
+  Perform(KeyAction(Key, inLevelSelect), false);
 }
 
 void TGame::TextInput(const std::string& Text) {
@@ -333,17 +270,7 @@ void TGame::TextInput(const std::string& Text) {
 
 void TGame::DoAction(int Action) { Perform(Action, true); }
 
-void TGame::Perform(int Action, bool FromPanel) {
-  for (const TAction& row : kActions)
-    if (row.Action == Action && (row.FromPanel || !FromPanel)) {
-      (this->*row.Perform)();
-      return;
-    }
-}
-
 // --- The actions ------------------------------------------------------------------------
-
-void TGame::About() { FHost->ShowAbout(); }
 
 // A player who followed the coach and leaves before completing level 1 never sees it again.
 void TGame::KeepCoachFollowed() {
@@ -357,31 +284,13 @@ void TGame::ToggleHelp() {
     FHelp->Show(HelpContent(*FGameInterface));
 }
 
-void TGame::RunOrStop() { FRun->RunOrStop(); }
-
 // Сброс empties every area; undo brings them back.
 void TGame::Reset() {
   FRun->Reset();
   FKeeper->Edited();
 }
 
-void TGame::RestoreProgram() { FKeeper->RestoreLast(); }
-
-void TGame::Undo() { FKeeper->Undo(); }
-
-void TGame::Redo() { FKeeper->Redo(); }
-
-void TGame::Faster() { FRun->Faster(); }
-
-void TGame::Slower() { FRun->Slower(); }
-
-void TGame::NextSpeed() { FRun->NextSpeed(); }
-
 int TGame::Speed() const { return FRun->Speed(); }
-
-void TGame::PauseOrResume() { FRun->PauseOrResume(); }
-
-void TGame::Step() { FRun->Step(); }
 
 void TGame::RunProgram(bool Paused) { FRun->Run(Paused); }
 
@@ -425,12 +334,12 @@ void TGame::ShowBanner(const TCompletion& Completion) {
 void TGame::EndGame() {
   SaveProgress();
   ShowMenu();
-  FGameStarted = false;
+  FPlayer->EndGame();
 }
 
 void TGame::LeaveRefusedLevel() {
   ShowMenu();
-  FGameStarted = false;
+  FPlayer->EndGame();
 }
 
 std::string TGame::CompletionText(int Level, int Commands) {
@@ -443,56 +352,49 @@ void TGame::NewGame() {
   StartPlay();
   FSequence->SetProgress({1, 0});
   FGameInterface->SetCommandCountText("Всего команд: 0");
-  FGameStarted = true;
+  FPlayer->StartGame();
   LoadLevel();
 }
 
 void TGame::ContinueGame() {
   StartPlay();
-  if (FGameStarted) {
+  if (FPlayer->GameStarted()) {
     // A replay or a level of the player's took the game's board: the level is loaded again.
     if (FSequence->BoardUse() != TLevelSequence::TBoardUse::Game) LoadLevel();
     return;
   }
-  ReadProgress();
-  FGameStarted = true;
+  FPlayer->ReadStored();
+  FPlayer->StartGame();
   FSequence->StepBackToExistingLevel();
   LoadLevel();
 }
 
-void TGame::ReadProgress() { FSequence->SetProgress(FProgress->Read()); }
-
 // --- Saving -------------------------------------------------------------------------------
 
-bool TGame::SaveProgress() { return FSaver->Save(FSequence->Progress()); }
+bool TGame::SaveProgress() { return FPlayer->Save(); }
 
 // A level in the editor with changes not saved is given up only when the player says so.
 void TGame::Quit() {
   if (!FEditorView->MayQuit()) return;
   KeepCoachFollowed();
-  if (FSaver->SaveBeforeQuit(FSequence->Progress())) FHost->CloseMainWindow();
+  if (FPlayer->SaveBeforeQuit()) FHost->CloseMainWindow();
 }
 
 void TGame::EndSession() {
   KeepCoachFollowed();
-  FSaver->EndSession(FSequence->Progress());
+  FPlayer->EndSession();
 }
 
 int TGame::Setting(const std::string& Key, int Default) const {
-  return FProgress->Setting(Key, Default);
+  return FPlayer->Setting(Key, Default);
 }
 
-// A setting changed before a game has been started in this run is saved with the stored
-// level and total, as they are read now.
-void TGame::KeepSetting(const std::string& Key, int Value) {
-  if (!FGameStarted) ReadProgress();
-  FProgress->SetSetting(Key, Value);
-}
+void TGame::KeepSetting(const std::string& Key, int Value) { FPlayer->KeepSetting(Key, Value); }
 
 // --- The frame step -------------------------------------------------------------------------
 
 void TGame::Progress(double DeltaTime, double) {
-  FSaver->SayStartProblems();
+  FPlayer->SayStartProblems();
   FEditorView->Progress();
   FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);
@@ -510,7 +412,7 @@ void TGame::Progress(double DeltaTime, double) {
 // Before a game has been started in this run the game's level is the stored one, so that
 // an exit after a replay writes it back as it was.
 void TGame::ShowLevelSelect() {
-  if (!FGameStarted) ReadProgress();
+  FPlayer->ReadStoredUnlessStarted();
   FTilesAfterBanner = false;
   ShowRobot(false);
   FAids->HideHint();
@@ -572,7 +474,8 @@ int TGame::LevelCommands() const { return FRun->LevelCommands(); }
 bool TGame::Running() const { return FRun->Running(); }
 bool TGame::Paused() const { return FRun->Paused(); }
 const TArrCommands& TGame::Queue() const { return FRun->Queue(); }
-const std::string& TGame::ProgressFile() const { return FProgress->FileName(); }
+const std::string& TGame::ProgressFile() const { return FPlayer->File().FileName(); }
+bool TGame::GameStarted() const { return FPlayer->GameStarted(); }
 int TGame::ReplayLevel() const { return FReplays->Level(); }
 int TGame::CurrentLevel() const { return FSequence->Level(); }
 int TGame::TotalCommands() const { return FSequence->Total(); }
@@ -586,5 +489,5 @@ TLampsLine& TGame::Lamps() const { return FRun->Lamps(); }
 const TLevelTargets& TGame::Targets() const { return FAids->Targets(); }
 const TArrCommands& TGame::ShortestProgram() const { return FAids->ShortestProgram(); }
 void TGame::WaitForTargets() { FAids->WaitForTargets(); }
-const TBestResults& TGame::BestResults() const { return FProgress->Best(); }
+const TBestResults& TGame::BestResults() const { return FPlayer->File().Best(); }
 THintDisplay& TGame::Hint() const { return FAids->Hint(); }

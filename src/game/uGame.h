@@ -33,8 +33,7 @@ class TLampsLine;
 class THintDisplay;
 class TRunControl;
 class TLevelAids;
-class TProgressFile;
-class TProgressSaver;
+class TPlayerProgress;
 class TProgramKeeper;
 class TCoachKeeper;
 class TBestResults;
@@ -86,7 +85,7 @@ class TGame {
   int CurrentLevel() const;
   int TotalCommands() const;
   int LevelCommands() const;
-  bool GameStarted() const { return FGameStarted; }
+  bool GameStarted() const;
   bool Running() const;
   bool Paused() const;
   const TArrCommands& Queue() const;
@@ -157,27 +156,21 @@ class TGame {
   static const TAction kActions[];
   static const TKeyBinding kKeys[];
 
+  // The action of a menu item's Tag, of a key (in play, or in the level select); kNoAction
+  // when none, which Perform ignores.
+  static constexpr int kNoAction = -1;
+  static int MenuAction(int Tag);
+  static int KeyAction(TKey Key, bool InLevelSelect);
   void Perform(int Action, bool FromPanel);
   void ShowBanner(const TCompletion& Completion);
   void EndGame();
   void LeaveRefusedLevel();
   void ShowRobot(bool Visible);
   void BannerEnded();
-  void ReadProgress();
   void FinishReplay();
   void FinishPlayersLevel();
   void Quit();
-  void RunOrStop();
   void Reset();
-  void PauseOrResume();
-  void Step();
-  void About();
-  void RestoreProgram();
-  void Undo();
-  void Redo();
-  void Faster();
-  void Slower();
-  void NextSpeed();
   void ToggleHelp();
   void KeepCoachFollowed();
 
@@ -186,7 +179,6 @@ class TGame {
   TGLMaterialLibrary* FMaterialLibrary; // not owned
   TGameHost* FHost;                     // not owned
   TGameMode FMode = gmMenu;
-  bool FGameStarted = false;
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
@@ -198,8 +190,7 @@ class TGame {
   std::unique_ptr<TLevelSelect> FLevelSelect;
   std::unique_ptr<THelpScreen> FHelp;
   std::unique_ptr<TReplays> FReplays;
-  std::unique_ptr<TProgressFile> FProgress;
-  std::unique_ptr<TProgressSaver> FSaver;
+  std::unique_ptr<TPlayerProgress> FPlayer;
   std::unique_ptr<TProgramKeeper> FKeeper;
   std::unique_ptr<TLevelSequence> FSequence;
   std::unique_ptr<TCoachKeeper> FCoach;
