@@ -42,7 +42,7 @@ void TRunControl::Run(bool Paused) {
   TArrOrigins origins;
   FPanel.GetTracedProgram(program, origins);
   FLevelCommands = static_cast<int>(program.size());
-  FLevelSlots = PlacedSlots();
+  FLevelSlots = FPanel.Program().PlacedSlots();
   if (OnStarted) OnStarted();
   FSequencer->Start(program, origins, Paused);
   ShowState();
@@ -154,11 +154,3 @@ void TRunControl::ShowState() {
   FPanel.MarkTrace(FRunning ? FSequencer->FrontOrigin() : nullptr);
 }
 
-// Commands placed in the three program areas, a call counting one.
-int TRunControl::PlacedSlots() const {
-  TArrCommands main, function1, function2;
-  FPanel.GetMainCommands(main);
-  FPanel.GetFunction1Commands(function1);
-  FPanel.GetFunction2Commands(function2);
-  return static_cast<int>(main.size() + function1.size() + function2.size());
-}

@@ -83,7 +83,6 @@ class TRunControl {
   void ShowShortfall();
   void EndFeedback();
   void ShowState();
-  int PlacedSlots() const;
   void ChangeSpeed(int Speed);
 
   TBot& FRobot;

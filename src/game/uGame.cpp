@@ -21,6 +21,7 @@
 #include "menu/LevelSelect.h"
 #include "menu/uGameMenu.h"
 #include "platform/Paths.h"
+#include "program/PlayerProgram.h"
 
 #include <optional>
 
@@ -50,8 +51,9 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FBot = std::make_unique<TBot>(FScene, FMaterialLibrary, DataPath("models\\Bot\\model.ini"),
                                 *FLevel);
   FBot->OnCommandDone = [this](TBot* Sender) { CommandDone(Sender); };
-  FGameInterface =
-      std::make_unique<TGameInterface>(FScene, FMaterialLibrary, DataPath("gui\\interface.ini"));
+  FProgram = std::make_unique<TPlayerProgram>();
+  FGameInterface = std::make_unique<TGameInterface>(
+      FScene, FMaterialLibrary, DataPath("gui\\interface.ini"), FProgram.get());
   FGameInterface->OnAction = [this](int Action) { DoAction(Action); };
   FGameInterface->SetVisible(false);
   FLevel->SetPanelSlots(PanelSlots(*FGameInterface));
@@ -138,6 +140,7 @@ TGame::~TGame() {
   FLevel.reset();
   FGameMenu.reset();
   FGameInterface.reset();
+  FProgram.reset();
 }
 
 // --- Mode switches ----------------------------------------------------------------------

@@ -38,6 +38,7 @@ class TProgramKeeper;
 class TCoachKeeper;
 class TBestResults;
 class TEditorView;
+class TPlayerProgram;
 
 enum TGameMode : uint8_t { gmMenu = 0, gmPlay = 1, gmEditor = 2 };
 
@@ -115,6 +116,8 @@ class TGame {
   const TBestResults& BestResults() const;
   void ShowHint();
   THintDisplay& Hint() const;
+  // The player's program in the areas.
+  const TPlayerProgram& Program() const { return *FProgram; }
 
   // --- What the player made: the kept programs, the undo history, the speed of watching.
   TProgramKeeper& Programs() const { return *FKeeper; }
@@ -182,6 +185,7 @@ class TGame {
   bool FTilesAfterBanner = false;  // a replay's banner is up: the tiles come when it ends
   std::unique_ptr<TBot> FBot;
   std::unique_ptr<TLevel> FLevel;
+  std::unique_ptr<TPlayerProgram> FProgram;  // the player's program, which the panel shows
   std::unique_ptr<TGameInterface> FGameInterface;
   std::unique_ptr<TGameMenu> FGameMenu;
   std::unique_ptr<TBoardMarks> FMarks;

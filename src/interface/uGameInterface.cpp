@@ -14,7 +14,6 @@
 #include "platform/WarningLog.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -83,11 +82,6 @@ int64_t ColumnCount(const TInterfaceArea& area) {
   return std::max<int64_t>(1, Nearest(double{area.Width} - area.FButtonSpace) / pitch);
 }
 
-void GetAreaCommands(const TInterfaceArea* area, TArrCommands& list) {
-  list.clear();
-  if (area) area->GetCommands(list);
-}
-
 }  // namespace
 
 // --- TInterfaceButton ----------------------------------------------------------------------
@@ -97,6 +91,12 @@ TGameInterface* TInterfaceButton::Panel() const {
 }
 
 bool TInterfaceButton::InProgramArea() const { return FOwnerArea && FOwnerArea->FIsProgramArea; }
+
+bool TInterfaceButton::SlotPlace(TSlotPlace& Place) const {
+  if (!InProgramArea()) return false;
+  Place = {FOwnerArea->FProgramArea, FOwnerArea->IndexOf(this) - 1};  // the caption is child 0
+  return true;
+}
 
 void TInterfaceButton::MouseDown(TMouseButton Button, TShiftState, int X, int Y) {
   TGameInterface* panel = Panel();
@@ -152,7 +152,14 @@ void TInterfaceButton::ShowDragImage() {
   if (!FIsSlot) MaterialName = FImageDrag;
 }
 
+// A slot shows what the program holds after the edit: a command for a locked slot is
+// refused there, and the slot stays empty.
 void TInterfaceButton::SetCommand(TCommandType Command) {
+  TSlotPlace place;
+  if (TGameInterface* panel = Panel(); panel && SlotPlace(place)) {
+    panel->FProgram->SetCommand(place, Command);
+    Command = panel->FProgram->Command(place);
+  }
   FCommand = Command;
   switch (Command) {
     case ctInterface:
@@ -259,13 +266,22 @@ void TInterfaceArea::ShowOffImages() {
   for (int i = 0; TInterfaceButton* button = Buttons(i); ++i) button->ShowOffImage();
 }
 
+// A program area's commands are the program's; the palette's are its icons'.
 void TInterfaceArea::GetCommands(TArrCommands& List) const {
+  if (FIsProgramArea && FGameInterface) {
+    List = FGameInterface->Program().Commands(FProgramArea);
+    return;
+  }
   List.clear();
   for (int i = 0; TInterfaceButton* button = Buttons(i); ++i)
     if (button->FCommand != ctNone) List.push_back(button->FCommand);
 }
 
 void TInterfaceArea::GetSlots(TArrCommands& List) const {
+  if (FIsProgramArea && FGameInterface) {
+    List = FGameInterface->Program().Slots()[FProgramArea];
+    return;
+  }
   List.clear();
   for (int i = 0; TInterfaceButton* button = Buttons(i); ++i) List.push_back(button->FCommand);
 }
@@ -273,12 +289,16 @@ void TInterfaceArea::GetSlots(TArrCommands& List) const {
 // --- TGameInterface: building ----------------------------------------------------------------
 
 TGameInterface::TGameInterface(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
-                               const std::string& LayoutFileName)
-    : FScene(Scene), FMaterialLibrary(MaterialLibrary) {
+                               const std::string& LayoutFileName, TPlayerProgram* Program)
+    : FScene(Scene),
+      FMaterialLibrary(MaterialLibrary),
+      FOwnProgram(Program ? nullptr : std::make_unique<TPlayerProgram>()),
+      FProgram(Program ? Program : FOwnProgram.get()) {
   assert(Scene && MaterialLibrary);
   TGLBaseSceneObject* parent = FScene->FindSceneObject("dcInterface");
   assert(parent && "the main window builds dcInterface");
   FRoot = parent->AddNewChild<TGLDummyCube>();
+  FProgram->SetAreaSizes(0, 0, 0);
   LoadLayout(LayoutFileName);
   FMouseArea = nullptr;
   if (FDragSprite) FDragSprite->Visible = false;
@@ -356,11 +376,19 @@ void TGameInterface::LoadLayout(const std::string& FileName) {
   FIconsArea = LoadArea(ini, "AREA_ICONS", false, false);
   LoadIcons(ini);
   FMainArea = LoadArea(ini, "AREA_MAIN_METHOD", true, false);
-  LoadSlots(ini, "AREA_MAIN_METHOD", FMainArea);
+  FMainArea->FProgramArea = paMain;
   FFunction1Area = LoadArea(ini, "AREA_FUNCTION1", true, true);
-  LoadSlots(ini, "AREA_FUNCTION1", FFunction1Area);
+  FFunction1Area->FProgramArea = paFunction1;
   FFunction2Area = LoadArea(ini, "AREA_FUNCTION2", true, true);
-  LoadSlots(ini, "AREA_FUNCTION2", FFunction2Area);
+  FFunction2Area->FProgramArea = paFunction2;
+  // The program gets its slots before the panel's slots show them.
+  const int mainSlots = AreaButtonCount(ini, "AREA_MAIN_METHOD");
+  const int function1Slots = AreaButtonCount(ini, "AREA_FUNCTION1");
+  const int function2Slots = AreaButtonCount(ini, "AREA_FUNCTION2");
+  FProgram->SetAreaSizes(mainSlots, function1Slots, function2Slots);
+  AddSlots(mainSlots, FMainArea);
+  AddSlots(function1Slots, FFunction1Area);
+  AddSlots(function2Slots, FFunction2Area);
   LoadInterfaceButtons(ini);
   AddCountText(ini);
   AddBannerText();
@@ -408,10 +436,8 @@ void TGameInterface::LoadIcons(const TIniFile& Ini) {
   }
 }
 
-void TGameInterface::LoadSlots(const TIniFile& Ini, const std::string& Section,
-                               TInterfaceArea* Area) {
-  const int count = AreaButtonCount(Ini, Section);
-  for (int i = 1; i <= count; ++i) {
+void TGameInterface::AddSlots(int Count, TInterfaceArea* Area) {
+  for (int i = 1; i <= Count; ++i) {
     TInterfaceButton* slot = Area->AddButton(ctNone);
     slot->FIsSlot = true;
     slot->FImageOff = kEmptySlotMaterial;
@@ -681,16 +707,16 @@ TInterfaceArea* TGameInterface::ProgramArea(TProgramArea Area) const {
   return nullptr;
 }
 
+// The program keeps the limits; the slots show them.
 void TGameInterface::SetSlotLimits(int Main, int Function1, int Function2) {
-  const std::array<std::pair<TProgramArea, int>, 3> limits = {
-      {{paMain, Main}, {paFunction1, Function1}, {paFunction2, Function2}}};
-  for (const auto& [place, open] : limits) {
+  FProgram->SetLimits(Main, Function1, Function2);
+  for (TProgramArea place : {paMain, paFunction1, paFunction2}) {
     const TInterfaceArea* area = ProgramArea(place);
-    if (!area) continue;
-    for (int k = 0; TInterfaceButton* slot = area->Buttons(k); ++k) {
-      slot->FLocked = open >= 0 && k >= open;
+    for (int k = 0; area && area->Buttons(k); ++k) {
+      TInterfaceButton* slot = area->Buttons(k);
+      slot->FLocked = FProgram->Locked({place, k});
       // A locked slot holds nothing; an open one keeps what it holds and shows it.
-      slot->SetCommand(slot->FLocked ? ctNone : slot->FCommand);
+      slot->SetCommand(FProgram->Command({place, k}));
     }
   }
   GreyCallIcons();
@@ -765,12 +791,7 @@ void TGameInterface::ShowTargets(const std::string& Text) {
 
 // --- TGameInterface: program ----------------------------------------------------------------
 
-TAreaSlots TGameInterface::AreaSlots() const {
-  TAreaSlots slots;
-  for (TProgramArea area : {paMain, paFunction1, paFunction2})
-    if (const TInterfaceArea* found = ProgramArea(area)) found->GetSlots(slots[area]);
-  return slots;
-}
+TAreaSlots TGameInterface::AreaSlots() const { return FProgram->Slots(); }
 
 const TInterfaceButton* TGameInterface::PaletteIcon(TCommandType Command) const {
   if (!FIconsArea) return nullptr;
@@ -813,38 +834,25 @@ void TGameInterface::ClearArea(TProgramArea Area) {
   ForgetTraceMarks();
 }
 
-void TGameInterface::GetMainCommands(TArrCommands& List) const { GetAreaCommands(FMainArea, List); }
+void TGameInterface::GetMainCommands(TArrCommands& List) const {
+  List = FProgram->Commands(paMain);
+}
 
 void TGameInterface::GetFunction1Commands(TArrCommands& List) const {
-  GetAreaCommands(FFunction1Area, List);
+  List = FProgram->Commands(paFunction1);
 }
 
 void TGameInterface::GetFunction2Commands(TArrCommands& List) const {
-  GetAreaCommands(FFunction2Area, List);
+  List = FProgram->Commands(paFunction2);
 }
 
-void TGameInterface::GetLists(TArrCommands& Main, TArrCommands& Function1,
-                              TArrCommands& Function2) const {
-  GetMainCommands(Main);
-  GetFunction1Commands(Function1);
-  GetFunction2Commands(Function2);
-}
-
-void TGameInterface::GetProgram(TArrCommands& Program) const {
-  TArrCommands main, function1, function2;
-  GetLists(main, function1, function2);
-  Program = ExpandProgram(main, function1, function2);
-}
+void TGameInterface::GetProgram(TArrCommands& Program) const { Program = FProgram->Expanded(); }
 
 void TGameInterface::GetTracedProgram(TArrCommands& Program, TArrOrigins& Origins) const {
-  ExpandTracedProgram(AreaSlots(), Program, Origins);
+  FProgram->ExpandTraced(Program, Origins);
 }
 
-bool TGameInterface::HasEndlessCall() const {
-  TArrCommands main, function1, function2;
-  GetLists(main, function1, function2);
-  return ::HasEndlessCall(main, function1, function2);
-}
+bool TGameInterface::HasEndlessCall() const { return FProgram->HasEndlessCall(); }
 
 std::string TGameInterface::CommandsToText(const TArrCommands& Commands) const {
   return ::CommandsToText(Commands);

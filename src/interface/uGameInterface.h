@@ -2,8 +2,8 @@
 // function areas with their slots, the interface buttons (run/stop, reset, menu ...) and
 // the command-count text, built from "gui\interface.ini". It handles the mouse in play:
 // hover images, drag and drop of commands between the areas, and the interface buttons,
-// which hand their action number to the game controller. The program is read from the
-// areas as they are at each call.
+// which hand their action number to the game controller. The program itself is a value
+// the panel is given (TPlayerProgram): the slots show it, and every edit goes through it.
 #pragma once
 
 #include "engine/scene/GLScene.h"
@@ -13,6 +13,7 @@
 #include "interface/SuccessBanner.h"
 #include "interface/Tooltip.h"
 #include "program/Commands.h"
+#include "program/PlayerProgram.h"
 #include "platform/Mouse.h"
 
 #include <functional>
@@ -66,6 +67,8 @@ class TInterfaceButton : public TGLHUDSprite {
 
  private:
   TGameInterface* Panel() const;  // nullptr for interface buttons
+  // Where this slot is in the program; false for a palette icon or an interface button.
+  bool SlotPlace(TSlotPlace& Place) const;
 };
 
 // One of the four areas. Child 0 is the caption; the buttons follow in slot order (the
@@ -96,6 +99,7 @@ class TInterfaceArea : public TGLHUDSprite {
   TGLHUDText* FText;  // owned through the tree
   bool FIsProgramArea = false;
   bool FIsFunctionArea = false;
+  TProgramArea FProgramArea = paMain;  // which one, for a program area
   int FButtonWidth = 0;
   int FButtonHeight = 0;
   int FButtonSpace = 0;
@@ -112,8 +116,10 @@ class TGameInterface {
   // Builds the panel below the scene object "dcInterface". A missing layout file builds
   // nothing: the panel then has no areas or buttons, its operations do nothing and the
   // program read from it is empty. The scene and the library must outlive the panel.
+  // Program is the player's program the panel shows and edits (sized here to the layout's
+  // slots), not owned, and must outlive the panel; without one the panel keeps its own.
   TGameInterface(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary,
-                 const std::string& LayoutFileName);
+                 const std::string& LayoutFileName, TPlayerProgram* Program = nullptr);
   ~TGameInterface();
   TGameInterface(const TGameInterface&) = delete;
   TGameInterface& operator=(const TGameInterface&) = delete;
@@ -170,7 +176,8 @@ class TGameInterface {
   // (and raises OnProgramEdited).
   void ClearArea(TProgramArea Area);
 
-  // --- The program, read from the areas now (empty lists without a layout).
+  // --- The program the areas show (empty lists without a layout).
+  const TPlayerProgram& Program() const { return *FProgram; }
   void GetMainCommands(TArrCommands& List) const;
   void GetFunction1Commands(TArrCommands& List) const;
   void GetFunction2Commands(TArrCommands& List) const;
@@ -237,13 +244,12 @@ class TGameInterface {
  private:
   friend class TInterfaceButton;  // starts and ends drags
 
-  void GetLists(TArrCommands& Main, TArrCommands& Function1, TArrCommands& Function2) const;
   void LoadLayout(const std::string& FileName);
   void LoadGeneral(const TIniFile& Ini);
   TInterfaceArea* LoadArea(const TIniFile& Ini, const std::string& Section,
                            bool IsProgramArea, bool IsFunctionArea);
   void LoadIcons(const TIniFile& Ini);
-  void LoadSlots(const TIniFile& Ini, const std::string& Section, TInterfaceArea* Area);
+  void AddSlots(int Count, TInterfaceArea* Area);
   void LoadInterfaceButtons(const TIniFile& Ini);
   TInterfaceButton* LoadInterfaceButton(const TIniFile& Ini, const std::string& Section);
   void AddCountText(const TIniFile& Ini);
@@ -275,6 +281,8 @@ class TGameInterface {
 
   TGLScene* FScene;                      // not owned
   TGLMaterialLibrary* FMaterialLibrary;  // not owned
+  std::unique_ptr<TPlayerProgram> FOwnProgram;  // when none was given
+  TPlayerProgram* FProgram;                     // not owned, unless it is FOwnProgram
   TGLDummyCube* FRoot = nullptr;         // owned through the tree; freed by the destructor
   std::unique_ptr<TGLBitmapFont> FFont;
   TGLHUDText* FCountText = nullptr;

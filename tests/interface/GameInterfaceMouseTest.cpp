@@ -124,6 +124,9 @@ TEST_P(DragOutcome, EndsAsTheTableSays) {
   EXPECT_EQ(Commands(panel.Function1Area()), c.F1);
   ExpectSlotsShowTheirCommands(panel.MainArea());
   ExpectSlotsShowTheirCommands(panel.Function1Area());
+  // The drop went into the program, which the slots only show.
+  EXPECT_EQ(panel.Program().Slots()[paMain], c.Main);
+  EXPECT_EQ(panel.Program().Slots()[paFunction1], c.F1);
   // The drag is over and the palette is back at rest, its commands untouched.
   EXPECT_FALSE(panel.Dragging());
   EXPECT_EQ(panel.DraggedButton(), nullptr);
