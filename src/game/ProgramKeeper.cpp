@@ -24,7 +24,7 @@ void TProgramKeeper::LevelLoaded(int Level, bool Replay) {
 }
 
 void TProgramKeeper::Edited() {
-  FRun.EndHeldRun();
+  FRun.ProgramEdited();
   FHistory.Record(FPanel.AreaSlots());
 }
 
@@ -96,7 +96,7 @@ void TProgramKeeper::Completed(int Level, int Slots, int Commands) {
 // A program kept for other limits (the level file changed since) loses what the padlocks
 // close now; that is said in the warning log.
 void TProgramKeeper::PutInAreas(const TAreaSlots& Slots) {
-  FRun.EndHeldRun();
+  FRun.ProgramEdited();
   const int leftOut = FPanel.SetAreaSlots(Slots);
   if (leftOut > 0)
     WarningLog::Warn(FStore.FileName(), std::to_string(leftOut) + " command(s) of level " +

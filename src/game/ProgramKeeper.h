@@ -21,7 +21,8 @@ class TProgramKeeper {
   // A level's board is up and its areas are empty: the history starts over. A replay puts
   // the level's best program into the areas.
   void LevelLoaded(int Level, bool Replay);
-  // The player changed the areas: one step of the history. A held run ends first.
+  // The player changed the areas: one step of the history. A held run, or one that has
+  // run out, ends first.
   void Edited();
   void Undo();
   void Redo();

@@ -66,8 +66,8 @@ void TRunControl::ChangeSpeed(int Speed) {
   if (OnSpeedChanged) OnSpeedChanged(this->Speed());
 }
 
-void TRunControl::EndHeldRun() {
-  if (FRunning && FSequencer->Paused()) Stop();
+void TRunControl::ProgramEdited() {
+  if (FRunning && (FSequencer->Paused() || FSequencer->Queue().empty())) Stop();
 }
 
 // The queue keeps what was left, and the level text shows it, until the next start.

@@ -47,10 +47,11 @@ class TRunControl {
   // A step during a run lets the command under way finish, then holds; with no run going
   // it starts one held at its first command.
   void Step();
-  // A run held (paused, or after a step) ends as the run button ends it: the program was
-  // changed under it, so what it would go on with and the slots it lights are no longer
-  // what the areas show. A run going on, or none, stays as it is.
-  void EndHeldRun();
+  // The program is being changed: a run held (paused, or after a step), or one that has run
+  // out with lamps dark, ends as the run button ends it, so that what it would go on with
+  // and the slots it lights are never other than what the areas show, and the next press
+  // of the run button runs the new program at once. A run going on, or none, stays as it is.
+  void ProgramEdited();
   // The robot's report that the command handed to it has finished.
   void CommandDone();
   TCommandType NextCommand();
