@@ -7,6 +7,7 @@
 #include "level/SolverWorker.h"
 #include "level/uLevel.h"
 
+#include <algorithm>
 #include <optional>
 
 TLevelAids::TLevelAids(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary, TLevel& Board,
@@ -15,7 +16,8 @@ TLevelAids::TLevelAids(TGLScene* Scene, TGLMaterialLibrary* MaterialLibrary, TLe
       FPanel(Panel),
       FViewer(Viewer),
       FSolver(std::make_unique<TSolverWorker>()),
-      FHint(std::make_unique<THintDisplay>(Scene, MaterialLibrary)) {}
+      FHint(std::make_unique<THintDisplay>(Scene, MaterialLibrary)),
+      FLampNumbers(std::make_unique<THintDisplay>(Scene, MaterialLibrary)) {}
 
 TLevelAids::~TLevelAids() = default;
 
@@ -31,6 +33,7 @@ void TLevelAids::Start() {
 void TLevelAids::Clear() {
   ShowBanner("", "");
   HideHint();
+  FLampNumbers->Hide();
   FSolver->Cancel();
   FTargets = {};
   FShortest.clear();
@@ -52,6 +55,8 @@ void TLevelAids::Progress(double DeltaTime) {
     else
       PlaceHintNumbers();
   }
+  if (FLampNumbers->NumbersShown() && FViewer && FViewer->Camera)
+    FLampNumbers->PlaceNumbers(*FViewer->Camera);
   PickUpFewestCommands();
 }
 
@@ -91,6 +96,21 @@ void TLevelAids::HideHint() {
   FHint->Hide();
   FHintTimeLeft = 0.0;
   ShowHintState();
+}
+
+std::vector<TBoardCell> TLevelAids::LampOrder() const {
+  std::vector<TBoardCell> order;
+  if (!FShortest.empty())
+    for (const TPathStep& step : ProgramPath(TMoveRules(FBoard, FBoard.LampCells()), FShortest))
+      if (step.LampOrder > 0) order.push_back(step.Cell);
+  for (const TBoardCell& lamp : FBoard.LampCells())
+    if (std::find(order.begin(), order.end(), lamp) == order.end()) order.push_back(lamp);
+  return order;
+}
+
+void TLevelAids::ShowLampNumbers(const std::vector<TPathStep>& Lamps) {
+  FLampNumbers->ShowNumbers(Lamps, FBoard);
+  if (FViewer && FViewer->Camera) FLampNumbers->PlaceNumbers(*FViewer->Camera);
 }
 
 int TLevelAids::StarsFor(int Slots, int Commands) const {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "game/LevelResults.h"
+#include "level/LevelSolver.h"
 #include "program/Commands.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TGLScene;
 class TGLMaterialLibrary;
@@ -59,6 +61,11 @@ class TLevelAids {
   // kStarsAfterHint stars. Nothing while there is no way to show.
   void ShowHint();
   void HideHint();
+  // The board's lamps as the hint numbers them: in the order one shortest way lights them,
+  // then those it doesn't light in the level's order (all of them while no way is known).
+  std::vector<TBoardCell> LampOrder() const;
+  // Numbers over lamps, in the hint's look, until the next call; an empty list hides them.
+  void ShowLampNumbers(const std::vector<TPathStep>& Lamps);
   // The stars Play earns against the targets, the hint counted.
   int StarsFor(int Slots, int Commands) const;
 
@@ -71,6 +78,7 @@ class TLevelAids {
   bool HintUsed() const { return FHintUsed; }
   bool Searching() const;
   THintDisplay& Hint() const { return *FHint; }
+  THintDisplay& LampNumbers() const { return *FLampNumbers; }
 
  private:
   void EndBanner();
@@ -84,6 +92,7 @@ class TLevelAids {
   TGLSceneViewer* FViewer;  // not owned
   std::unique_ptr<TSolverWorker> FSolver;
   std::unique_ptr<THintDisplay> FHint;
+  std::unique_ptr<THintDisplay> FLampNumbers;  // only numbers
   TLevelTargets FTargets;
   TArrCommands FShortest;
   bool FHintUsed = false;

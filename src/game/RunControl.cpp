@@ -5,17 +5,20 @@
 #include "game/Actions.h"
 #include "game/BoardMarks.h"
 #include "game/LampsLine.h"
+#include "game/RunFaults.h"
 #include "interface/uGameInterface.h"
 #include "level/uLevel.h"
 #include "platform/Text.h"
 
-TRunControl::TRunControl(TBot& Robot, TLevel& Board, TGameInterface& Panel, TBoardMarks& Marks)
+TRunControl::TRunControl(TBot& Robot, TLevel& Board, TGameInterface& Panel, TBoardMarks& Marks,
+                         const std::string& FaultWords)
     : FRobot(Robot),
       FBoard(Board),
       FPanel(Panel),
       FMarks(Marks),
       FSequencer(std::make_unique<TRunSequencer>(Robot, Board)),
-      FLamps(std::make_unique<TLampsLine>(Panel)) {}
+      FLamps(std::make_unique<TLampsLine>(Panel)),
+      FFaults(std::make_unique<TRunFaults>(Panel, Board, FaultWords)) {}
 
 TRunControl::~TRunControl() = default;
 
@@ -38,6 +41,7 @@ void TRunControl::Run(bool Paused) {
   }
   FRobot.ResetToStart();
   EndFeedback();
+  FFaults->Clear();
   TArrCommands program;
   TArrOrigins origins;
   FPanel.GetTracedProgram(program, origins);
@@ -68,6 +72,7 @@ void TRunControl::ChangeSpeed(int Speed) {
 
 void TRunControl::ProgramEdited() {
   if (FRunning && (FSequencer->Paused() || FSequencer->Queue().empty())) Stop();
+  FFaults->Clear();
 }
 
 // The queue keeps what was left, and the level text shows it, until the next start.
@@ -106,6 +111,7 @@ void TRunControl::Step() {
 }
 
 void TRunControl::CommandDone() {
+  NoteLight();
   if (FSequencer->CommandDone()) {
     if (OnCompleted) OnCompleted();
   } else {
@@ -116,8 +122,36 @@ void TRunControl::CommandDone() {
 
 TCommandType TRunControl::NextCommand() { return FSequencer->NextCommand(); }
 
+void TRunControl::Refused(int X, int Y) {
+  if (!FRunning || FSequencer->Queue().empty()) return;
+  TBoardCell from;
+  FRobot.GetCell(from.X, from.Y);
+  NoteFault(RefusalKind(FSequencer->Queue().front(), FBoard, from, {X, Y}));
+}
+
+// A light has just been done on the robot's cell: on no lamp, or it put a lit one out.
+void TRunControl::NoteLight() {
+  if (!FRunning || FSequencer->Queue().empty() || FSequencer->Queue().front() != ctLight) return;
+  TBoardCell cell;
+  FRobot.GetCell(cell.X, cell.Y);
+  if (!FBoard.FindLight(cell.X, cell.Y))
+    NoteFault(TFaultKind::LightNoLamp);
+  else if (!FBoard.LampLit(cell.X, cell.Y))
+    NoteFault(TFaultKind::LampPutOut);
+}
+
+void TRunControl::NoteFault(TFaultKind Kind) {
+  const TCommandOrigin* origin = FSequencer->FrontOrigin();
+  FFaults->Note({Kind, FrontStep(), origin ? std::optional(*origin) : std::nullopt, {}});
+}
+
+int TRunControl::FrontStep() const {
+  return FLevelCommands - static_cast<int>(FSequencer->Queue().size()) + 1;
+}
+
 void TRunControl::Forget() {
   FRunning = false;
+  FFaults->Clear();
   HideFeedback();
 }
 
@@ -132,7 +166,9 @@ const TArrCommands& TRunControl::Queue() const { return FSequencer->Queue(); }
 
 // The program has run out without completing the level: say how far it got.
 void TRunControl::ShowShortfall() {
-  if (FRunning && FSequencer->Queue().empty()) FLamps->Show(FBoard.LitLampCount(), FBoard.LampCount());
+  if (!FRunning || !FSequencer->Queue().empty()) return;
+  FLamps->Show(FBoard.LitLampCount(), FBoard.LampCount());
+  FFaults->NoteDarkLamps(FLevelCommands + 1);
 }
 
 // What a run shows beyond the robot and the lamps goes when the run stops, is reset or

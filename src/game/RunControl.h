@@ -6,10 +6,12 @@
 // this object's to say.
 #pragma once
 
+#include "game/RunFaults.h"
 #include "program/Commands.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class TBot;
 class TLevel;
@@ -20,8 +22,10 @@ class TRunSequencer;
 
 class TRunControl {
  public:
-  // All must outlive the run control.
-  TRunControl(TBot& Robot, TLevel& Board, TGameInterface& Panel, TBoardMarks& Marks);
+  // All must outlive the run control. FaultWords is the file of the sentences that say
+  // why a run fell short.
+  TRunControl(TBot& Robot, TLevel& Board, TGameInterface& Panel, TBoardMarks& Marks,
+              const std::string& FaultWords);
   ~TRunControl();
   TRunControl(const TRunControl&) = delete;
   TRunControl& operator=(const TRunControl&) = delete;
@@ -54,6 +58,8 @@ class TRunControl {
   void ProgramEdited();
   // The robot's report that the command handed to it has finished.
   void CommandDone();
+  // The robot's report that the board refused its move or jump toward cell (X, Y).
+  void Refused(int X, int Y);
   TCommandType NextCommand();
   // No run any more, and nothing of the last one shown: for a level change (the board,
   // the robot and the panel have been put back by then).
@@ -78,10 +84,16 @@ class TRunControl {
   int LevelCommands() const { return FLevelCommands; }
   int LevelSlots() const { return FLevelSlots; }
   TLampsLine& Lamps() const { return *FLamps; }
+  // What went wrong first in the latest run, said and marked.
+  TRunFaults& Faults() const { return *FFaults; }
 
  private:
   void Stop();
   void ShowShortfall();
+  void NoteLight();
+  void NoteFault(TFaultKind Kind);
+  // The place in the run of the command at the front of the queue, from 1.
+  int FrontStep() const;
   void EndFeedback();
   void ShowState();
   void ChangeSpeed(int Speed);
@@ -92,6 +104,7 @@ class TRunControl {
   TBoardMarks& FMarks;
   std::unique_ptr<TRunSequencer> FSequencer;
   std::unique_ptr<TLampsLine> FLamps;
+  std::unique_ptr<TRunFaults> FFaults;
   bool FRunning = false;
   int FLevelCommands = 0;
   int FLevelSlots = 0;

@@ -58,8 +58,12 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FGameInterface->SetVisible(false);
   FLevel->SetPanelSlots(PanelSlots(*FGameInterface));
   FMarks = std::make_unique<TBoardMarks>(FMaterialLibrary, *FBot, *FLevel);
-  FBot->OnRefused = [this](int X, int Y) { FMarks->ShowRefused(X, Y); };
-  FRun = std::make_unique<TRunControl>(*FBot, *FLevel, *FGameInterface, *FMarks);
+  FBot->OnRefused = [this](int X, int Y) {
+    FMarks->ShowRefused(X, Y);
+    FRun->Refused(X, Y);
+  };
+  FRun = std::make_unique<TRunControl>(*FBot, *FLevel, *FGameInterface, *FMarks,
+                                       DataPath("gui\\faults.ini"));
   FRun->OnEndlessCall = [this] {
     FHost->Say("Критическая ошибка", "Бля ! Я же зависну ! Ты че ! Падумай, чел !");
   };
@@ -74,6 +78,10 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FGameInterface->TargetsTip = TargetsTip;
   FAids = std::make_unique<TLevelAids>(FScene, FMaterialLibrary, *FLevel, *FGameInterface, FViewer);
   FAids->OnBannerEnded = [this] { BannerEnded(); };
+  FRun->Faults().OnLampOrder = [this] { return FAids->LampOrder(); };
+  FRun->Faults().OnShowLampNumbers = [this](const std::vector<TPathStep>& Lamps) {
+    FAids->ShowLampNumbers(Lamps);
+  };
   FLevelSelect = std::make_unique<TLevelSelect>(FScene, FMaterialLibrary, FGameInterface->Font());
   FHelp = std::make_unique<THelpScreen>(FScene, FMaterialLibrary);
   FPlayer = std::make_unique<TPlayerProgress>(ProgressFolder() + ProgressFileName,
@@ -489,6 +497,7 @@ bool TGame::PlayingPlayersLevel() const {
   return FSequence->BoardUse() == TLevelSequence::TBoardUse::PlayersLevel;
 }
 TLampsLine& TGame::Lamps() const { return FRun->Lamps(); }
+TRunFaults& TGame::Faults() const { return FRun->Faults(); }
 const TLevelTargets& TGame::Targets() const { return FAids->Targets(); }
 const TArrCommands& TGame::ShortestProgram() const { return FAids->ShortestProgram(); }
 void TGame::WaitForTargets() { FAids->WaitForTargets(); }

@@ -30,6 +30,7 @@ class THelpScreen;
 class TReplays;
 class TBoardMarks;
 class TLampsLine;
+class TRunFaults;
 class THintDisplay;
 class TRunControl;
 class TLevelAids;
@@ -104,6 +105,7 @@ class TGame {
   TGameMenu& Menu() const { return *FGameMenu; }
   TBoardMarks& Marks() const { return *FMarks; }
   TLampsLine& Lamps() const;
+  TRunFaults& Faults() const;
   TLevelAids& Aids() const { return *FAids; }
   THelpScreen& Help() const { return *FHelp; }
 

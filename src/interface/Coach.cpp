@@ -65,13 +65,7 @@ void TCoach::Start() {
   FIcon = CentreOf(*icon);
   FSlot = CentreOf(*slot);
   FRun = CentreOf(*run);
-  const float width = THudLines::TextWidth(*FCaption) + 2.0f * kPadding;
-  const THudBox text = THudLines::TextBox(*FCaption);
-  const float height = text.Bottom - text.Top + 2.0f * kPadding;
-  FPlate->Width = width;
-  FPlate->Height = height;
-  FPlate->Position = {kViewWidth / 2.0f, kCaptionBottom - height / 2.0f, 0.0f};
-  FCaption->Position = {(kViewWidth - width) / 2.0f + kPadding, kCaptionBottom - height + kPadding, 0.0f};
+  THudLines::PlaceOnPlate(*FPlate, *FCaption, kCaptionBottom, kPadding);
   FActive = true;
   FTime = -FirstDelay;
   FRoot->Visible = false;

@@ -46,6 +46,13 @@ void THintDisplay::Show(const std::vector<TPathStep>& Path, const TLevel& Board)
   }
 }
 
+void THintDisplay::ShowNumbers(const std::vector<TPathStep>& Lamps, const TLevel& Board) {
+  Hide();
+  if (Lamps.empty()) return;
+  FdcNumbers = AddOverlayGroup(*FScene, "dcLampNumbers");
+  for (const TPathStep& lamp : Lamps) AddNumber(lamp.Cell, StackTop(Board, lamp.Cell), lamp.LampOrder);
+}
+
 void THintDisplay::Hide() {
   if (FdcNumbers) FdcNumbers->Parent()->FreeChild(FdcNumbers);
   if (FdcMarks) FdcMarks->Parent()->FreeChild(FdcMarks);

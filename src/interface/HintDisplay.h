@@ -25,6 +25,9 @@ class THintDisplay {
 
   // Marks Path on Board, replacing any hint shown before.
   void Show(const std::vector<TPathStep>& Path, const TLevel& Board);
+  // Only numbers, each step's LampOrder over its cell, in the hint's look: the dark lamps
+  // of a run that fell short. An empty list hides them.
+  void ShowNumbers(const std::vector<TPathStep>& Lamps, const TLevel& Board);
   void Hide();
   bool Visible() const;
   // Puts each lamp number over its cell as Camera shows it in the view (kViewWidth x
@@ -33,6 +36,7 @@ class THintDisplay {
 
   TGLDummyCube* Marks() const { return FdcMarks; }      // nullptr while hidden
   TGLDummyCube* Numbers() const { return FdcNumbers; }  // nullptr while hidden
+  bool NumbersShown() const { return FdcNumbers != nullptr; }
 
  private:
   void AddMark(TBoardCell Cell, float Height, int Index);

@@ -2,6 +2,7 @@
 
 #include "engine/fonts/GLBitmapFont.h"
 #include "engine/materials/GLMaterial.h"
+#include "engine/scene/GLSceneViewer.h"
 
 #include <algorithm>
 #include <string>
@@ -69,6 +70,17 @@ float THudLines::TextWidth(const TGLHUDText& Text) {
   for (const std::string& line : Lines(Text.Text))
     widest = std::max(widest, Text.BitmapFont->TextWidth(line));
   return static_cast<float>(widest);
+}
+
+void THudLines::PlaceOnPlate(TGLHUDSprite& Plate, TGLHUDText& Text, float Bottom,
+                             float Padding) {
+  const float width = TextWidth(Text) + 2.0f * Padding;
+  const THudBox box = TextBox(Text);
+  const float height = box.Bottom - box.Top + 2.0f * Padding;
+  Plate.Width = width;
+  Plate.Height = height;
+  Plate.Position = {kViewWidth / 2.0f, Bottom - height / 2.0f, 0.0f};
+  Text.Position = {(kViewWidth - width) / 2.0f + Padding, Bottom - height + Padding, 0.0f};
 }
 
 THudBox THudLines::TextBox(const TGLHUDText& Text) {

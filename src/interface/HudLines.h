@@ -44,6 +44,9 @@ class THudLines {
   static const char* PlainMaterial(TGLMaterialLibrary& Library);
 
   static THudBox TextBox(const TGLHUDText& Text);
+  // Text on Plate, Padding pixels all round, the plate centred across the view with its
+  // bottom edge at Bottom.
+  static void PlaceOnPlate(TGLHUDSprite& Plate, TGLHUDText& Text, float Bottom, float Padding);
   static float TextWidth(const TGLHUDText& Text);
 
  private:

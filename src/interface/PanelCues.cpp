@@ -57,6 +57,7 @@ TPanelCues::TPanelCues(TGLBaseSceneObject& Parent, TGLMaterialLibrary* Library)
       FFill(Parent.AddNewChild<TGLHUDSprite>()),
       FRunning(Parent, kRunningColor, RunningFrameWidth),
       FRefusal(Parent, kRefusalColor, RefusalFrameWidth) {
+  for (int i = 0; i < MostFaultFrames; ++i) FFault.emplace_back(Parent, kRefusalColor, FaultFrameWidth);
   FFill->ModulateColor = kRefusalFillColor;
   FFill->Visible = false;
 }
@@ -68,6 +69,7 @@ void TPanelCues::LoadMaterials() {
   FFill->MaterialName = plain;
   FRunning.SetMaterial(FLibrary, plain);
   FRefusal.SetMaterial(FLibrary, plain);
+  for (TSlotFrame& frame : FFault) frame.SetMaterial(FLibrary, plain);
 }
 
 void TPanelCues::MarkRunning(const TGLHUDSprite* Slot) { FRunning.Place(Slot); }
@@ -76,6 +78,10 @@ void TPanelCues::Refuse(const TGLHUDSprite* Slot) {
   FRefused = Slot;
   FRefusalLeft = Slot ? RefusalTime : 0.0;
   PlaceRefusal();
+}
+
+void TPanelCues::MarkFault(const std::vector<const TGLHUDSprite*>& Slots) {
+  for (size_t i = 0; i < FFault.size(); ++i) FFault[i].Place(i < Slots.size() ? Slots[i] : nullptr);
 }
 
 void TPanelCues::Progress(double DeltaTime) {

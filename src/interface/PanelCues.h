@@ -1,12 +1,13 @@
 // The panel's cues that must read at a glance: a bold frame round the slot whose command
-// the robot is carrying out, and a short red shake over a padlocked slot that refused a
-// drop. Both are plain sprites hung under a parent of the panel, so they show and hide
+// the robot is carrying out, a short red shake over a padlocked slot that refused a drop,
+// and red frames round the slots that gave the command that went wrong in a run. Both are plain sprites hung under a parent of the panel, so they show and hide
 // with it.
 #pragma once
 
 #include "engine/scene/GLScene.h"
 
 #include <array>
+#include <vector>
 
 // Four bars round a rectangle, drawn over it.
 class TSlotFrame {
@@ -31,6 +32,10 @@ class TPanelCues {
   static constexpr double RefusalTime = 0.5;
   static constexpr float RunningFrameWidth = 4.0f;
   static constexpr float RefusalFrameWidth = 3.0f;
+  static constexpr float FaultFrameWidth = 3.0f;
+  // A command is at most this many slots deep: the main program's call, a function's
+  // call, the command's own slot.
+  static constexpr int MostFaultFrames = 3;
   // How far the refusal shakes to each side, and how often a second.
   static constexpr float ShakeAmplitude = 4.0f;
   static constexpr double ShakeRate = 8.0;
@@ -45,10 +50,14 @@ class TPanelCues {
   void MarkRunning(const TGLHUDSprite* Slot);
   // A red fill and frame shaking over Slot for RefusalTime seconds of frame time.
   void Refuse(const TGLHUDSprite* Slot);
+  // A red frame round each of Slots (the first MostFaultFrames); an empty list takes them
+  // away.
+  void MarkFault(const std::vector<const TGLHUDSprite*>& Slots);
   void Progress(double DeltaTime);
 
   const TSlotFrame& RunningFrame() const { return FRunning; }
   const TSlotFrame& RefusalFrame() const { return FRefusal; }
+  const TSlotFrame& FaultFrame(int Index) const { return FFault[static_cast<size_t>(Index)]; }
   TGLHUDSprite* RefusalFill() const { return FFill; }
   bool Refusing() const { return FRefusalLeft > 0.0; }
 
@@ -59,6 +68,7 @@ class TPanelCues {
   TGLHUDSprite* FFill;           // owned through the tree; below the refusal frame
   TSlotFrame FRunning;
   TSlotFrame FRefusal;
+  std::vector<TSlotFrame> FFault;  // MostFaultFrames of them, drawn over the others
   const TGLHUDSprite* FRefused = nullptr;  // not owned
   double FRefusalLeft = 0.0;
 };

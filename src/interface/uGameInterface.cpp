@@ -664,18 +664,31 @@ void TGameInterface::MarkTrace(const TCommandOrigin* Origin) {
     if (slot != FDraggedButton) slot->SetCommand(slot->FCommand);
   ForgetTraceMarks();
   if (!Origin) return;
-  TInterfaceButton* running = nullptr;
-  for (int d = 0; d < Origin->Depth; ++d) {
-    const TSlotPlace& place = Origin->Places[d];
-    const TInterfaceArea* area = ProgramArea(place.Area);
-    TInterfaceButton* slot = area ? area->Buttons(place.Slot) : nullptr;
-    if (!slot) continue;
+  FTraceMarks = SlotsOf(*Origin);
+  for (TInterfaceButton* slot : FTraceMarks)
     if (slot != FDraggedButton) slot->ShowSelectImage();
-    FTraceMarks.push_back(slot);
-    // The command's own slot, the deepest place, is the one being carried out.
-    if (d == Origin->Depth - 1) running = slot;
+  // The command's own slot, the deepest place, is the one being carried out.
+  TInterfaceButton* running = nullptr;
+  if (Origin->Depth > 0) {
+    const TSlotPlace& own = Origin->Places[static_cast<size_t>(Origin->Depth - 1)];
+    if (const TInterfaceArea* area = ProgramArea(own.Area)) running = area->Buttons(own.Slot);
   }
   if (FCues) FCues->MarkRunning(running);
+}
+
+void TGameInterface::MarkFault(const TCommandOrigin* Origin) {
+  FFaultMarks = Origin ? SlotsOf(*Origin) : std::vector<TInterfaceButton*>{};
+  if (FCues) FCues->MarkFault({FFaultMarks.begin(), FFaultMarks.end()});
+}
+
+std::vector<TInterfaceButton*> TGameInterface::SlotsOf(const TCommandOrigin& Origin) const {
+  std::vector<TInterfaceButton*> slots;
+  for (int d = 0; d < Origin.Depth; ++d) {
+    const TSlotPlace& place = Origin.Places[static_cast<size_t>(d)];
+    const TInterfaceArea* area = ProgramArea(place.Area);
+    if (TInterfaceButton* slot = area ? area->Buttons(place.Slot) : nullptr) slots.push_back(slot);
+  }
+  return slots;
 }
 
 void TGameInterface::ForgetTraceMarks() {

@@ -49,6 +49,8 @@ class TInterfaceButton : public TGLHUDSprite {
   void UpdatePosition();
 
   bool InProgramArea() const;
+  // Where this slot is in the program; false for a palette icon or an interface button.
+  bool SlotPlace(TSlotPlace& Place) const;
 
   TInterfaceArea* FOwnerArea = nullptr;  // not owned; none for interface buttons
   TCommandType FCommand = ctInterface;
@@ -67,8 +69,6 @@ class TInterfaceButton : public TGLHUDSprite {
 
  private:
   TGameInterface* Panel() const;  // nullptr for interface buttons
-  // Where this slot is in the program; false for a palette icon or an interface button.
-  bool SlotPlace(TSlotPlace& Place) const;
 };
 
 // One of the four areas. Child 0 is the caption; the buttons follow in slot order (the
@@ -149,6 +149,9 @@ class TGameInterface {
   // Marks the slots of Origin (each call slot on the way and the command's own slot) with
   // their highlight images, and unmarks the slots marked before; nullptr only unmarks.
   void MarkTrace(const TCommandOrigin* Origin);
+  // Frames the slots of Origin the same way as those that gave a command that went wrong
+  // in a run; nullptr takes the frames away.
+  void MarkFault(const TCommandOrigin* Origin);
   // Opens the first Main, Function1 and Function2 slots of the program areas and locks the
   // others, emptying them; a negative limit, or one past the area's slots, opens them all.
   // The palette icon calling a function whose area is wholly locked is disabled.
@@ -223,6 +226,8 @@ class TGameInterface {
   TInterfaceArea* ProgramArea(TProgramArea Area) const;
   // The slots marked by MarkTrace, from the main program down.
   const std::vector<TInterfaceButton*>& TraceMarks() const { return FTraceMarks; }
+  // The slots framed by MarkFault, from the main program down.
+  const std::vector<TInterfaceButton*>& FaultMarks() const { return FFaultMarks; }
   TInterfaceButton* RunButton() const { return FRunButton; }
   // The first interface button of this action number; nullptr when the layout has none.
   TInterfaceButton* ActionButton(int Action) const;
@@ -258,6 +263,8 @@ class TGameInterface {
   void AddDragSprite();
   void AddCuesAndTooltip();
   void ForgetTraceMarks();
+  // The slots of Origin, from the main program down; those the panel lacks left out.
+  std::vector<TInterfaceButton*> SlotsOf(const TCommandOrigin& Origin) const;
   // Makes the greyed pictures of the call icons, once.
   void GreyCallIcons();
   // Disables the palette icon of Command when Area has slots and all are locked.
@@ -306,6 +313,7 @@ class TGameInterface {
   TInterfaceButton* FInterfaceButton3 = nullptr;
   TInterfaceButton* FRunButton = nullptr;
   std::vector<TInterfaceButton*> FTraceMarks;  // not owned
+  std::vector<TInterfaceButton*> FFaultMarks;  // not owned
 
   bool FDragging = false;
   TInterfaceButton* FDraggedButton = nullptr;  // not owned

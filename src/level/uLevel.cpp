@@ -334,6 +334,11 @@ bool TLevel::AllLightsOn() const {
 
 int TLevel::LampCount() const { return FdcLights->Count(); }
 
+bool TLevel::LampLit(int X, int Y) const {
+  const TGLBaseSceneObject* lamp = FindLight(X, Y);
+  return lamp && lamp->MaterialName != kLightOff;
+}
+
 int TLevel::LitLampCount() const {
   int lit = 0;
   for (int i = 0; i < FdcLights->Count(); ++i)

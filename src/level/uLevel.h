@@ -77,6 +77,7 @@ class TLevel {
   int LampCount() const;
   int LitLampCount() const;
   void ToggleLight(int X, int Y);
+  bool LampLit(int X, int Y) const;  // false for a cell without a lamp
 
   static bool InBoard(int X, int Y);
   int GetHeight(int X, int Y) const;  // 0 outside the board

@@ -18,7 +18,10 @@
 #include "engine/scene/GLSceneViewer.h"
 #include "game/BoardMarks.h"
 #include "game/LampsLine.h"
+#include "game/LevelAids.h"
+#include "game/RunFaults.h"
 #include "interface/HintDisplay.h"
+#include "interface/FaultLine.h"
 #include "interface/HudLines.h"
 #include "interface/SuccessBanner.h"
 #include "interface/TypingLine.h"
@@ -37,6 +40,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -2394,6 +2398,154 @@ TEST_F(WholeGame, UnchangedWindowWritesNoSettings) {
   ClickMenu(4);
   EXPECT_EQ(ws.CloseRequests, 1);
   EXPECT_FALSE(fs::exists(folder / "game.ini"));
+}
+
+
+// --- Why a run fell short ---------------------------------------------------------------------
+
+// A board with the robot on (1, 1) facing Heading (1 +X, 3 -X), stacks of Blocks
+// ({x, y, count}) and lamps on Lamps ({x, y}), in the file's order.
+std::string FaultBoard(int heading, const std::vector<std::array<int, 3>>& blocks,
+                       const std::vector<std::array<int, 2>>& lamps) {
+  std::string text = "[GENERAL]\nBlockMaterialName=Grass\nSkyMaterialName=Sky3\nStartPosX=1\n"
+                     "StartPosY=1\nBotNumDirection=" + std::to_string(heading) +
+                     "\nCountBlocks=" + std::to_string(blocks.size()) +
+                     "\nCountLights=" + std::to_string(lamps.size()) + "\n";
+  for (size_t i = 0; i < blocks.size(); ++i)
+    text += "[BLOCK" + std::to_string(i + 1) + "]\nCount=" + std::to_string(blocks[i][2]) +
+            "\nX=" + std::to_string(blocks[i][0]) + "\nY=" + std::to_string(blocks[i][1]) + "\n";
+  for (size_t i = 0; i < lamps.size(); ++i)
+    text += "[LIGHT" + std::to_string(i + 1) + "]\nX=" + std::to_string(lamps[i][0]) +
+            "\nY=" + std::to_string(lamps[i][1]) + "\n";
+  return text;
+}
+
+struct TFaultCase {
+  const char* Name;
+  std::string Level;
+  const char* Main;
+  const char* F1;
+  std::string Sentence;
+  std::vector<TSlotPlace> Marked;     // the slots framed, from the main program down
+  std::vector<std::string> Numbers;   // over the dark lamps, in the level's order of them
+};
+
+const TFaultCase kFaultCases[] = {
+    {"MoveIntoAHigherBlock", FaultBoard(1, {{4, 1, 1}}, {{4, 1}}), "move move move", "",
+     "Шаг 3: впереди блок выше — нужен Прыжок", {{paMain, 2}}, {}},
+    {"MoveDownALedge", FaultBoard(1, {{1, 1, 1}, {2, 1, 1}}, {{3, 1}}), "move move light", "",
+     "Шаг 2: впереди ниже — Вперёд ходит только по ровному, прыгни", {{paMain, 1}}, {}},
+    {"MoveOverTheEdge", FaultBoard(3, {}, {{2, 1}}), "move", "",
+     "Шаг 1: впереди край поля — дальше идти некуда", {{paMain, 0}}, {}},
+    {"JumpTooHigh", FaultBoard(1, {{2, 1, 2}}, {{2, 1}}), "jump", "",
+     "Шаг 1: впереди слишком высоко — Прыжок берёт только один блок", {{paMain, 0}}, {}},
+    {"JumpOnLevelGround", FaultBoard(1, {}, {{2, 1}}), "jump", "",
+     "Шаг 1: впереди ровно — по ровному ходят Вперёд, а не Прыжком", {{paMain, 0}}, {}},
+    {"JumpOverTheEdge", FaultBoard(3, {}, {{2, 1}}), "right jump", "",
+     "Шаг 2: впереди край поля — прыгать некуда", {{paMain, 1}}, {}},
+    {"LightWithoutALamp", FaultBoard(1, {}, {{2, 1}}), "move move light", "",
+     "Шаг 3: здесь нет лампы — Свет включай на лампе", {{paMain, 2}}, {}},
+    {"LightPutsTheLampOut", FaultBoard(1, {}, {{2, 1}}), "move light light", "",
+     "Лампа погасла: Свет второй раз на той же клетке", {{paMain, 2}}, {}},
+    // The file lists the far lamp first; the hint lights the near one first and numbers it 1.
+    {"OneLampDark", FaultBoard(1, {}, {{5, 1}, {3, 1}}), "move move light", "",
+     "Программа кончилась, а лампа 2 не горит", {}, {"2"}},
+    {"LampsDark", FaultBoard(1, {}, {{2, 1}, {3, 1}, {4, 1}}), "left", "",
+     "Программа кончилась, а лампы 1, 2 и 3 не горят", {}, {"1", "2", "3"}},
+    // A light without a lamp, then a move refused: only the first is said.
+    {"OnlyTheFirstIsSaid", FaultBoard(1, {{4, 1, 1}}, {{4, 1}}), "light f1", "move move move",
+     "Шаг 1: здесь нет лампы — Свет включай на лампе", {{paMain, 0}}, {}},
+    // Through a call: the call's slot and the command's own slot in the function.
+    {"MoveUpInAFunction", FaultBoard(1, {{4, 1, 1}}, {{4, 1}}), "f1", "move move move",
+     "Шаг 3: впереди блок выше — нужен Прыжок", {{paMain, 0}, {paFunction1, 2}}, {}},
+};
+
+void PrintTo(const TFaultCase& c, std::ostream* out) { *out << c.Name; }
+
+class RunFault : public WholeGame, public ::testing::WithParamInterface<TFaultCase> {
+ protected:
+  static std::vector<TSlotPlace> Framed() {
+    std::vector<TSlotPlace> places;
+    for (const TInterfaceButton* slot : Game->Panel().FaultMarks()) {
+      TSlotPlace place;
+      EXPECT_TRUE(slot->SlotPlace(place));
+      places.push_back(place);
+    }
+    return places;
+  }
+  static std::vector<std::string> LampNumbers() {
+    std::vector<std::string> numbers;
+    if (const TGLDummyCube* group = Game->Aids().LampNumbers().Numbers())
+      for (int i = 0; i < group->Count(); ++i)
+        numbers.push_back(static_cast<const TGLHUDText*>(group->Children(i))->Text);
+    return numbers;
+  }
+};
+
+// The first thing that went wrong is said, its slots framed, the dark lamps numbered; the
+// lamps line says what it always said. All of it stays until the next edit.
+TEST_P(RunFault, IsSaidInASentenceWithItsSlotFramed) {
+  const TFaultCase& c = GetParam();
+  UseLevels({c.Level, RowLevel(2)});
+  Open();
+  ClickMenu(2);
+  Game->WaitForTargets();
+  Program(c.Main, c.F1);
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->Queue().empty() && !Game->Robot().Busy(); }));
+  Step();
+  ASSERT_EQ(Game->CurrentLevel(), 1);
+  const TFaultLine& line = Game->Faults().Line();
+  EXPECT_TRUE(line.Text()->AbsoluteVisible());
+  EXPECT_EQ(line.Text()->Text, c.Sentence);
+  EXPECT_EQ(Framed(), c.Marked);
+  for (size_t i = 0; i < c.Marked.size(); ++i)
+    EXPECT_TRUE(Game->Panel().Cues()->FaultFrame(static_cast<int>(i)).Visible()) << i;
+  EXPECT_EQ(LampNumbers(), c.Numbers);
+  const TLevel& board = Game->Board();
+  EXPECT_EQ(Game->Lamps().Text()->Text,
+            TLampsLine::LampsText(board.LitLampCount(), board.LampCount()));
+
+  Step(200);
+  EXPECT_EQ(line.Text()->Text, c.Sentence);
+  EXPECT_TRUE(line.Plate()->AbsoluteVisible());
+  // The next edit takes it all away (and, the run having run out, ends the run).
+  Drag(*Icon(ctLight), *Game->Panel().Function2Area()->Buttons(0));
+  EXPECT_FALSE(line.Plate()->Visible);
+  EXPECT_TRUE(Framed().empty());
+  EXPECT_TRUE(LampNumbers().empty());
+  EXPECT_FALSE(Game->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunFault, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// After a run has run out with a lamp dark, the first edit ends it as the run button
+// would (the robot on its start, the lamps off, the lines and marks gone), so that the next
+// press of the run button runs the new program at once.
+TEST_F(WholeGame, AnEditAfterARunHasRunOutEndsItAndOnePressRunsTheNewProgram) {
+  UseLevels({RowLevel(4, {2, 4}), RowLevel(2)});
+  Open();
+  ClickMenu(2);
+  Program("move light move");
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->Queue().empty() && !Game->Robot().Busy(); }));
+  ASSERT_TRUE(Game->Running());
+  ASSERT_EQ(LitLamps(), 1);
+  ASSERT_TRUE(Game->Lamps().Shown());
+
+  Drag(*Icon(ctMove), *Game->Panel().MainArea()->Buttons(3));
+  EXPECT_FALSE(Game->Running());
+  EXPECT_FALSE(Game->Panel().RunButton()->FState);
+  EXPECT_EQ(BotCell(), (TBoardCell{1, 1}));
+  EXPECT_EQ(LitLamps(), 0);
+  EXPECT_FALSE(Game->Lamps().Shown());
+  EXPECT_FALSE(Game->Faults().Line().Shown());
+
+  Drag(*Icon(ctLight), *Game->Panel().MainArea()->Buttons(4));
+  PressRun();  // one press: the new program runs
+  EXPECT_TRUE(Game->Running());
+  ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
 }
 
 }  // namespace
