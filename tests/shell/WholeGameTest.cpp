@@ -2548,4 +2548,37 @@ TEST_F(WholeGame, AnEditAfterARunHasRunOutEndsItAndOnePressRunsTheNewProgram) {
   ASSERT_TRUE(StepUntil([] { return Game->CurrentLevel() == 2; }));
 }
 
+// The longest sentence of the table, on its plate above the panel: inside the view, clear of
+// the panel and of every line over the view, and the plate opaque, so that the words are read
+// against it whatever the board shows.
+TEST_F(WholeGame, TheFaultSentenceStandsClearOfTheLinesAndThePanel) {
+  UseLevels({FaultBoard(1, {{1, 1, 1}, {2, 1, 1}}, {{3, 1}}), RowLevel(2)});
+  Open();
+  ClickMenu(2);
+  Program("move move");
+  PressRun();
+  ASSERT_TRUE(StepUntil([] { return Game->Queue().empty() && !Game->Robot().Busy(); }));
+  const TFaultLine& fault = Game->Faults().Line();
+  ASSERT_TRUE(fault.Plate()->AbsoluteVisible());
+  const TGLHUDSprite& plate = *fault.Plate();
+  const THudBox box{plate.Position.x - plate.Width / 2, plate.Position.y - plate.Height / 2,
+                    plate.Position.x + plate.Width / 2, plate.Position.y + plate.Height / 2};
+  const THudBox words = THudLines::TextBox(*fault.Text());
+  EXPECT_TRUE(words.Left >= box.Left && words.Right <= box.Right && words.Top >= box.Top &&
+              words.Bottom <= box.Bottom);
+  const TGameInterface& panel = Game->Panel();
+  EXPECT_GE(box.Left, 0.0f);
+  EXPECT_LE(box.Right, float(kViewWidth));
+  EXPECT_LT(box.Bottom, panel.IconsArea()->Position.y - panel.IconsArea()->Height / 2);
+  for (const TGLHUDText* line :
+       {window->textFPS, window->textAlt, Game->Lamps().Text(), panel.TargetsText()}) {
+    ASSERT_TRUE(line->AbsoluteVisible()) << line->Text;
+    EXPECT_FALSE(box.Overlaps(THudLines::TextBox(*line))) << line->Text;
+  }
+  EXPECT_EQ(plate.ModulateColor.a, 1.0f);
+  const TGLLibMaterial* look = window->libMaterials.Find(plate.MaterialName);
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->Blending, TBlendingMode::bmOpaque);
+}
+
 }  // namespace
