@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -247,15 +248,14 @@ std::string ProgramFileText(const TProgramFile& File) {
 TProgramStore::TProgramStore(std::string FileName, std::string LockFileName, TCheck Check)
     : FFileName(std::move(FileName)), FLockFileName(std::move(LockFileName)), FCheck(std::move(Check)) {
   std::string error;
-  if (const auto text = ReadFile(FFileName, error)) Refresh(text->Programs());
+  if (const auto text = ReadFile(FFileName, error))
+    Refresh(text->Programs());
+  else
+    SayFailure(error);
 }
 
 bool TProgramStore::Better(const TKeptProgram& A, const TKeptProgram& B) {
   return A.SlotsUsed != B.SlotsUsed ? A.SlotsUsed < B.SlotsUsed : A.Commands < B.Commands;
-}
-
-void TProgramStore::Warn(const std::string& Where, const std::string& Why) {
-  if (FWarned.insert(Where + Why).second) WarningLog::Warn(Where, Why);
 }
 
 void TProgramStore::SayProblems() {
@@ -266,27 +266,36 @@ void TProgramStore::SayProblems() {
 
 // The file Name (FFileName, or the file its links lead to) as it is now: an empty text
 // when it is missing; nothing, Error saying why, when it can't be read or holds no
-// programs.
+// programs. The lines it could not read are said once in the warning log, those of a file
+// that is no programs file not one by one.
 std::optional<TProgramText> TProgramStore::ReadFile(const std::string& Name, std::string& Error) {
   const TWholeFile file = ReadWholeFile(Name, kMaxFileBytes);
   if (file.Status == TWholeFileStatus::Missing) return TProgramText(kNewFileText, nullptr);
   if (!file) {
     Error = "the file can't be read: " + file.Error;
-    Warn(FFileName, "the kept programs are left out: " + Error);
     return std::nullopt;
   }
-  TProgramText text(file.Bytes, [&](int Line, const std::string& Why) {
-    Warn(FFileName + ":" + std::to_string(Line), Why);
-  });
-  if (text.Foreign()) {
+  std::vector<std::pair<int, std::string>> skipped;
+  TProgramText text(file.Bytes, [&](int Line, const std::string& Why) { skipped.emplace_back(Line, Why); });
+  FForeign = text.Foreign();
+  if (FForeign) {
     Error = "nothing in it reads as programs: it is some other file, and it is left as it is";
-    Warn(FFileName, Error);
-    FForeign = true;
     SayProblems();
     return std::nullopt;
   }
-  FForeign = false;
+  for (const auto& [line, why] : skipped) {
+    const std::string where = FFileName + ":" + std::to_string(line);
+    if (FWarned.insert(where + why).second) WarningLog::Warn(where, why);
+  }
   return text;
+}
+
+// Said once for as long as the same problem lasts: a file that can't be read fails every
+// write the same way.
+void TProgramStore::SayFailure(const std::string& Error) {
+  if (Error == FFailure) return;
+  FFailure = Error;
+  WarningLog::Warn(FFileName, Error + "; the programs of this run are kept while the game runs");
 }
 
 // The levels this copy has nothing new of are as the file holds them.
@@ -307,8 +316,8 @@ bool TProgramStore::Believed(int Level, const TKeptProgram& Best) {
   const bool completes = FCheck(Level, Best.Slots).value_or(true);
   FChecked[Level] = {Best, completes};
   if (!completes)
-    Warn(FFileName, "the best program of level " + std::to_string(Level) +
-                        " does not complete the level; it is left out");
+    WarningLog::Warn(FFileName, "the best program of level " + std::to_string(Level) +
+                                    " does not complete the level; it is left out");
   return completes;
 }
 
@@ -323,7 +332,7 @@ const TLevelPrograms* TProgramStore::Find(int Level) {
 bool TProgramStore::KeepLast(int Level, const TAreaSlots& Slots) {
   FPrograms[Level].Last = Slots;
   FNewLast.insert(Level);
-  return Write(Level);
+  return Write();
 }
 
 bool TProgramStore::KeepCompletion(int Level, const TKeptProgram& Program) {
@@ -333,7 +342,7 @@ bool TProgramStore::KeepCompletion(int Level, const TKeptProgram& Program) {
   best = Program;
   FChecked[Level] = {Program, true};
   FNewBest.insert(Level);
-  return Write(Level);
+  return Write();
 }
 
 // The better of the two bests, the file's once believed; the last run program this copy's
@@ -350,7 +359,7 @@ void TProgramStore::Merge(int Level, const TLevelPrograms& InFile) {
 // The file is read again under the lock and only the levels this copy has news of are
 // changed in it; the other levels of this copy become the file's. A file that could not be
 // read, or holds no programs, is not written over.
-bool TProgramStore::Write(int Level) {
+bool TProgramStore::Write() {
   std::optional<TFileLock> lock;
   if (!FLockFileName.empty()) lock.emplace(FLockFileName);
   std::string error;
@@ -372,8 +381,10 @@ bool TProgramStore::Write(int Level) {
       }
     }
   }
-  if (error.empty()) return true;
-  WarningLog::Warn(FFileName, "the programs of level " + std::to_string(Level) +
-                                  " could not be kept: " + error);
+  if (error.empty()) {
+    FFailure.clear();
+    return true;
+  }
+  SayFailure(error);
   return false;
 }

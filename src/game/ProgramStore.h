@@ -130,8 +130,8 @@ class TProgramStore {
   void Refresh(const TProgramFile& File);
   void Merge(int Level, const TLevelPrograms& InFile);
   bool Believed(int Level, const TKeptProgram& Best);
-  bool Write(int Level);
-  void Warn(const std::string& Where, const std::string& Why);
+  bool Write();
+  void SayFailure(const std::string& Error);
 
   std::string FFileName;
   std::string FLockFileName;
@@ -142,5 +142,6 @@ class TProgramStore {
   std::set<int> FNewLast, FNewBest;  // what this copy has still to write
   bool FForeign = false;
   bool FForeignSaid = false;
-  std::set<std::string> FWarned;  // what the warning log has been told already
+  std::set<std::string> FWarned;  // the unread lines the warning log has been told of
+  std::string FFailure;           // why the last write or read failed, as it was said
 };
