@@ -76,9 +76,10 @@ std::optional<TProgramBinary> TGLProgramBinaryCache::Load(const std::string& key
   if (file.empty()) return std::nullopt;
   // Read as the data files are: a pipe or a device in the cache never blocks the start.
   const TWholeFile bytes = ReadWholeFile(file, sizeof(THeader) + kMaxLength);
-  if (bytes.Status == TWholeFileStatus::Missing) return std::nullopt;  // not cached yet: no warning
   if (!bytes) {
-    Damaged(file, bytes.Error);
+    // Not cached yet, or no folder to cache in: a miss without a warning.
+    if (bytes.Status == TWholeFileStatus::TooLarge || bytes.Error == kNotRegularFile)
+      Damaged(file, bytes.Error);
     return std::nullopt;
   }
   THeader header{};
