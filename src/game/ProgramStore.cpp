@@ -25,6 +25,9 @@ constexpr size_t kMaxSlots = 256;
 // A programs file of every level there can be files for stays far below this.
 constexpr size_t kMaxFileBytes = size_t{16} << 20;
 constexpr char kBom[] = "\xEF\xBB\xBF";
+// A newer version's file may hold thousands of lines this one can't read: the first few
+// are named, the rest counted, so that the warning log has room for the rest of the game.
+constexpr size_t kLinesSaid = 10;
 constexpr const char* kNewFileText =
     "; Korvalin 3D: the programs kept per level, written by the game\n";
 
@@ -266,8 +269,8 @@ void TProgramStore::SayProblems() {
 
 // The file Name (FFileName, or the file its links lead to) as it is now: an empty text
 // when it is missing; nothing, Error saying why, when it can't be read or holds no
-// programs. The lines it could not read are said once in the warning log, those of a file
-// that is no programs file not one by one.
+// programs. The first lines it could not read are said once in the warning log (none of a
+// file that is no programs file).
 std::optional<TProgramText> TProgramStore::ReadFile(const std::string& Name, std::string& Error) {
   const TWholeFile file = ReadWholeFile(Name, kMaxFileBytes);
   if (file.Status == TWholeFileStatus::Missing) return TProgramText(kNewFileText, nullptr);
@@ -283,10 +286,13 @@ std::optional<TProgramText> TProgramStore::ReadFile(const std::string& Name, std
     SayProblems();
     return std::nullopt;
   }
-  for (const auto& [line, why] : skipped) {
-    const std::string where = FFileName + ":" + std::to_string(line);
-    if (FWarned.insert(where + why).second) WarningLog::Warn(where, why);
+  for (size_t i = 0; i < skipped.size() && i < kLinesSaid; ++i) {
+    const std::string where = FFileName + ":" + std::to_string(skipped[i].first);
+    if (FWarned.insert(where + skipped[i].second).second) WarningLog::Warn(where, skipped[i].second);
   }
+  if (skipped.size() > kLinesSaid)
+    WarningLog::Warn(FFileName, std::to_string(skipped.size() - kLinesSaid) +
+                                    " more lines not read (kept in the file)");
   return text;
 }
 
