@@ -127,13 +127,30 @@ std::vector<std::pair<std::string, int>> TBestResults::Values() const {
   return values;
 }
 
+// Besides the INI's own marks, a key can't hold a line break or other control character,
+// begin with a blank, or hold bytes that are no UTF-8 (a file name on Linux may): each
+// such byte is escaped too, so that no name can stop a save.
 std::string TNamedBestResults::KeyName(const std::string& Name) {
   std::string key;
-  for (const char c : Name) {
-    if (c == '%' || c == '=' || c == ';' || c == '[')
-      key += Format("%%%02X", static_cast<unsigned char>(c));
+  const auto escape = [&key](unsigned char c) { key += Format("%%%02X", c); };
+  for (size_t i = 0; i < Name.size();) {
+    const auto c = static_cast<unsigned char>(Name[i]);
+    if (c >= 0x80) {
+      const size_t length = Utf8SequenceLength(Name, i);
+      if (length == 0) {
+        escape(c);
+        ++i;
+      } else {
+        key.append(Name, i, length);
+        i += length;
+      }
+      continue;
+    }
+    if (c == '%' || c == '=' || c == ';' || c == '[' || c < 0x20 || c == 0x7F || (i == 0 && c == ' '))
+      escape(c);
     else
-      key += c;
+      key += static_cast<char>(c);
+    ++i;
   }
   return key;
 }

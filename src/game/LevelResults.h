@@ -78,8 +78,9 @@ class TBestResults {
 
 // The best result of each of the player's own levels, by the level's name, kept in the
 // section "BEST_USER" as "<name>Commands" and "<name>Stars". The names are those of the
-// level files; the characters a key can't hold ("%", "=", ";", "[") are written as "%"
-// and their hex code, so every name round-trips. Keys match without regard to letter case,
+// level files; the characters a key can't hold ("%", "=", ";", "[", control characters,
+// a leading blank, bytes that are no UTF-8) are written as "%" and their hex code, so every
+// name round-trips and none can stop a save. Keys match without regard to letter case,
 // as the file's names do.
 class TNamedBestResults {
  public:

@@ -1,14 +1,39 @@
 #include "game/ProgramKeeper.h"
 
+#include "editor/TextBoard.h"
 #include "game/LevelResults.h"
 #include "game/RunControl.h"
 #include "interface/uGameInterface.h"
+#include "level/LevelFiles.h"
+#include "level/ProgramSearch.h"
 #include "platform/WarningLog.h"
+#include "platform/WholeFile.h"
 
 #include <utility>
 
-TProgramKeeper::TProgramKeeper(TGameInterface& Panel, TRunControl& Run, std::string FileName)
-    : FPanel(Panel), FRun(Run), FStore(std::move(FileName)) {}
+namespace {
+// Level files are a few KiB.
+constexpr size_t kMaxLevelBytes = size_t{1} << 20;
+}  // namespace
+
+std::optional<bool> CompletesLevelFile(const std::string& FileName, const TAreaSlots& Slots) {
+  const TWholeFile file = ReadWholeFile(FileName, kMaxLevelBytes);
+  if (!file) return std::nullopt;
+  TTextBoard board(PanelSlots());
+  if (!board.Load(file.Bytes)) return std::nullopt;
+  const TAreaSlots filled = FilledSlots(Slots);
+  if (HasEndlessCall(filled[paMain], filled[paFunction1], filled[paFunction2])) return false;
+  return CompletesOnRules(TMoveRules(board.Board(), board.Board().LampCells()),
+                          ExpandProgram(filled[paMain], filled[paFunction1], filled[paFunction2]));
+}
+
+TProgramKeeper::TProgramKeeper(TGameInterface& Panel, TRunControl& Run, std::string FileName,
+                               std::string LockFileName)
+    : FPanel(Panel),
+      FRun(Run),
+      FStore(std::move(FileName), std::move(LockFileName), [](int Level, const TAreaSlots& Slots) {
+        return CompletesLevelFile(LevelFile(Level), Slots);
+      }) {}
 
 void TProgramKeeper::LevelLoaded(int Level, bool Replay) {
   FLevel = Level;
@@ -45,7 +70,7 @@ const char* CommandName(TCommandType Command) {
 
 }  // namespace
 
-std::string TProgramKeeper::BestText(int Level) const {
+std::string TProgramKeeper::BestText(int Level) {
   const TLevelPrograms* kept = FStore.Find(Level);
   if (!kept || !kept->Best) return "";
   const TKeptProgram& best = *kept->Best;

@@ -8,15 +8,25 @@
 #include "game/ProgramHistory.h"
 #include "game/ProgramStore.h"
 
+#include <optional>
 #include <string>
 
 class TGameInterface;
 class TRunControl;
 
+// Whether the areas' program completes the level of the file, run by the robot's rules on a
+// board with no window; nothing when the file does not hold a level that can be played.
+std::optional<bool> CompletesLevelFile(const std::string& FileName, const TAreaSlots& Slots);
+
 class TProgramKeeper {
  public:
-  // Panel and Run must outlive the keeper; FileName is the program store's file.
-  TProgramKeeper(TGameInterface& Panel, TRunControl& Run, std::string FileName);
+  // Panel and Run must outlive the keeper; FileName is the program store's file, written
+  // under the lock of LockFileName. A best the file holds is run on its level's file before
+  // it is believed.
+  TProgramKeeper(TGameInterface& Panel, TRunControl& Run, std::string FileName,
+                 std::string LockFileName);
+
+  TProgramStore& Store() { return FStore; }
 
   // A level's board is up and its areas are empty: the history starts over. A replay puts
   // the level's best program into the areas.
@@ -37,7 +47,7 @@ class TProgramKeeper {
 
   // The level's best program in words, a line for each area it uses after a line of its
   // counts; "" when none is kept.
-  std::string BestText(int Level) const;
+  std::string BestText(int Level);
 
  private:
   void PutInAreas(const TAreaSlots& Slots);

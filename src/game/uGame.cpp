@@ -21,6 +21,7 @@
 #include "menu/LevelSelect.h"
 #include "menu/uGameMenu.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "program/PlayerProgram.h"
 
 #include <optional>
@@ -91,7 +92,15 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
   FReplays->OnPick = [this](int Level) { StartReplay(Level); };
   FReplays->OnBack = [this] { ShowMenu(); };
   FKeeper = std::make_unique<TProgramKeeper>(*FGameInterface, *FRun,
-                                             ProgressFolder() + ProgramsFileName);
+                                             ProgressFolder() + ProgramsFileName,
+                                             progress.WriterFileName());
+  FKeeper->Store().OnNotAProgramsFile = [this] {
+    const std::string& file = FKeeper->Store().FileName();
+    FHost->SayProblem(file, Format("Файл программ\n%s\nне похож на файл программ игры.\n\n"
+                                   "Игра не будет его менять: программы этого раза\n"
+                                   "запомнятся, только пока игра открыта.",
+                                   file.c_str()));
+  };
   FReplays->OnDescribeBest = [this](int Level) { return FKeeper->BestText(Level); };
   FCoach = std::make_unique<TCoachKeeper>(FGameInterface->Coach(), progress);
   FGameInterface->OnProgramEdited = [this] {
@@ -406,6 +415,7 @@ void TGame::KeepSetting(const std::string& Key, int Value) { FPlayer->KeepSettin
 
 void TGame::Progress(double DeltaTime, double) {
   FPlayer->SayStartProblems();
+  FKeeper->Store().SayProblems();
   FEditorView->Progress();
   FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);

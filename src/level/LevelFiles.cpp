@@ -12,19 +12,22 @@ namespace {
 
 // The number of a file named like a level file ("Level07.level", any letter case), or 0.
 int LevelNumberOfName(const std::string& name) {
-  const std::string prefix = "level", suffix = ".level";
-  if (name.size() <= prefix.size() + suffix.size() ||
-      !SameText(name.substr(0, prefix.size()), prefix) ||
-      !SameText(name.substr(name.size() - suffix.size()), suffix))
+  const std::string suffix = ".level";
+  if (name.size() <= suffix.size() || !SameText(name.substr(name.size() - suffix.size()), suffix))
     return 0;
-  const std::string digits =
-      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  return LevelNumberIn(name.substr(0, name.size() - suffix.size()));
+}
+
+}  // namespace
+
+int LevelNumberIn(const std::string& Name) {
+  const std::string prefix = "level";
+  if (Name.size() <= prefix.size() || !SameText(Name.substr(0, prefix.size()), prefix)) return 0;
+  const std::string digits = Name.substr(prefix.size());
   if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
   const long long n = std::stoll(digits);
   return n <= INT_MAX ? static_cast<int>(n) : 0;
 }
-
-}  // namespace
 
 std::string LevelFileName(int n) {
   return n < 10 ? Format("levels\\Level0%d.level", n) : Format("levels\\Level%d.level", n);

@@ -8,6 +8,9 @@
 
 // The file of level n: "levels\Level0%d.level" below 10, "levels\Level%d.level" from 10.
 std::string LevelFileName(int n);
+// The number n of a name "Level<n>" as the level files are named (any letter case, leading
+// zeros allowed, up to 2^31 - 1): "Level07" and "level7" give 7; 0 for any other name.
+int LevelNumberIn(const std::string& Name);
 // The file of level n in the program folder, found without regard to letter case.
 std::string LevelFile(int n);
 // The numbers of the levels that have a file, in order. The folder is listed rather than

@@ -658,10 +658,14 @@ std::string StoppedText(const TSlotSearch& Search) {
 
 bool CompletesOnRules(const TMoveRules& Rules, const TArrCommands& Program) {
   int position = Rules.Start();
-  uint32_t lit = 0;
+  uint64_t lit = 0;
   for (TCommandType command : Program) {
-    if (command == ctLight && Rules.LampAt(position) >= 0) lit ^= 1u << Rules.LampAt(position);
+    if (command == ctLight && Rules.LampAt(position) >= 0)
+      lit ^= uint64_t{1} << Rules.LampAt(position);
     position = Rules.Next(position, command);
   }
-  return Rules.LampCount() > 0 && lit == (1u << Rules.LampCount()) - 1;
+  // More lamps than cells: some lie off the board and can never be lit.
+  const int lamps = Rules.LampCount();
+  if (lamps <= 0 || lamps > 64) return false;
+  return lit == (lamps == 64 ? ~uint64_t{0} : (uint64_t{1} << lamps) - 1);
 }

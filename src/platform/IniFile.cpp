@@ -336,8 +336,7 @@ struct TIniFile::TSectionEdit {
   std::unordered_map<std::string, size_t> NewKeyIndex;  // folded key -> index in NewKeys
 };
 
-bool TIniFile::PlanEdits(const std::vector<TSectionIntegers>& sections, TEditPlan& plan,
-                         std::string& failed) const {
+bool TIniFile::PlanEdits(const std::vector<TSectionIntegers>& sections, TEditPlan& plan) const {
   std::unordered_map<std::string, const TSection*> fileSections;
   for (const TSection& s : FSections) fileSections.emplace(s.Folded, &s);
   std::unordered_map<std::string, size_t> editOf;  // folded section -> index in plan.Sections
@@ -354,7 +353,6 @@ bool TIniFile::PlanEdits(const std::vector<TSectionIntegers>& sections, TEditPla
         } else if (const auto header = Encoded("[" + section + "]")) {
           edit.HeaderBytes = *header;
         } else {
-          failed = "[" + section + "] " + key;
           return false;
         }
         plan.Sections.push_back(std::move(edit));
@@ -371,10 +369,7 @@ bool TIniFile::PlanEdits(const std::vector<TSectionIntegers>& sections, TEditPla
         continue;
       }
       const auto keyBytes = Encoded(key);
-      if (!keyBytes) {
-        failed = "[" + section + "] " + key;
-        return false;
-      }
+      if (!keyBytes) return false;
       edit.NewKeys.push_back(TNewKey{key, *keyBytes, value});
     }
   }
@@ -451,18 +446,40 @@ bool TIniFile::WriteSections(const std::vector<TSectionIntegers>& sections) {
     return Fail("cannot read the file: " + file.Error);
   TIniFile current = FromText(file.Bytes);
   current.FFileName = FFileName;
-  TEditPlan plan;
-  std::string failed;
-  if (!current.PlanEdits(sections, plan, failed))
-    return Fail(failed + " can't be written in the file's Windows-1251");
-  current.ApplyEdits(plan);
-  const std::string bytes = current.Serialize();
-  if (current.FCp1251 && WouldReadAsUtf8(bytes.substr(current.FBom ? 3 : 0)))
-    return Fail("cannot write " + *real + ": its Windows-1251 text would then read as UTF-8");
+  // A Windows-1251 file that can't hold a new name, or whose bytes would read as UTF-8
+  // after the write, is written in UTF-8 instead: every line keeps its text, and no name
+  // blocks a save.
+  std::string bytes;
+  if (!current.EditInPlace(sections, bytes)) {
+    current.ConvertToUtf8();
+    if (!current.EditInPlace(sections, bytes))
+      return Fail("cannot write " + *real + ": a name can't be written");
+  }
   const std::string error = ReplaceFile(*real, bytes);
   if (!error.empty()) return Fail(error);
   *this = std::move(current);
   return true;
+}
+
+// False, the file's lines as they were, when the file's Windows-1251 lacks a character of
+// a new name. Lines that would read as UTF-8 afterwards are turned into UTF-8 here.
+bool TIniFile::EditInPlace(const std::vector<TSectionIntegers>& sections, std::string& bytes) {
+  TEditPlan plan;
+  if (!PlanEdits(sections, plan)) return false;
+  ApplyEdits(plan);
+  bytes = Serialize();
+  if (FCp1251 && WouldReadAsUtf8(bytes.substr(FBom ? 3 : 0))) {
+    ConvertToUtf8();
+    bytes = Serialize();
+  }
+  return true;
+}
+
+// Windows-1251 gives every byte one character (the unassigned 0x98 reads as U+FFFD either
+// way), so the UTF-8 lines read exactly as the old ones did.
+void TIniFile::ConvertToUtf8() {
+  for (size_t i = 0; i < FRaw.size(); ++i) FRaw[i] = FLines[i] + LineEndOf(FRaw[i]);
+  FCp1251 = false;
 }
 
 bool TIniFile::Fail(const std::string& reason) {

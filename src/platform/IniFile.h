@@ -64,15 +64,15 @@ class TIniFile {
   // reads the new content. An existing key keeps its spelling; a new key goes after the
   // last key of its section, a new section at the end. Written lines are encoded as the
   // file is (Windows-1251 stays Windows-1251; otherwise UTF-8, with a BOM only when the
-  // file had one); every other line keeps its bytes and its line end. One write costs one
+  // file had one); every other line keeps its bytes and its line end. A Windows-1251 file that
+  // lacks a character of a new name, or whose bytes would read as UTF-8 after the write, is
+  // written in UTF-8 instead, every line keeping its text. One write costs one
   // pass over the file however many keys it writes. Writers of one file in several threads
   // or processes each leave a whole file; a temporary file left by a writer that was killed
   // is removed by the next write once its process is gone. False when the file could not
   // be read or written, when its mode bits make it read-only, or when section or key could
   // not be written as a name (empty, surrounding blanks, line breaks, not valid UTF-8; a
-  // key with "=" or starting with ";" or "["; a character Windows-1251 lacks in such a
-  // file), or when a Windows-1251 file would afterwards read as UTF-8 (its only bytes that
-  // are not UTF-8 were in the lines written); the old file is then left as it was, and so
+  // key with "=" or starting with ";" or "["); the old file is then left as it was, and so
   // is what this object reads.
   bool WriteInteger(const std::string& section, const std::string& key, int value);
   // The same for several keys of one section in one replace of the file, so that they
@@ -115,11 +115,12 @@ class TIniFile {
   const char* Eol() const;
   // The bytes of text as this file holds it; nothing when its Windows-1251 lacks a character.
   std::optional<std::string> Encoded(const std::string& text) const;
-  // False, with "[section] key" in failed, when a new name can't be encoded in the file.
-  bool PlanEdits(const std::vector<TSectionIntegers>& sections, TEditPlan& plan,
-                 std::string& failed) const;
+  // False when a new name can't be encoded in the file.
+  bool PlanEdits(const std::vector<TSectionIntegers>& sections, TEditPlan& plan) const;
   // Builds the new lines in one pass and indexes them.
   void ApplyEdits(const TEditPlan& plan);
+  bool EditInPlace(const std::vector<TSectionIntegers>& sections, std::string& bytes);
+  void ConvertToUtf8();
   const TSection* FindSection(const std::string& section) const;
   const std::string* FindValue(const std::string& section, const std::string& key) const;
   bool Fail(const std::string& reason);  // records reason, returns false

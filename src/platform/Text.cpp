@@ -78,6 +78,11 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+size_t Utf8SequenceLength(const std::string& s, size_t i) {
+  char32_t cp;
+  return DecodeUtf8(s, i, cp);
+}
+
 bool IsValidUtf8(const std::string& s) {
   char32_t cp;
   for (size_t i = 0; i < s.size();) {

@@ -7,6 +7,8 @@
 
 // Rejects overlong forms, surrogates and code points beyond U+10FFFF.
 bool IsValidUtf8(const std::string& s);
+// The length of the valid UTF-8 sequence that starts at s[i]; 0 when none does.
+size_t Utf8SequenceLength(const std::string& s, size_t i);
 // The unassigned byte 0x98 becomes U+FFFD.
 std::string Cp1251ToUtf8(const std::string& s);
 // Code points of a UTF-8 string; each byte that does not start a valid sequence comes out

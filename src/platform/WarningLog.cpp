@@ -1,6 +1,8 @@
 // The warning log.
 #include "platform/WarningLog.h"
 
+#include "platform/WholeFile.h"
+
 #include <cstdio>
 #include <mutex>
 #include <unordered_set>
@@ -46,13 +48,17 @@ void Warn(const std::string& what, const std::string& reason) {
 }
 
 void SetFile(const std::string& path) {
-  TState& s = State();
-  const std::lock_guard<std::mutex> lock(s.Mutex);
-  if (s.File) std::fclose(s.File);
-  // Emptied now, not at the first line: a run without warnings must not leave the last
-  // run's lines looking like its own. A file that can't be opened leaves stderr, which
-  // has every line anyway.
-  s.File = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+  std::string error;
+  {
+    TState& s = State();
+    const std::lock_guard<std::mutex> lock(s.Mutex);
+    if (s.File) std::fclose(s.File);
+    // Emptied now, not at the first line: a run without warnings must not leave the last
+    // run's lines looking like its own. A file that can't be opened leaves stderr, which
+    // has every line anyway.
+    s.File = path.empty() ? nullptr : OpenRegularFile(path, true, error);
+  }
+  if (!path.empty() && error == kNotRegularFile) Warn(path, "not used for the log: " + error);
 }
 
 std::vector<std::string> Lines() {

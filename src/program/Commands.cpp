@@ -77,6 +77,14 @@ bool Holds(const TArrCommands& list, TCommandType command) {
 
 }  // namespace
 
+TAreaSlots FilledSlots(const TAreaSlots& Slots) {
+  TAreaSlots filled;
+  for (size_t area = 0; area < Slots.size(); ++area)
+    for (TCommandType command : Slots[area])
+      if (command != ctNone) filled[area].push_back(command);
+  return filled;
+}
+
 TArrCommands ExpandProgram(const TArrCommands& main, const TArrCommands& function1,
                            const TArrCommands& function2) {
   assert(!HasEndlessCall(main, function1, function2));

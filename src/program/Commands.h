@@ -50,6 +50,9 @@ using TArrOrigins = std::vector<TCommandOrigin>;
 // included, indexed by TProgramArea.
 using TAreaSlots = std::array<TArrCommands, 3>;
 
+// Each area's commands without its empty slots.
+TAreaSlots FilledSlots(const TAreaSlots& Slots);
+
 // The main program with every call replaced by the called function's list, the leftmost
 // call first. Precondition: !HasEndlessCall(main, function1, function2).
 TArrCommands ExpandProgram(const TArrCommands& main, const TArrCommands& function1,

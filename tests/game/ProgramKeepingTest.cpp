@@ -13,7 +13,12 @@
 #include "platform/WarningLog.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +35,7 @@ const TAreaSlots kProgram = {{{ctMove, ctNone, ctRotateCW}, {ctLight}, {}}};
 TEST(ProgramFile, WhatIsWrittenReadsBackTheSame) {
   TProgramFile file;
   file[3].Last = kProgram;
-  file[12].Best = TKeptProgram{{{{ctF1, ctF1}, {ctMove, ctJump, ctLight}, {}}}, 5, 8};
+  file[12].Best = TKeptProgram{{{{ctF1, ctF1}, {ctMove, ctJump, ctLight}, {}}}, 5, 6};
   file[12].Last = TAreaSlots{{{ctF2}, {}, {ctLight}}};
   int skipped = 0;
   const TProgramFile read =
@@ -108,13 +113,13 @@ class ProgramStoreTest : public ::testing::Test {
 // meanwhile stays in the file.
 TEST_F(ProgramStoreTest, KeepsTheBetterBestAndOtherCopiesLevels) {
   TProgramStore a(file), b(file);
-  ASSERT_TRUE(a.KeepCompletion(2, {kProgram, 4, 9}));
-  ASSERT_TRUE(a.KeepCompletion(2, {TAreaSlots{{{ctMove}, {}, {}}}, 4, 10}));
+  ASSERT_TRUE(a.KeepCompletion(2, {kProgram, 3, 3}));
+  ASSERT_TRUE(a.KeepCompletion(2, {TAreaSlots{{{ctF1}, {ctMove, ctMove, ctMove}, {}}}, 4, 3}));
   ASSERT_TRUE(b.KeepLast(7, kProgram));
-  ASSERT_TRUE(a.KeepCompletion(2, {TAreaSlots{{{ctLight}, {}, {}}}, 3, 12}));
-  const TProgramStore read(file);
+  ASSERT_TRUE(a.KeepCompletion(2, {TAreaSlots{{{ctLight}, {}, {}}}, 1, 1}));
+  TProgramStore read(file);
   ASSERT_NE(read.Find(2), nullptr);
-  EXPECT_EQ(read.Find(2)->Best, (TKeptProgram{TAreaSlots{{{ctLight}, {}, {}}}, 3, 12}));
+  EXPECT_EQ(read.Find(2)->Best, (TKeptProgram{TAreaSlots{{{ctLight}, {}, {}}}, 1, 1}));
   ASSERT_NE(read.Find(7), nullptr);
   EXPECT_EQ(read.Find(7)->Last, kProgram);
 }
@@ -128,6 +133,209 @@ TEST_F(ProgramStoreTest, AnUnreadableFileIsNotWrittenOver) {
   EXPECT_FALSE(store.KeepLast(1, kProgram));
   EXPECT_TRUE(fs::is_directory(file));
   EXPECT_NE(store.Find(1), nullptr) << "this run still has it";
+}
+
+// A damaged, newer or foreign programs file: after a run and a completion are kept, every
+// line it had is still there in its order, byte for byte, and what was kept reads back;
+// or, for a file that is no programs file, a pipe, it is untouched.
+struct TKeptFileCase {
+  const char* Name;
+  std::string Text;
+  bool Untouched;
+  int ReadLevel;  // a level whose best the file held that must still read, or 0
+};
+
+std::vector<std::string> LinesOf(const std::string& Text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < Text.size();) {
+    size_t end = Text.find('\n', at);
+    end = end == std::string::npos ? Text.size() : end + 1;
+    lines.push_back(Text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+// Whether every line of Before is in After, in the same order (a line without its line end
+// may have gained one).
+bool KeepsEveryLine(const std::string& Before, const std::string& After) {
+  const std::vector<std::string> before = LinesOf(Before), after = LinesOf(After);
+  size_t at = 0;
+  for (const std::string& line : before) {
+    while (at < after.size() && after[at] != line && after[at] != line + "\n") ++at;
+    if (at++ == after.size()) return false;
+  }
+  return true;
+}
+
+const std::string kBestOfLevel1 =
+    "[Level1]\nBestMain=move light\nBestFunction1=\nBestFunction2=\nBestSlots=2\nBestCommands=2\n";
+
+const TKeptFileCase kKeptFiles[] = {
+    {"byte order mark", "\xEF\xBB\xBF" + kBestOfLevel1, false, 1},
+    {"unknown word", "[Level1]\nMain=move fly\n" + kBestOfLevel1.substr(9), false, 1},
+    {"unknown word in a best", kBestOfLevel1 + "[Level4]\nBestMain=move teleport\nBestSlots=2\nBestCommands=2\n", false, 1},
+    {"unknown key", kBestOfLevel1 + "Colour=red\n", false, 1},
+    {"level 12000", kBestOfLevel1 + "[Level12000]\nMain=move\n", false, 12000},
+    {"spaced section", "[Level 6]\nMain=move\n" + kBestOfLevel1, false, 1},
+    {"signed section", "[Level+5]\nMain=move\n" + kBestOfLevel1, false, 1},
+    {"level twice", kBestOfLevel1 + "[Level01]\nMain=jump\n", false, 1},
+    {"leading zeros", "[Level0001]\nBestMain=light\nBestSlots=1\nBestCommands=1\n", false, 1},
+    {"windows line ends", "[Level1]\r\nBestMain=move light\r\nBestSlots=2\r\nBestCommands=2\r\n; mine\r\n", false, 1},
+    {"no last line end", kBestOfLevel1 + "Comment=none", false, 1},
+    {"comments and blanks", "; a note\n\n" + kBestOfLevel1 + "\n; another\n", false, 1},
+    {"foreign text", "Dear diary,\ntoday I solved level 2.\n", true, 0},
+    {"foreign ini", "[GENERAL]\nStartPosX=2\n[LIGHT1]\nX=2\n", true, 0},
+    {"only odd sections", "[Level 6]\nMain=move\n", true, 0},
+    {"pipe", "", true, 0},
+};
+
+class KeptProgramFile : public ::testing::TestWithParam<TKeptFileCase> {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("korvalin-kept-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    file = (folder / "programs.ini").string();
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  std::string Bytes() const {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path folder;
+  std::string file;
+};
+
+TEST_P(KeptProgramFile, KeepsEveryLineOrIsLeftAlone) {
+  const TKeptFileCase& c = GetParam();
+  const bool pipe = std::string(c.Name) == "pipe";
+  if (pipe)
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  else
+    std::ofstream(file, std::ios::binary) << c.Text;
+  TProgramStore store(file);
+  EXPECT_EQ(store.NotAProgramsFile(), c.Untouched && !pipe);
+  const bool written = store.KeepLast(2, kProgram) &&
+                       store.KeepCompletion(2, {TAreaSlots{{{ctLight}, {}, {}}}, 1, 1});
+  EXPECT_EQ(written, !c.Untouched);
+  ASSERT_NE(store.Find(2), nullptr) << "this run keeps its programs in any case";
+  EXPECT_EQ(store.Find(2)->Last, kProgram);
+  if (pipe) {
+    EXPECT_TRUE(fs::is_fifo(file));
+    return;
+  }
+  if (c.Untouched) {
+    EXPECT_EQ(Bytes(), c.Text);
+    return;
+  }
+  const std::string after = Bytes();
+  EXPECT_TRUE(KeepsEveryLine(c.Text, after)) << after;
+  EXPECT_EQ(after.starts_with("\xEF\xBB\xBF"), c.Text.starts_with("\xEF\xBB\xBF"));
+  TProgramStore read(file);
+  ASSERT_NE(read.Find(2), nullptr) << after;
+  EXPECT_EQ(read.Find(2)->Last, kProgram);
+  ASSERT_TRUE(read.Find(2)->Best.has_value()) << after;
+  EXPECT_EQ(read.Find(2)->Best->Slots, (TAreaSlots{{{ctLight}, {}, {}}}));
+  if (c.ReadLevel > 0) {
+    ASSERT_NE(read.Find(c.ReadLevel), nullptr) << after;
+    EXPECT_TRUE(read.Find(c.ReadLevel)->Best || read.Find(c.ReadLevel)->Last) << after;
+  }
+  // A second save changes its own lines only: the file does not grow.
+  ASSERT_TRUE(TProgramStore(file).KeepLast(2, kProgram));
+  EXPECT_EQ(Bytes(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptProgramFile, ::testing::ValuesIn(kKeptFiles),
+                         [](const auto& info) {
+                           std::string name = info.param.Name;
+                           for (char& ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
+
+// Two copies on one folder, each started before the other saved, in both orders: the file
+// keeps the better best (fewer slots, then fewer commands) and the program run last, and
+// each copy then shows them.
+TEST_F(ProgramStoreTest, TwoCopiesKeepTheBetterBestAndTheLastRunInEitherOrder) {
+  const TKeptProgram six{TAreaSlots{{{ctMove, ctMove, ctMove, ctMove, ctMove, ctLight}, {}, {}}}, 6, 6};
+  const TKeptProgram eight{TAreaSlots{{{ctMove, ctMove, ctMove, ctMove, ctMove, ctMove, ctMove, ctLight}, {}, {}}}, 8, 8};
+  const TAreaSlots oneCommand{{{ctJump}, {}, {}}};
+  for (const bool aFirst : {true, false}) {
+    SCOPED_TRACE(aFirst ? "A saves first" : "B saves first");
+    fs::remove(file);
+    TProgramStore a(file, file + ".lock"), b(file, file + ".lock");
+    TProgramStore& first = aFirst ? a : b;
+    TProgramStore& second = aFirst ? b : a;
+    ASSERT_TRUE(first.KeepLast(2, six.Slots));
+    ASSERT_TRUE(first.KeepCompletion(2, aFirst ? six : eight));
+    ASSERT_TRUE(second.KeepLast(2, oneCommand));
+    ASSERT_TRUE(second.KeepCompletion(2, aFirst ? eight : six));
+    TProgramStore read(file);
+    ASSERT_NE(read.Find(2), nullptr);
+    EXPECT_EQ(read.Find(2)->Best, six);
+    EXPECT_EQ(read.Find(2)->Last, oneCommand);
+    EXPECT_EQ(second.Find(2)->Best, six);
+    // A run of the first copy after that is the last one, and the copy has the best too.
+    ASSERT_TRUE(first.KeepLast(2, kProgram));
+    EXPECT_EQ(first.Find(2)->Best, six);
+    TProgramStore again(file);
+    EXPECT_EQ(again.Find(2)->Last, kProgram);
+    EXPECT_EQ(again.Find(2)->Best, six);
+  }
+}
+
+// A best is run on its level before it is believed: one that does not complete it is
+// left out (said in the warning log) and a real completion is kept in its place; counts
+// that are not the program's own are counted again, so a forged "BestSlots=1" ranks no
+// program. A level with no file to run on keeps its best.
+TEST_F(ProgramStoreTest, ABestIsRunOnItsLevelBeforeItIsBelieved) {
+  std::ofstream(file, std::ios::binary)
+      << "[Level1]\nBestMain=light\nBestSlots=1\nBestCommands=1\n"
+         "[Level2]\nBestMain=move move move light\nBestSlots=1\nBestCommands=1\n"
+         "[Level3]\nBestMain=jump\nBestSlots=1\nBestCommands=1\n";
+  std::vector<int> checked;
+  const auto check = [&checked](int Level, const TAreaSlots& Slots) -> std::optional<bool> {
+    checked.push_back(Level);
+    if (Level == 3) return std::nullopt;  // no level file
+    return Slots[paMain] != TArrCommands{ctLight};  // level 1's "light" is forged
+  };
+  WarningLog::Clear();
+  TProgramStore store(file, "", check);
+  EXPECT_TRUE(checked.empty()) << "nothing is run before it is needed";
+  ASSERT_NE(store.Find(1), nullptr);
+  EXPECT_FALSE(store.Find(1)->Best.has_value());
+  const auto lines = WarningLog::Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("level 1 does not complete") != std::string::npos;
+                          }),
+            1);
+  ASSERT_NE(store.Find(2), nullptr);
+  ASSERT_TRUE(store.Find(2)->Best.has_value());
+  EXPECT_EQ(store.Find(2)->Best->SlotsUsed, 4);
+  EXPECT_EQ(store.Find(2)->Best->Commands, 4);
+  ASSERT_TRUE(store.Find(3)->Best.has_value());
+  EXPECT_EQ(checked, (std::vector<int>{1, 2, 3})) << "each best is run once";
+
+  const TKeptProgram real{TAreaSlots{{{ctMove, ctLight}, {}, {}}}, 2, 2};
+  ASSERT_TRUE(store.KeepCompletion(1, real));
+  ASSERT_TRUE(store.KeepCompletion(2, {TAreaSlots{{{ctJump, ctLight}, {}, {}}}, 2, 2}));
+  TProgramStore read(file, "", check);
+  EXPECT_EQ(read.Find(1)->Best, real);
+  EXPECT_EQ(read.Find(2)->Best->Slots, (TAreaSlots{{{ctJump, ctLight}, {}, {}}}));
+}
+
+// The check runs the program on the level's file by the robot's rules.
+TEST_F(ProgramStoreTest, TheCheckRunsTheProgramOnTheLevelFile) {
+  const std::string level = (folder / "Level01.level").string();
+  std::ofstream(level, std::ios::binary) << kLampOnStartLevel;
+  EXPECT_EQ(CompletesLevelFile(level, TAreaSlots{{{ctLight}, {}, {}}}), true);
+  EXPECT_EQ(CompletesLevelFile(level, TAreaSlots{{{ctF1}, {ctLight}, {}}}), true);
+  EXPECT_EQ(CompletesLevelFile(level, TAreaSlots{{{ctMove, ctLight}, {}, {}}}), false);
+  EXPECT_EQ(CompletesLevelFile(level, TAreaSlots{{{ctF1}, {ctF1}, {}}}), false);
+  EXPECT_EQ(CompletesLevelFile((folder / "Level02.level").string(), TAreaSlots{{{ctLight}, {}, {}}}),
+            std::nullopt);
 }
 
 // --- The history -----------------------------------------------------------------------------
@@ -347,6 +555,75 @@ TEST_F(KeepingGame, ASettingSavedBeforeAGameKeepsTheStoredLevel) {
   FGame->KeepSetting(TGame::SpeedSetting, 2);
   FGame->DoAction(gaSaveAndQuit);
   EXPECT_EQ(TIniFile(FGame->ProgressFile()).ReadInteger("GAME", "CurrentLevel", 0), 2);
+}
+
+// A programs file that is some other file is left alone all session: said once in a box,
+// and the programs of this run are still there to undo and restore.
+TEST_F(KeepingGame, AFileThatIsNoProgramsFileIsSaidOnceAndLeftAlone) {
+  const std::string notes = "Dear diary,\ntoday I solved level 2.\n";
+  WriteFile(TGame::ProgramsFileName, notes);
+  MakeGame().NewGame();
+  for (int frame = 0; frame < 3; ++frame) FGame->Progress(kFrame, 0);
+  EXPECT_EQ(FHost.Captions, std::vector<std::string>{TGameHost::ErrorCaption});
+  Write({ctMove, ctMove});
+  Run();
+  FGame->Progress(kFrame, 0);
+  Run();
+  Run();
+  EXPECT_EQ(FHost.Captions.size(), 1u) << "said once";
+  FGame->DoAction(gaReset);
+  FGame->DoAction(gaRestoreProgram);
+  EXPECT_EQ(Filled(MainSlots()), (TArrCommands{ctMove, ctMove}));
+  std::ifstream in(DataPath(TGame::ProgramsFileName), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), notes);
+}
+
+// A pipe in place of any file the game reads or writes (its data, its progress, its
+// programs, their lock, its log) is refused without blocking: a game started on each runs
+// a program, saves and quits. Each game runs in a child process, waited for a bounded
+// number of times.
+TEST_F(KeepingGame, APipeInPlaceOfAnyFileNeverHangsTheGame) {
+  std::vector<std::string> files = {"game.ini", "game.ini.lock", TGame::ProgramsFileName,
+                                    "korvalin3d.log"};
+  for (const auto& entry : fs::recursive_directory_iterator(FFolder))
+    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), FFolder).string());
+  constexpr int kAttempts = 3000;  // of 5 ms each: far more than a game's start takes here
+  for (const std::string& name : files) {
+    SCOPED_TRACE(name);
+    const fs::path path = fs::path(FFolder) / name;
+    const bool existed = fs::exists(path);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      WarningLog::SetFile((fs::path(FFolder) / "korvalin3d.log").string());
+      MakeGame().NewGame();
+      Write({ctMove, ctLight});
+      Run();
+      for (int frame = 0; frame < 50; ++frame) FGame->Progress(kFrame, 0);
+      const bool saved = FGame->SaveProgress();
+      FGame->DoAction(gaSaveAndQuit);
+      WarningLog::SetFile("");
+      _exit(saved || name == "game.ini" ? 0 : 2);
+    }
+    int status = 0, attempt = 0;
+    while (waitpid(child, &status, WNOHANG) == 0 && ++attempt < kAttempts) usleep(5000);
+    if (attempt == kAttempts) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "the game hung";
+    } else {
+      EXPECT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_TRUE(fs::is_fifo(path)) << "the pipe stays as it was";
+    fs::remove(path);
+    if (existed) std::ofstream(path, std::ios::binary) << bytes;
+  }
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ TEST_F(ProgressFileTest, SettingsAreWrittenOnlyWhenChangedAndOnlyTheChangedOnes)
 // its written form "%3D" are two levels.
 TEST_F(ProgressFileTest, ThePlayersLevelsKeepTheirBestsByNameWhateverTheNameHolds) {
   const std::vector<std::string> names = {"Мой уровень 1", "a=b", ";x", "[x]", "50%",
-                                          "%3D",           "=",   "a;b[c=d%"};
+                                          "%3D",           "=",   "a;b[c=d%", " x", "a\nb",
+                                          "\t", "bad\xFFutf8", "日本"};
   Write("[GAME]\nCurrentLevel=4\nCountCommands=20\n[BEST]\nLevel1Commands=5\nLevel1Stars=2\n");
   TProgressFile a(file, kLevels);
   a.Read();
@@ -190,6 +191,29 @@ TEST_F(ProgressFileTest, ThePlayersLevelsKeepTheirBestsByNameWhateverTheNameHold
   EXPECT_EQ(Stored("BEST", "Level1Commands"), 5);
   EXPECT_EQ(Stored("BEST", "Level1Stars"), 2);
   EXPECT_EQ(TIniFile(file).SectionNames(), (std::vector<std::string>{"GAME", "BEST", "BEST_USER"}));
+}
+
+// A progress file in Windows-1251 (as the game's first versions wrote it, with a Cyrillic
+// note) and a player's level named in characters that code page lacks: the save is made,
+// the file is then UTF-8, and every other line reads as before.
+TEST_F(ProgressFileTest, AWindows1251FileTakesAnyLevelName) {
+  Write("; \xCF\xF0\xEE\xE3\xF0\xE5\xF1\xF1\r\n[GAME]\r\nCurrentLevel=3\r\nCountCommands=17\r\n"
+        "[BEST_USER]\r\n\xD3\xF0\xEE\xEA" "Commands=4\r\n\xD3\xF0\xEE\xEA" "Stars=2\r\n");
+  TProgressFile a(file, kLevels);
+  a.Read();
+  EXPECT_TRUE(a.RecordUserBest("日本", 9, 1));
+  ASSERT_TRUE(a.Save({3, 17})) << a.LastError();
+  const TIniFile ini(file);
+  EXPECT_EQ(ini.ReadInteger("GAME", "CurrentLevel", 0), 3);
+  EXPECT_EQ(ini.ReadInteger("GAME", "CountCommands", 0), 17);
+  const TNamedBestResults stored = TProgressFile(file, kLevels).UserBest({"日本", "Урок"});
+  ASSERT_NE(stored.Find("日本"), nullptr);
+  EXPECT_EQ(stored.Find("日本")->Commands, 9);
+  ASSERT_NE(stored.Find("Урок"), nullptr);
+  EXPECT_EQ(stored.Find("Урок")->Commands, 4);
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  EXPECT_TRUE(bytes.starts_with("; Прогресс\r\n[GAME]\r\n")) << bytes;
 }
 
 // A save without a player's level completed writes no section of them; two copies that

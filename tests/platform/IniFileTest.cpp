@@ -615,30 +615,34 @@ TEST_F(IniFileOnDisk, FileFoundWhateverTheLetterCase) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GAME.INI"});
 }
 
-// A Windows-1251 file can't take a name its code page lacks: refused, file unchanged.
-TEST_F(IniFileOnDisk, NameOutsideTheCp1251FileIsRefused) {
-  const std::string before = "[\xC8\xE3\xF0\xE0]\nk=1\n";
-  WriteBytes("p.ini", before);
+// A name a Windows-1251 file's code page lacks never blocks a write: the file is written in
+// UTF-8 from then on, and every line reads as it did ("\x98", unassigned, as U+FFFD both
+// times). A name it has keeps the file in Windows-1251.
+TEST_F(IniFileOnDisk, NameOutsideTheCp1251FileTurnsItIntoUtf8) {
+  WriteBytes("p.ini", "[\xC8\xE3\xF0\xE0]\r\nk=1\r\n; \xC0\x98\r\n[\xC1]\r\nz=\xDF\r\n");
   TIniFile ini(PathOf("p.ini"));
-  EXPECT_FALSE(ini.WriteInteger("Игра", "ключ\u2603", 1));
-  EXPECT_FALSE(ini.LastError().empty());
-  EXPECT_EQ(ReadBytes("p.ini"), before);
-  EXPECT_TRUE(ini.WriteInteger("Игра", "k", 2)) << ini.LastError();
-  EXPECT_EQ(ReadBytes("p.ini"), "[\xC8\xE3\xF0\xE0]\nk=2\n");
+  ASSERT_TRUE(ini.WriteInteger("Игра", "k", 2)) << ini.LastError();
+  EXPECT_EQ(ReadBytes("p.ini"), "[\xC8\xE3\xF0\xE0]\r\nk=2\r\n; \xC0\x98\r\n[\xC1]\r\nz=\xDF\r\n");
+  ASSERT_TRUE(ini.WriteInteger("Игра", "日本Stars", 3)) << ini.LastError();
+  EXPECT_EQ(ReadBytes("p.ini"),
+            "[Игра]\r\nk=2\r\n日本Stars=3\r\n; А\uFFFD\r\n[Б]\r\nz=Я\r\n");
+  const TIniFile read(PathOf("p.ini"));
+  EXPECT_EQ(read.ReadInteger("игра", "日本stars", 0), 3);
+  EXPECT_EQ(read.ReadInteger("Игра", "k", 0), 2);
+  EXPECT_EQ(read.ReadString("Б", "z", ""), "Я");
 }
 
 // A Windows-1251 file whose only bytes that are not UTF-8 are in the line written would
-// read as UTF-8 afterwards, and its other lines would change their text ("С‘" to "ё"): the
-// write is refused. Where nothing beyond ASCII is left, both readings agree and it is done.
-TEST_F(IniFileOnDisk, Cp1251FileIsNeverTurnedIntoUtf8) {
-  const std::string before = "[A]\nk=\xFF\nname=\xD1\x91\n";
-  WriteBytes("p.ini", before);
+// read as UTF-8 afterwards, and its other lines would change their text ("С‘" to "ё"): it
+// is written in UTF-8 instead, keeping their text. Where nothing beyond ASCII is left, both
+// readings agree and the bytes are as written.
+TEST_F(IniFileOnDisk, Cp1251FileKeepsItsTextWhenItWouldReadAsUtf8) {
+  WriteBytes("p.ini", "[A]\nk=\xFF\nname=\xD1\x91\n");
   TIniFile ini(PathOf("p.ini"));
   ASSERT_EQ(ini.ReadString("A", "name", ""), "С‘");
-  EXPECT_FALSE(ini.WriteInteger("A", "k", 5));
-  EXPECT_NE(ini.LastError().find("UTF-8"), std::string::npos) << ini.LastError();
-  EXPECT_EQ(ReadBytes("p.ini"), before);
-  EXPECT_EQ(ini.ReadString("A", "name", ""), "С‘");
+  ASSERT_TRUE(ini.WriteInteger("A", "k", 5)) << ini.LastError();
+  EXPECT_EQ(ReadBytes("p.ini"), "[A]\nk=5\nname=С‘\n");
+  EXPECT_EQ(TIniFile(PathOf("p.ini")).ReadString("A", "name", ""), "С‘");
 
   WriteBytes("q.ini", "[A]\nk=\xFF\n");
   TIniFile ascii(PathOf("q.ini"));

@@ -1,6 +1,10 @@
 #include "platform/WholeFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +60,37 @@ TEST_F(WholeFileTest, ReadsUpToTheCapAndRefusesWhatIsNotAFileOrTooLarge) {
     EXPECT_EQ(file.Error, c.Error);
   }
   EXPECT_EQ(ReadWholeFile(PathOf("eight"), 8).Bytes, "12345678");
+}
+
+// A pipe with no writer, a device that never ends and a socket would block the open or the
+// reads: each is refused at once, as not a regular file, for reading and for writing.
+TEST_F(WholeFileTest, RefusesPipesDevicesAndSocketsWithoutBlocking) {
+  ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = PathOf("socket");
+  ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  for (const std::string& path : {PathOf("fifo"), std::string("/dev/zero"), socketPath}) {
+    SCOPED_TRACE(path);
+    const TWholeFile file = ReadWholeFile(path, 100);
+    EXPECT_EQ(file.Status, TWholeFileStatus::Failed);
+    EXPECT_EQ(file.Error, kNotRegularFile);
+    std::string error;
+    EXPECT_EQ(OpenRegularFile(path, true, error), nullptr);
+    EXPECT_EQ(error, kNotRegularFile);
+  }
+  close(sock);
+  EXPECT_TRUE(fs::is_fifo(PathOf("fifo"))) << "a refused write leaves the pipe as it was";
+  std::string error;
+  std::FILE* written = OpenRegularFile(PathOf("new"), true, error);
+  ASSERT_NE(written, nullptr) << error;
+  std::fputs("made", written);
+  std::fclose(written);
+  EXPECT_EQ(ReadWholeFile(PathOf("new"), 100).Bytes, "made");
 }
 
 TEST_F(WholeFileTest, CapInMebibytesIsSaidSo) {

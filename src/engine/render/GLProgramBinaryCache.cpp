@@ -1,6 +1,7 @@
 #include "engine/render/GLProgramBinaryCache.h"
 
 #include "platform/WarningLog.h"
+#include "platform/WholeFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,13 +74,20 @@ std::string TGLProgramBinaryCache::FileOf(const std::string& key) const {
 std::optional<TProgramBinary> TGLProgramBinaryCache::Load(const std::string& key) const {
   const std::string file = FileOf(key);
   if (file.empty()) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;  // not cached yet: no warning
+  // Read as the data files are: a pipe or a device in the cache never blocks the start.
+  const TWholeFile bytes = ReadWholeFile(file, sizeof(THeader) + kMaxLength);
+  if (!bytes) {
+    // Not cached yet, or no folder to cache in: a miss without a warning.
+    if (bytes.Status == TWholeFileStatus::TooLarge || bytes.Error == kNotRegularFile)
+      Damaged(file, bytes.Error);
+    return std::nullopt;
+  }
   THeader header{};
-  if (!in.read(reinterpret_cast<char*>(&header), sizeof(header))) {
+  if (bytes.Bytes.size() < sizeof(header)) {
     Damaged(file, "program binary cut short in its header");
     return std::nullopt;
   }
+  std::memcpy(&header, bytes.Bytes.data(), sizeof(header));
   if (std::memcmp(header.Magic, kMagic, sizeof(kMagic)) != 0 || header.Length > kMaxLength) {
     Damaged(file, "not a program binary of this game");
     return std::nullopt;
@@ -87,12 +95,11 @@ std::optional<TProgramBinary> TGLProgramBinaryCache::Load(const std::string& key
   if (header.KeyCheck != KeyCheck(key)) return std::nullopt;  // another program's name twin
   TProgramBinary binary;
   binary.Format = header.Format;
-  binary.Data.resize(header.Length);
-  if (!in.read(reinterpret_cast<char*>(binary.Data.data()), header.Length) ||
-      in.peek() != std::char_traits<char>::eof()) {
+  if (bytes.Bytes.size() != sizeof(header) + header.Length) {
     Damaged(file, "program binary of the wrong length");
     return std::nullopt;
   }
+  binary.Data.assign(bytes.Bytes.begin() + sizeof(header), bytes.Bytes.end());
   if (header.DataCheck != Hash(binary.Data.data(), binary.Data.size())) {
     Damaged(file, "program binary damaged");
     return std::nullopt;

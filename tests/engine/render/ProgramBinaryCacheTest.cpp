@@ -5,6 +5,7 @@
 #include "platform/WarningLog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +108,13 @@ TEST_F(ProgramBinaryCacheTest, DamagedFilesAreMissesReportedOnce) {
     ASSERT_EQ(WarningLog::Lines().size(), 1u) << c.Name;
     EXPECT_EQ(WarningLog::Lines()[0].substr(0, file.size() + 1), file + ":") << c.Name;
   }
+  // A pipe in its place would block a read: refused at once, with one warning.
+  WarningLog::Clear();
+  fs::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  EXPECT_FALSE(Cache().Load(FKey).has_value());
+  EXPECT_EQ(WarningLog::Lines().size(), 1u);
+  fs::remove(file);
   // The next store mends the file.
   ASSERT_TRUE(Cache().Store(FKey, FBinary));
   EXPECT_TRUE(Cache().Load(FKey).has_value());
