@@ -1,6 +1,8 @@
 // What the game-file fuzz targets share: a temporary program folder made once per process
 // (the game's data paths point into it), and the smallest valid picture and model files
-// that the fuzzed descriptions can name.
+// that the fuzzed descriptions can name. The folder is in memory where the system has a
+// memory file system: the game syncs every file it replaces, and on a disk each sync
+// waits for the disk.
 #pragma once
 
 #include "platform/Paths.h"
@@ -43,7 +45,7 @@ class TFuzzFolder {
  public:
   // Makes the folder and points the program at it.
   explicit TFuzzFolder(const char* prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
+    std::string pattern = (Root() / prefix).string() + "-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     FPath = pattern + "/";
     SetProgramFolder(FPath);
@@ -73,6 +75,12 @@ class TFuzzFolder {
   }
 
  private:
+  static std::filesystem::path Root() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+  }
+
   std::string FPath;
 };
 

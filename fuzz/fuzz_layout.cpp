@@ -3,7 +3,7 @@
 // drags palette icons into the program areas, drags a slot out, presses the interface
 // buttons, and the program is read. An expanded program holds robot commands only, and a
 // reset run leaves the program areas empty.
-#include "FuzzFolder.h"
+#include "OverlayWorld.h"
 
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
@@ -94,23 +94,20 @@ void CheckEmptyAfterReset(TGameInterface& panel) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fuzzing::TFuzzFolder folder("fuzz_layout");
-  static const bool pictures = [] {
+  static fuzzing::TOverlayWorld world("fuzz_layout");
+  static const bool prepared = [] {
     for (const char* icon : kIconNames)
       for (const char* state : kIconStates)
-        folder.WriteTinyPng(std::string("gui/interface/") + icon + state + ".png");
+        world.Folder.WriteTinyPng(std::string("gui/interface/") + icon + state + ".png");
     for (const char* button : kButtonPictures)
-      folder.WriteTinyPng(std::string("gui/interface/") + button + ".png");
+      world.Folder.WriteTinyPng(std::string("gui/interface/") + button + ".png");
+    AddBuiltInMaterials(world.Library, nullptr, nullptr, nullptr);
     return true;
   }();
-  (void)pictures;
-  const std::string layout = folder.Write("gui/interface.ini", data, size);
-
-  TGLScene scene;
-  scene.Objects().AddNewChild<TGLDummyCube>()->Name = "dcInterface";
-  TGLMaterialLibrary library;
-  AddBuiltInMaterials(library, nullptr, nullptr, nullptr);
-  TGameInterface panel(&scene, &library, DataPath("gui\\interface.ini"));
+  (void)prepared;
+  Check(world.Overlay->Count() == 0);  // the last panel took its objects with it
+  world.Folder.Write("gui/interface.ini", data, size);
+  TGameInterface panel(&world.Scene, &world.Library, DataPath("gui\\interface.ini"));
 
   int icon = 0;
   FillArea(panel, panel.MainArea(), icon);

@@ -91,13 +91,15 @@ void RunRobot(TBot& robot) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Made once per process, as the game makes them once: the scene, the board and the robot.
+  // Each input is loaded into the board, which replaces the last input's level whole.
   static const fuzzing::TFuzzFolder folder("fuzz_level");
   static const std::string model = folder.Write("models/Bot/model.ini", kModel);
+  static TBoardScene scene;
+  static TLevel board(&scene.Scene, &scene.Materials);
+  static TBot robot(&scene.Scene, &scene.Materials, model, board);
   const std::string file = folder.Write("levels/Level01.level", data, size);
 
-  TBoardScene scene;
-  TLevel board(&scene.Scene, &scene.Materials);
-  TBot robot(&scene.Scene, &scene.Materials, model, board);
   board.LoadFromFile(file);
   robot.ResetToStart();
   CheckHeights(board, *scene.Blocks);

@@ -2,7 +2,7 @@
 // that holds the menu's pictures, and the menu is built from it. Then the mouse moves over
 // every item and across the window and clicks. An item found by the mouse is one of the
 // menu's, numbered by its place, and a click shows its pressed picture.
-#include "FuzzFolder.h"
+#include "OverlayWorld.h"
 
 #include "engine/materials/GLMaterial.h"
 #include "engine/scene/GLScene.h"
@@ -44,20 +44,18 @@ void MoveAndClick(TGameMenu& menu, int X, int Y) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fuzzing::TFuzzFolder folder("fuzz_menu");
+  static fuzzing::TOverlayWorld world("fuzz_menu");
   static const bool pictures = [] {
     for (const char* item : kItemNames)
       for (const char* state : kItemStates)
-        folder.WriteTinyPng(std::string("gui/menu/") + item + state + ".png");
+        world.Folder.WriteTinyPng(std::string("gui/menu/") + item + state + ".png");
     return true;
   }();
   (void)pictures;
-  folder.Write("gui/menu.ini", data, size);
+  Check(world.Overlay->Count() == 0);  // the last menu took its objects with it
+  world.Folder.Write("gui/menu.ini", data, size);
 
-  TGLScene scene;
-  scene.Objects().AddNewChild<TGLDummyCube>()->Name = "dcInterface";
-  TGLMaterialLibrary library;
-  TGameMenu menu(&scene, &library);
+  TGameMenu menu(&world.Scene, &world.Library);
   Check(menu.Count() >= 0 && menu.Count() <= TGameMenu::MaxItems && !menu.Visible());
   menu.Show();
   for (int i = 0; i < menu.Count(); ++i) {

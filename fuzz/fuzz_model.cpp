@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,6 +23,23 @@ using fuzzing::Check;
 constexpr int kFrames = 20;
 constexpr double kFrame = 0.05;
 constexpr TCommandType kProgram[] = {ctRotateCW, ctMove, ctJump, ctRotateCCW, ctLight};
+
+// Made once per process: the scene and the empty board the robots stand on. Each robot
+// frees its own scene objects.
+struct TRobotWorld {
+  TRobotWorld() {
+    Scene.Objects().AddNewChild<TGLDummyCube>()->Name = "dcBlocks";
+    Scene.Objects().AddNewChild<TGLDummyCube>()->Name = "dcLights";
+    Library.Add("Robot");
+    Library.Add("Metal");
+    Board = std::make_unique<TLevel>(&Scene, &Library);
+    Objects = Scene.Objects().Count();
+  }
+  TGLScene Scene;
+  TGLMaterialLibrary Library;
+  std::unique_ptr<TLevel> Board;
+  int Objects = 0;  // the scene's top objects without a robot
+};
 
 }  // namespace
 
@@ -35,20 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)files;
   const std::string description = folder.Write("models/Bot/model.ini", data, size);
 
-  TGLScene scene;
-  scene.Objects().AddNewChild<TGLDummyCube>()->Name = "dcBlocks";
-  scene.Objects().AddNewChild<TGLDummyCube>()->Name = "dcLights";
-  TGLMaterialLibrary library;
-  library.Add("Robot");
-  library.Add("Metal");
-  TLevel board(&scene, &library);
-  TBot robot(&scene, &library, description, board);
+  static TRobotWorld world;
+  Check(world.Scene.Objects().Count() == world.Objects);  // the last robot took its own
+  TBot robot(&world.Scene, &world.Library, description, *world.Board);
   robot.ResetToStart();
   for (TCommandType command : kProgram) {
     robot.DoCommand(command);
     for (int frame = 0; frame < kFrames; ++frame) {
       robot.Progress(kFrame);
-      scene.Progress(kFrame);
+      world.Scene.Progress(kFrame);
       robot.Actor()->SkinnedVertices();
     }
     robot.ResetToStart();  // drops a command the file's speeds left unfinished

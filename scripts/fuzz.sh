@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Builds every fuzz target (clang, AddressSanitizer + UndefinedBehaviorSanitizer, as the
-# test command does) and runs each for a given time on a working copy of its seed corpus
-# in fuzz-runs/<name>/. Prints per target: executions, executions per second, corpus
-# size before and after, crashes with the files that reproduce them. Exits non-zero on
-# any crash, leak, timeout or out-of-memory.
+# test command does) and runs each for a given time, or in the long mode for a given count
+# of executions, on a working copy of its seed corpus in fuzz-runs/<name>/. Prints per
+# target: executions, executions per second, corpus size before and after, crashes with
+# the files that reproduce them. Exits non-zero on any crash, leak, timeout or
+# out-of-memory.
 # Usage: scripts/fuzz.sh [seconds-per-target (60)] [build-folder (build-sanitize)]
+#        scripts/fuzz.sh --long [executions-per-target (10000000)] [build-folder]
+# The long mode takes hours: at 1,000 to 30,000 executions a second, 10 million take
+# between 6 minutes and 3 hours a target.
 # Reproduce a crash: <build-folder>/fuzz/fuzz_<name> <crash file>
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+if [ "${1:-}" = "--long" ]; then
+  shift
+  limit=(-runs="${1:-10000000}")
+  span="${1:-10000000} executions"
+else
+  limit=(-max_total_time="${1:-60}")
+  span="${1:-60}s"
+fi
 build=${2:-build-sanitize}
 runs=fuzz-runs
 
@@ -30,7 +41,7 @@ run_target() {
   mkdir -p "$dir/corpus" "$dir/crashes"
   cp -n fuzz/corpus/"$corpus"/* "$dir/corpus/" 2>/dev/null || true
   ls "$dir/corpus" | wc -l > "$dir/before"
-  "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/$name" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$dir/crashes/" "$dir/corpus" > "$dir/log.txt" 2>&1
 }
 
@@ -47,7 +58,7 @@ for name in "${targets[@]}"; do
   corpus=${name#fuzz_}
   dir=$runs/$corpus
   rm -rf "$dir/crashes"
-  echo "fuzzing $name for ${seconds}s" >&2
+  echo "fuzzing $name for $span" >&2
   status=0
   run_target "$name" || status=$?
   crashes=$(find "$dir/crashes" -type f | sort)

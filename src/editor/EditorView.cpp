@@ -101,6 +101,7 @@ TEditorView::TEditorView(TLevel& Board, TBot& Robot, TGameHost& Host, const TPro
       FLevels(Folder, Host),
       FEditor(Panel, FLevels, std::move(Choices.Blocks), std::move(Choices.Skies)),
       FPanel(Panel) {
+  FLevels.SweepTemporaries();  // the view is made once, at the game's start
   FEditor.OnChanged = [this] {
     if (FShown) ShowDraft();
   };

@@ -43,6 +43,12 @@ bool TUserLevels::Exists(const std::string& Name) const {
   return LevelNameProblem(Name).empty() && fs::is_regular_file(PathOf(Name), ec);
 }
 
+void TUserLevels::SweepTemporaries() const {
+  SweepLeftTemporaries(FFolder, [](const std::string& File) {
+    return SameText(fs::path(File).extension().string(), kExtension);
+  });
+}
+
 std::vector<std::string> TUserLevels::List() const {
   std::vector<std::string> names;
   std::error_code ec;

@@ -26,6 +26,10 @@ class TUserLevels {
   static std::string DefaultFolder();
 
   const std::string& Folder() const { return FFolder; }
+  // Removes the temporaries that saves of a game killed midway left in the folder, those
+  // whose game no longer runs (a running one may still finish its save). Done at start:
+  // a level may not be saved again for long, and only its next save would sweep them.
+  void SweepTemporaries() const;
   // The names of the level files there (without the extension), numbers in them by their
   // value ("Урок 2" before "Урок 10", NaturalLess). A file
   // whose name is not a safe name is left out and reported once in the warning log.

@@ -44,18 +44,37 @@ void TReplays::ShowTiles(int GameLevel, int Levels) {
   FSelect.Show(tiles);
 }
 
-// After the course's levels, numbered on from them: a page of them, and a tile to turn the
-// page when they don't fit one row.
+namespace {
+
+// How the player's levels fall into pages: on one row when they fit it; else the first
+// page gives its last tile to the turn to the next page, and each later one two more, to
+// go back to the first page and to the page before.
+constexpr size_t kFirstPage = TLevelSelect::PlayersTiles - 1;
+constexpr size_t kLaterPage = TLevelSelect::PlayersTiles - 3;
+
+int PageCount(size_t Names) {
+  if (Names <= TLevelSelect::PlayersTiles) return 1;
+  return 1 + static_cast<int>((Names - kFirstPage + kLaterPage - 1) / kLaterPage);
+}
+
+// The names of a page: [first, last).
+std::pair<size_t, size_t> PageNames(size_t Names, int Page) {
+  if (PageCount(Names) == 1) return {0, Names};
+  const size_t page = static_cast<size_t>(Page);
+  const size_t first = page == 0 ? 0 : kFirstPage + (page - 1) * kLaterPage;
+  return {first, std::min(Names, first + (page == 0 ? kFirstPage : kLaterPage))};
+}
+
+}  // namespace
+
+// After the course's levels, numbered on from them: a page of them, and the tiles that
+// turn the pages when they don't fit one row.
 void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
   const std::vector<std::string> names =
       OnListPlayers ? OnListPlayers() : std::vector<std::string>();
-  const size_t perPage = names.size() > TLevelSelect::PlayersTiles
-                             ? TLevelSelect::PlayersTiles - 1
-                             : TLevelSelect::PlayersTiles;
-  const int pages = static_cast<int>((names.size() + perPage - 1) / perPage);
+  const int pages = PageCount(names.size());
   if (FPlayersPage >= pages) FPlayersPage = 0;
-  const size_t from = static_cast<size_t>(FPlayersPage) * perPage;
-  const size_t to = std::min(from + perPage, names.size());
+  const auto [from, to] = PageNames(names.size(), FPlayersPage);
   FPlayers.assign(names.begin() + static_cast<std::ptrdiff_t>(from),
                   names.begin() + static_cast<std::ptrdiff_t>(to));
   const TNamedBestResults bests = OnPlayersBest ? OnPlayersBest(FPlayers) : TNamedBestResults();
@@ -71,27 +90,44 @@ void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
     Tiles.push_back(tile);
   }
   FFirstPlayers = first;
-  FPageTurn = 0;
-  if (pages > 1) {
-    TLevelTile turn;
-    turn.Level = FPageTurn = first + static_cast<int>(FPlayers.size());
-    turn.Chapter = TLevelSelect::PlayersChapter;
-    turn.PageTurn = true;
-    turn.Name = "Ещё уровни";
-    turn.Title = Format("стр. %d из %d", FPlayersPage + 1, pages);
-    turn.Detail = "Нажми, чтобы увидеть следующие уровни";
-    Tiles.push_back(turn);
+  FPageTurns.clear();
+  if (pages == 1) return;
+  if (FPlayersPage > 0) {
+    AddPageTurn(Tiles, 0, "В начало", "к стр. 1", "Нажми, чтобы вернуться к первым уровням");
+    AddPageTurn(Tiles, FPlayersPage - 1, "Назад", Format("к стр. %d", FPlayersPage),
+                "Нажми, чтобы увидеть предыдущие уровни");
   }
+  AddPageTurn(Tiles, (FPlayersPage + 1) % pages, "Ещё уровни",
+              Format("стр. %d из %d", FPlayersPage + 1, pages),
+              "Нажми, чтобы увидеть следующие уровни");
+}
+
+void TReplays::AddPageTurn(std::vector<TLevelTile>& Tiles, int Page, const std::string& Name,
+                           const std::string& Title, const std::string& Detail) {
+  TLevelTile turn;
+  turn.Level = static_cast<int>(Tiles.size()) + 1;
+  turn.Chapter = TLevelSelect::PlayersChapter;
+  turn.PageTurn = true;
+  turn.Name = Name;
+  turn.Title = Title;
+  turn.Detail = Detail;
+  Tiles.push_back(turn);
+  FPageTurns.push_back({turn.Level, Page});
 }
 
 void TReplays::Click(int X, int Y) {
   const int pick = FSelect.PickAt(X, Y);
   if (pick == TLevelSelect::Back) {
     if (OnBack) OnBack();
-  } else if (pick > 0 && pick == FPageTurn) {
-    ++FPlayersPage;
-    ShowTiles(FGameLevel, FLevels);
-  } else if (pick >= FFirstPlayers && pick - FFirstPlayers < static_cast<int>(FPlayers.size())) {
+    return;
+  }
+  for (const auto& [tile, page] : FPageTurns)
+    if (pick == tile) {
+      FPlayersPage = page;
+      ShowTiles(FGameLevel, FLevels);
+      return;
+    }
+  if (pick >= FFirstPlayers && pick - FFirstPlayers < static_cast<int>(FPlayers.size())) {
     if (OnPickPlayers) OnPickPlayers(FPlayers[static_cast<size_t>(pick - FFirstPlayers)]);
   } else if (pick > 0 && OnPick) {
     OnPick(pick);

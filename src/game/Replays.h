@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TLevelSelect;
@@ -35,7 +36,8 @@ class TReplays {
   std::function<void(int Level)> OnPick;
   // The player's own levels, by name, shown after the course as "Мои уровни", a row at a
   // time: with more than a row holds, its last tile turns to the next page (after the last
-  // page, the first), and the page stays while the game runs. A pick of one is reported by
+  // page, the first), and on the pages after the first two tiles before it go back to the
+  // first page and to the page before; the page stays while the game runs. A pick of one is reported by
   // OnPickPlayers; OnPlayersBest gives their bests, by name.
   std::function<std::vector<std::string>()> OnListPlayers;
   std::function<TNamedBestResults(const std::vector<std::string>& Names)> OnPlayersBest;
@@ -47,6 +49,9 @@ class TReplays {
  private:
   static void ReadCourseKeys(int Level, TLevelTile& Tile);
   void AddPlayersTiles(std::vector<TLevelTile>& Tiles);
+  // A tile that shows the player's levels' page Page (counted from 0).
+  void AddPageTurn(std::vector<TLevelTile>& Tiles, int Page, const std::string& Name,
+                   const std::string& Title, const std::string& Detail);
 
   TLevelSelect& FSelect;
   const TBestResults& FBest;
@@ -55,5 +60,5 @@ class TReplays {
   std::vector<std::string> FPlayers;  // the names of the player's tiles shown
   int FFirstPlayers = 0;              // the tile number of the first of them
   int FPlayersPage = 0;               // counted from 0
-  int FPageTurn = 0;                  // the tile number that turns the page; 0: none
+  std::vector<std::pair<int, int>> FPageTurns;  // the tiles that turn the page: number, page
 };

@@ -321,7 +321,7 @@ TGLLibMaterial* TGameInterface::LoadImageMaterial(const std::string& FileName) {
   const std::string name = ExtractFileName(FileName);
   if (TGLLibMaterial* shared = FMaterialLibrary->Find(name)) return shared;
   if (!FileExists(FileName)) {
-    // A key left empty names no picture on purpose.
+    // A key naming a folder names no picture.
     if (!name.empty()) WarningLog::Warn(FileName, "not found; the panel shows no picture");
     return nullptr;
   }
@@ -336,6 +336,9 @@ TGLLibMaterial* TGameInterface::LoadImageMaterial(const std::string& FileName) {
 }
 
 std::string TGameInterface::ImageMaterialName(const std::string& Value) {
+  // An empty key names no picture: the folder is not looked up for it (a layout may leave
+  // hundreds of keys empty).
+  if (Value.empty()) return "";
   const TGLLibMaterial* material = LoadImageMaterial(DataPath("gui\\interface\\" + Value));
   return material ? material->Name : std::string();
 }

@@ -23,7 +23,7 @@ struct TLevelTile {
   std::string Title = {};   // the level file's "Title"
   std::string Detail = {};  // more about the level's best (its program), shown on hover
   std::string Name = {};    // a player's own level: its name stands for "Уровень N"
-  // Not a level: the tile that turns the page of the player's levels. Its Name and Title
+  // Not a level: a tile that turns the page of the player's levels. Its Name and Title
   // are its two lines.
   bool PageTurn = false;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #ifdef _WIN32
@@ -77,22 +78,27 @@ bool AllDigits(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// The writer of a temporary of the file called name, from the folder entry's name: its
-// process id for "<name>.tmp.<pid>.<n>", 0 (unknown) for the plain "<name>.tmp" and for a
-// number no process can have; nothing when the entry is no temporary of that file.
-std::optional<long> TemporaryWriter(const std::string& entry, const std::string& name) {
-  const std::string prefix = name + ".tmp";
-  if (entry.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-  const std::string rest = entry.substr(prefix.size());
-  if (rest.empty()) return 0;
-  if (rest[0] != '.') return std::nullopt;
-  const size_t dot = rest.find('.', 1);
-  if (dot == std::string::npos || !AllDigits(rest.substr(1, dot - 1)) ||
-      !AllDigits(rest.substr(dot + 1)))
+// What a folder entry's name says of it as a temporary: the file it is for, and its writer,
+// the process id of "<file>.tmp.<pid>.<n>", 0 (unknown) for the plain "<file>.tmp" and for
+// a number no process can have; nothing when the entry is no temporary.
+struct TTemporary {
+  std::string File;
+  long Writer = 0;
+};
+
+std::optional<TTemporary> TemporaryOf(const std::string& entry) {
+  constexpr std::string_view kTmp = ".tmp";
+  if (entry.ends_with(kTmp)) return TTemporary{entry.substr(0, entry.size() - kTmp.size()), 0};
+  const size_t last = entry.rfind('.');
+  if (last == std::string::npos || last == 0) return std::nullopt;
+  const size_t middle = entry.rfind('.', last - 1);
+  if (middle == std::string::npos || !std::string_view(entry).substr(0, middle).ends_with(kTmp) ||
+      !AllDigits(entry.substr(middle + 1, last - middle - 1)) || !AllDigits(entry.substr(last + 1)))
     return std::nullopt;
   long pid = 0;
-  const auto [end, ec] = std::from_chars(rest.data() + 1, rest.data() + dot, pid);
-  return ec == std::errc() && pid <= INT_MAX ? pid : 0;
+  const auto [end, ec] = std::from_chars(entry.data() + middle + 1, entry.data() + last, pid);
+  return TTemporary{entry.substr(0, middle - kTmp.size()),
+                    ec == std::errc() && pid <= INT_MAX ? pid : 0};
 }
 
 // Whether a process of that id runs now, this one and other users' included.
@@ -109,23 +115,22 @@ bool ProcessRuns(long pid) {
 #endif
 }
 
-// Removes the temporaries of target that no running writer can own, when they are plain
-// files; links and anything else that carries the pattern are not ours and are left alone.
-void SweepStaleTemporaries(const std::string& target) {
+}  // namespace
+
+void SweepLeftTemporaries(const std::string& folder,
+                          const std::function<bool(const std::string& file)>& isFor) {
   namespace fs = std::filesystem;
-  const fs::path path(target);
-  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  const std::string name = path.filename().string();
   const auto now = fs::file_time_type::clock::now();
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const auto writer = TemporaryWriter(it->path().filename().string(), name);
-    if (!writer) continue;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const auto temporary = TemporaryOf(it->path().filename().string());
+    if (!temporary || !isFor(temporary->File)) continue;
     std::error_code entry;
     if (!fs::is_regular_file(it->symlink_status(entry))) continue;
     bool stale;
-    if (*writer > 0) {
-      stale = !ProcessRuns(*writer);
+    if (temporary->Writer > 0) {
+      stale = !ProcessRuns(temporary->Writer);
     } else {
       const auto written = fs::last_write_time(it->path(), entry);
       stale = !entry && now - written > kStaleTemporaryAge;
@@ -133,8 +138,6 @@ void SweepStaleTemporaries(const std::string& target) {
     if (stale) fs::remove(it->path(), entry);
   }
 }
-
-}  // namespace
 
 std::optional<std::string> FollowLinks(const std::string& path, std::string& error) {
   namespace fs = std::filesystem;
@@ -252,7 +255,11 @@ class TTempFile {
 
 std::string ReplaceFile(const std::string& path, const std::string& bytes) {
   if (!ModeAllowsWriting(path)) return "cannot write " + path + ": the file is read-only";
-  SweepStaleTemporaries(path);
+  const std::filesystem::path file(path);
+  SweepLeftTemporaries(file.parent_path().string(),
+                       [name = file.filename().string()](const std::string& entry) {
+                         return entry == name;
+                       });
   TTempFile temp(path);
   if (temp.Write(bytes) && temp.RenameOver(path)) return "";
   return temp.Error();

@@ -2,6 +2,7 @@
 
 #include "game/RecordingHost.h"
 #include "level/BoardFixture.h"
+#include "platform/ProcessFixture.h"
 #include "platform/WarningLog.h"
 #include "platform/WholeFile.h"
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,7 +96,66 @@ TEST_F(UserLevelsTest, HandCopiedFilesAreListed) {
   EXPECT_TRUE(Host.Captions.empty());
 }
 
+// A file whose name can't be a level's is left out of every list and said once in the log,
+// however often the lists are shown (the level select and the editor's list ask each time).
+TEST_F(UserLevelsTest, UnsafeNamesAreLeftOutAndSaidOnce) {
+  const std::string unsafe[] = {" padded", "\xff\xfe", "tab\there", std::string(41, 'a')};
+  Temp.Write("levels-user/Урок.level", "[GENERAL]\n");
+  for (const std::string& name : unsafe) Temp.Write("levels-user/" + name + ".level", "[GENERAL]\n");
+  WarningLog::Clear();
+  for (int shown = 0; shown < 3; ++shown)
+    EXPECT_EQ(Levels.List(), std::vector<std::string>{"Урок"});
+  const std::vector<std::string> log = WarningLog::Lines();
+  for (const std::string& name : unsafe) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [&](const std::string& line) {
+                              return line.find("/" + name + ".level:") != std::string::npos;
+                            }),
+              1);
+  }
+  EXPECT_EQ(log.size(), std::size(unsafe));
+}
+
 TEST_F(UserLevelsTest, NoFolderListsNothing) { EXPECT_TRUE(Levels.List().empty()); }
+
+// A game killed while it saved a level leaves the save's temporary beside the level. At
+// the next start the temporaries of games that are gone go, whatever level they were for;
+// those of a game still running stay (it may yet finish its save), as does all else.
+TEST_F(UserLevelsTest, TemporariesOfEndedGamesAreSwept) {
+  const std::string ended = std::to_string(processtest::EndedProcessId());
+  const processtest::TRunningProcess other;
+  ASSERT_GT(other.Pid(), 0);
+  const std::string running = std::to_string(other.Pid());
+  const struct {
+    std::string Name;
+    bool Kept;
+  } cases[] = {
+      {"Урок.level", true},
+      {"Урок.level.tmp." + ended + ".0", false},
+      {"Урок.level.tmp." + ended + ".7", false},
+      {"Другой.level.tmp." + ended + ".1", false},  // a level never saved
+      {"UPPER.LEVEL.tmp." + ended + ".2", false},   // a hand-copied file's
+      {"Урок.level.tmp." + running + ".3", true},
+      {"Урок.level.tmp." + std::to_string(getpid()) + ".4", true},
+      {"Урок.level.tmp.x.5", true},                 // no temporary's name
+      {"notes.txt.tmp." + ended + ".6", true},      // no level's
+  };
+  std::vector<std::string> kept;
+  for (const auto& c : cases) {
+    Temp.Write("levels-user/" + c.Name, "[GENERAL]\nTitle=half-wri");
+    if (c.Kept) kept.push_back(c.Name);
+  }
+  Levels.SweepTemporaries();
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(Levels.Folder()))
+    left.push_back(entry.path().filename().string());
+  std::sort(kept.begin(), kept.end());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, kept);
+  EXPECT_EQ(Levels.List(), std::vector<std::string>{"Урок"});
+  EXPECT_TRUE(Host.Captions.empty());
+}
 
 // Running as the super-user, the test gives up its rights while it saves, or the folder's
 // mode would not stop it.

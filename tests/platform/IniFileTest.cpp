@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/ProcessFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -401,35 +403,6 @@ TEST_F(IniFileOnDisk, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
 }
 
-// Process ids for leftover temporaries: one whose process has ended, and one whose process
-// runs until the test ends.
-pid_t EndedProcessId() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  return child;
-}
-
-class RunningProcess {
- public:
-  RunningProcess() : FPid(fork()) {
-    if (FPid == 0) {
-      pause();
-      _exit(0);
-    }
-  }
-  ~RunningProcess() {
-    kill(FPid, SIGKILL);
-    waitpid(FPid, nullptr, 0);
-  }
-  RunningProcess(const RunningProcess&) = delete;
-  RunningProcess& operator=(const RunningProcess&) = delete;
-  pid_t Pid() const { return FPid; }
-
- private:
-  pid_t FPid;
-};
-
 // A writer killed between writing its temporary file and renaming it leaves the temporary
 // behind. The next write sweeps it when its writer's process is gone, however young it is;
 // one of a running process (this one, another, one of another user) stays however old, as
@@ -437,8 +410,8 @@ class RunningProcess {
 // writer, goes once it is old. Links and other names are never removed or written through.
 TEST_F(IniFileOnDisk, LeftoverTemporariesOfEndedWritersAreSweptNotFollowed) {
   const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  const std::string ended = std::to_string(EndedProcessId());
-  const RunningProcess other;
+  const std::string ended = std::to_string(processtest::EndedProcessId());
+  const processtest::TRunningProcess other;
   ASSERT_GT(other.Pid(), 0);
   const std::string running = std::to_string(other.Pid());
   const std::string self = std::to_string(getpid());

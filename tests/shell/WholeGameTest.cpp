@@ -804,8 +804,9 @@ TEST_F(EditorWithTheMouse, ThePlayersLevelsArePlayedFromTheLevelSelect) {
   EXPECT_TRUE(ws.Messages.empty());
 }
 
-// More of the player's levels than a row holds: five a page, the sixth tile turns to the
-// next page and from the last back to the first; a level on a later page is played.
+// More of the player's levels than a row holds: five on the first page, the sixth tile
+// turns to the next page and from the last back to the first; later pages hold three, with
+// tiles back to the first page and to the page before; a level on a later page is played.
 TEST_F(EditorWithTheMouse, ThePlayersLevelsPastARowAreFoundByTurningThePage) {
   Open();
   const std::string levels = View().Levels().Folder();
@@ -829,7 +830,8 @@ TEST_F(EditorWithTheMouse, ThePlayersLevelsPastARowAreFoundByTurningThePage) {
   EXPECT_EQ(row(), first);
   Click(*Game->LevelSelect().Tile(course + 6));
   const std::vector<std::string> second = {"Урок 6\rНе пройден", "Урок 7\rНе пройден",
-                                           "Урок 8\rНе пройден", "Ещё уровни\rстр. 2 из 2"};
+                                           "Урок 8\rНе пройден", "В начало\rк стр. 1",
+                                           "Назад\rк стр. 1", "Ещё уровни\rстр. 2 из 2"};
   EXPECT_EQ(row(), second);
   EXPECT_FALSE(Game->PlayingPlayersLevel());
 
@@ -839,7 +841,7 @@ TEST_F(EditorWithTheMouse, ThePlayersLevelsPastARowAreFoundByTurningThePage) {
   PressMenu();
   ClickMenu(miLevels);
   EXPECT_EQ(row(), second);  // the page stays
-  Click(*Game->LevelSelect().Tile(course + 4));
+  Click(*Game->LevelSelect().Tile(course + 6));  // from the last page to the first
   EXPECT_EQ(row(), first);
   EXPECT_TRUE(ws.Messages.empty());
 }
