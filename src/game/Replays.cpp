@@ -47,8 +47,8 @@ void TReplays::ShowTiles(int GameLevel, int Levels) {
 // After the course's levels, numbered on from them: a page of them, and a tile to turn the
 // page when they don't fit one row.
 void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
-  const std::vector<std::string> names =
-      OnListPlayers ? OnListPlayers() : std::vector<std::string>();
+  const std::vector<TUserLevels::TLevelEntry> names =
+      OnListPlayers ? OnListPlayers() : std::vector<TUserLevels::TLevelEntry>();
   const size_t perPage = names.size() > TLevelSelect::PlayersTiles
                              ? TLevelSelect::PlayersTiles - 1
                              : TLevelSelect::PlayersTiles;
@@ -56,8 +56,8 @@ void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
   if (FPlayersPage >= pages) FPlayersPage = 0;
   const size_t from = static_cast<size_t>(FPlayersPage) * perPage;
   const size_t to = std::min(from + perPage, names.size());
-  FPlayers.assign(names.begin() + static_cast<std::ptrdiff_t>(from),
-                  names.begin() + static_cast<std::ptrdiff_t>(to));
+  FPlayers.clear();
+  for (size_t i = from; i < to; ++i) FPlayers.push_back(names[i].Name);
   const TNamedBestResults bests = OnPlayersBest ? OnPlayersBest(FPlayers) : TNamedBestResults();
   const int first = static_cast<int>(Tiles.size()) + 1;
   for (size_t i = 0; i < FPlayers.size(); ++i) {
@@ -67,7 +67,7 @@ void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
     tile.BestCommands = best ? best->Commands : 0;
     tile.Stars = best ? best->Stars : 0;
     tile.Chapter = TLevelSelect::PlayersChapter;
-    tile.Name = FPlayers[i];
+    tile.Name = names[from + i].Title;
     Tiles.push_back(tile);
   }
   FFirstPlayers = first;
