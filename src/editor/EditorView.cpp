@@ -409,12 +409,13 @@ void TEditorView::NewLevel() {
   if (MayDiscard("Начать новый?", "Начать новый")) FEditor.New();
 }
 
-// The board stays on the view, so the level can still be saved again.
+// The board stays on the view, so the level can still be saved again. Return answers
+// "Отмена": a file is lost only to a click on "Удалить".
 void TEditorView::DeleteLevel() {
   if (FEditor.Name().empty()) return;
   const std::string text =
       Format("Удалить уровень «%s»?\nЕго файл пропадёт.", FEditor.Name().c_str());
-  if (FHost.Ask("Удалить уровень", text, {"Удалить", "Отмена"}) == 0) FEditor.Delete();
+  if (FHost.Ask("Удалить уровень", text, {"Удалить", "Отмена"}, 1) == 0) FEditor.Delete();
 }
 
 // Changes not saved yet are given up only when the player says so.

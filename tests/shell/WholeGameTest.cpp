@@ -661,6 +661,7 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   ASSERT_EQ(ws.Messages.size(), 1u);
   EXPECT_EQ(ws.Messages[0].Text, "Удалить уровень «Мой уровень 1 (копия)»?\nЕго файл пропадёт.");
   EXPECT_EQ(ws.Messages[0].Buttons, (std::vector<std::string>{"Удалить", "Отмена"}));
+  EXPECT_EQ(ws.Messages[0].ReturnButton, 1);  // Enter does not delete
   EXPECT_FALSE(fs::exists(folder + "Мой уровень 1 (копия).level"));
   EXPECT_TRUE(fs::exists(folder + "Мой уровень 1.level"));
   EXPECT_EQ(View().StatusLine().rfind("Новый уровень (не сохранён) · ", 0), 0u) << View().StatusLine();
