@@ -238,6 +238,25 @@ expect_commands program MAIN 1 move move light
 press_button 1
 wait_editor back-in-editor 30
 
+# Return on the delete box answers "Отмена": the level's file stays. SDL draws its boxes
+# with the X server's core fonts; a display without them shows none to try.
+if [ -n "$(timeout 5 xlsfonts -fn '-*-*-medium-r-normal--*-120-*-*-*-*-iso10646-1' 2>/dev/null)" ]; then
+  before=$(top_windows)
+  press_editor Удалить
+  box=$(wait_new_window "$before" 15) || fail "Удалить asked nothing"
+  dismiss_box "$box"
+  for _ in $(seq 30); do
+    window_gone "$box" && break
+    sleep 0.1
+  done
+  window_gone "$box" || fail "the delete box stayed after Return"
+  sleep 0.3
+  [ -f "$LEVEL_FILE" ] || fail "Return on the delete box deleted $LEVEL_FILE"
+  note "Return on the delete box kept $LEVEL_FILE"
+else
+  note "no core fonts for message boxes: Return on the delete box not tried"
+fi
+
 printf '[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=1\nCountLights=1\n[BLOCK1]\nCount=4\nX=5\nY=5\n[LIGHT1]\nX=5\nY=5\n' \
   >"$WORK/game/levels-user/Нет пути.level"
 press_editor Меню
@@ -264,4 +283,4 @@ shows_picture no-way "$HINT_X" "$HINT_Y" "$HINT_IMAGE" && fail "the hint button 
 [ "$faded_mean" -lt $((hint_mean * 85 / 100)) ] && [ "$faded_mean" -gt $((hint_mean * 30 / 100)) ] ||
   fail "the faded hint button's brightness is $faded_mean against $hint_mean"
 
-pass "the editor built, proved, saved, test-played a level and the level select lists it; a level with no way fades the hint"
+pass "the editor built, proved, saved, test-played a level, kept it at Return on the delete box, and the level select lists it; a level with no way fades the hint"
