@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The editor with the mouse: from the menu "Редактор" opens the editor; the lamp tool puts a
 # lamp two cells ahead of the start and the proof line under the board changes from "Нет
-# ламп" to its answer; "Сохранить" opens the typing line offering "Мой уровень 1", which is
-# rubbed out with Backspace and a name typed with the keyboard ("s" and the space, game keys
-# in play, among its letters); Return writes levels-user/Sasha steps 2.level, which
-# korvalin-levels check accepts; "Играть" plays it with the panel, a program put with the
-# mouse completes it and the editor comes back; "Меню", then "Уровни" shows the row of the
+# ламп" to its answer; "Сохранить" opens the typing line offering the title "Мой уровень 1",
+# which is rubbed out with Backspace and a title typed with the keyboard ("s" and the space,
+# game keys in play, among its letters); Return writes levels-user/Sasha steps 2.level,
+# which korvalin-levels check accepts; "Играть" plays it with the panel, a program put with
+# the mouse completes it and the editor comes back; Return on the delete box keeps the
+# file; "Меню", then "Уровни" shows the row of the
 # player's levels the level select had no row for before. A level copied there by hand
 # whose lamp can't be reached is played from that row with its hint button faded (in the
 # test-play the button showed its picture).
