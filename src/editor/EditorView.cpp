@@ -34,6 +34,9 @@ constexpr float kTypingWidth = 640.0f;
 // typing line shows it whole.
 constexpr size_t kStatusTitle = 24;
 constexpr const char* kWayCaption = "Путь";
+// "Сохранено" stands over the proof line for this long after a save.
+constexpr double kSavedSeconds = 2.0;
+constexpr const char* kSavedText = "Сохранено";
 // The list of saved levels stands under the status line.
 constexpr float kListTop = Margin + 3 * RowPitch + Gap;
 // A right press moving farther than this (in pixels, either way) orbits instead.
@@ -165,6 +168,7 @@ void TEditorView::BuildBand() {
   };
   line(FStatusPlate, FStatus);
   line(FProofPlate, FProof);
+  line(FSavedPlate, FSaved);
   FTyping = std::make_unique<TTypingLine>(*FBand, Library, Lines);
   FTyping->OnTextInput = [this](bool On) { FHost.SetTextInput(On); };
   FTyping->Place(Margin, kProofTop - Gap - FTyping->Height(), kTypingWidth);
@@ -180,8 +184,8 @@ void TEditorView::FreeBand() {
   if (FBand) FBand->Parent()->FreeChild(FBand);
   FBand = nullptr;
   FButtons.clear();
-  FStatus = FProof = nullptr;
-  FStatusPlate = FProofPlate = nullptr;
+  FStatus = FProof = FSaved = nullptr;
+  FStatusPlate = FProofPlate = FSavedPlate = nullptr;
 }
 
 // The plate follows its line's length.
@@ -208,6 +212,8 @@ void TEditorView::UpdateTexts() {
   PlaceLine(*FStatusPlate, *FStatus, Margin + 2 * RowPitch);
   FProof->Text = FProofText;
   PlaceLine(*FProofPlate, *FProof, kProofTop);
+  FSaved->Text = SavedShown() && !TypingOpen() ? kSavedText : "";
+  PlaceLine(*FSavedPlate, *FSaved, kProofTop - RowPitch);
 }
 
 // The level's name and title, limits, material and sky (a file written by hand may name
@@ -240,6 +246,7 @@ std::string TEditorView::StatusText() const {
 }
 
 std::string TEditorView::PlayName() const {
+  if (!FEditor.Draft().Board().Title.empty()) return FEditor.Draft().Board().Title;
   return FEditor.Name().empty() ? "Новый уровень" : FEditor.Name();
 }
 
@@ -268,9 +275,11 @@ void TEditorView::ShowDraft() {
   ShowWay();
 }
 
-void TEditorView::Progress() {
+void TEditorView::Progress(double DeltaTime) {
   FEditor.Progress();
-  if (FShown && FProofText != FEditor.ProofLine()) {
+  const bool saidSaved = SavedShown();
+  FSavedLeft = std::max(0.0, FSavedLeft - DeltaTime);
+  if (FShown && (FProofText != FEditor.ProofLine() || saidSaved != SavedShown())) {
     UpdateTexts();
     ShowWay();
   }
@@ -297,38 +306,39 @@ void TEditorView::ShowWay() {
 
 // --- The files ---------------------------------------------------------------------------
 
-// A level saved for the first time asks for its name, offering the first free
-// "Мой уровень N"; a named one is saved at once.
+// A level saved for the first time asks for its title (the one it has, or the first free
+// "Мой уровень N"), which gives the file its name.
 void TEditorView::SaveLevel() {
   if (!FEditor.Name().empty()) {
-    FEditor.Save(FEditor.Name());
+    Saved(FEditor.Save(FEditor.Name()));
     return;
   }
-  OpenLine("Имя уровня:", "Enter — сохранить, Esc — не сохранять",
-           FirstFreeLevelName(FLevels.List()), TUserLevels::kMaxName,
+  const std::string& title = FEditor.Draft().Board().Title;
+  OpenLine("Название уровня:", "Enter — сохранить, Esc — не сохранять",
+           title.empty() ? FirstFreeLevelName(FLevels.List()) : title, TLevelDraft::kMaxTitle,
            [this](const std::string& Typed) { return SaveUnder(Typed); });
 }
 
-// A level with no title yet takes its name as its title, which the level select shows
-// beside the name.
 bool TEditorView::SaveUnder(const std::string& Typed) {
-  const std::string name = Trim(Typed);
-  if (!MayWrite(name)) return false;
-  if (FEditor.Draft().Board().Title.empty()) FEditor.SetTitle(name);
-  return FEditor.Save(name);
+  const std::string title = CleanTitle(Typed);
+  const std::string name = NameFor(title);
+  if (name.empty() || !MayWrite(name, title)) return false;
+  FEditor.SetTitle(title);
+  return Saved(FEditor.Save(name));
 }
 
-// Only a saved level has a copy; its name is asked for, the first free copy name offered.
+// Only a saved level has a copy; its title is asked for, the first free copy title offered.
 void TEditorView::CopyLevel() {
   if (FEditor.Name().empty()) return;
-  OpenLine("Имя копии:", "Enter — сохранить копию, Esc — отмена",
-           FLevels.CopyName(FEditor.Name()), TUserLevels::kMaxName,
+  OpenLine("Название копии:", "Enter — сохранить копию, Esc — отмена",
+           FLevels.CopyTitle(PlayName(), TLevelDraft::kMaxTitle), TLevelDraft::kMaxTitle,
            [this](const std::string& Typed) { return CopyUnder(Typed); });
 }
 
 bool TEditorView::CopyUnder(const std::string& Typed) {
-  const std::string name = Trim(Typed);
-  return MayWrite(name) && FEditor.Copy(name);
+  const std::string title = CleanTitle(Typed);
+  const std::string name = NameFor(title);
+  return !name.empty() && MayWrite(name, title) && Saved(FEditor.Copy(name, title));
 }
 
 // The title is an edit like the others: undone and redone with them.
@@ -340,13 +350,28 @@ void TEditorView::EditTitle() {
            });
 }
 
-// A typed name that can't name a file is refused in a box, and one of a level saved
-// already is written over only when the player says so: the other level would be lost.
-bool TEditorView::MayWrite(const std::string& Name) {
-  if (FLevels.Refused(Name)) return false;
+// A title with nothing a file name can keep is said in a box and stays to be mended.
+std::string TEditorView::NameFor(const std::string& Title) {
+  const std::string name = TUserLevels::NameOf(Title);
+  if (name.empty())
+    FHost.Say("Название уровня", Title.empty()
+                                     ? "Название пустое: напиши, как называется уровень."
+                                     : "В названии нужна хотя бы одна буква или цифра.");
+  return name;
+}
+
+// A level saved already under the name a title gives is written over only when the player
+// says so: the other level would be lost.
+bool TEditorView::MayWrite(const std::string& Name, const std::string& Title) {
   return !FLevels.Exists(Name) ||
-         FHost.Ask("Имя уровня", Format("Уровень «%s» уже есть. Заменить его?", Name.c_str()),
+         FHost.Ask("Имя уровня", Format("Уровень «%s» уже есть. Заменить его?", Title.c_str()),
                    {"Заменить", "Отмена"}) == 0;
+}
+
+bool TEditorView::Saved(bool Done) {
+  if (Done) FSavedLeft = kSavedSeconds;
+  if (FShown) UpdateTexts();
+  return Done;
 }
 
 void TEditorView::OpenLine(const char* Prompt, const char* Hint, const std::string& Text,
@@ -354,10 +379,12 @@ void TEditorView::OpenLine(const char* Prompt, const char* Hint, const std::stri
   if (!FTyping) return;
   FTyping->OnConfirm = [this, Take = std::move(Take)](const std::string& Typed) {
     const bool taken = Take(Typed);
+    if (taken) FTyping->Close();  // before the texts are laid out: "Сохранено" takes its place
     UpdateTexts();
     return taken;
   };
   FTyping->Open(Prompt, Hint, Text, Cap);
+  UpdateTexts();
 }
 
 bool TEditorView::TypingOpen() const { return FTyping && FTyping->Shown(); }
@@ -365,12 +392,12 @@ bool TEditorView::ListOpen() const { return FPicker && FPicker->Shown(); }
 bool TEditorView::Modal() const { return TypingOpen() || ListOpen(); }
 
 void TEditorView::ShowLevelList() {
-  std::vector<std::string> names = FLevels.List();
-  if (names.empty()) {
+  std::vector<TUserLevels::TLevelEntry> levels = FLevels.Titled();
+  if (levels.empty()) {
     FHost.Say("Открыть уровень", "Сохранённых уровней пока нет: сначала сохрани уровень.");
     return;
   }
-  FPicker->Open(std::move(names), FEditor.Name());
+  FPicker->Open(std::move(levels), FEditor.Name());
 }
 
 void TEditorView::OpenLevel(const std::string& Name) {
@@ -383,12 +410,13 @@ void TEditorView::NewLevel() {
   if (MayDiscard("Начать новый?", "Начать новый")) FEditor.New();
 }
 
-// The board stays on the view, so the level can still be saved again.
+// The board stays on the view, so the level can still be saved again. Return answers
+// "Отмена": a file is lost only to a click on "Удалить".
 void TEditorView::DeleteLevel() {
   if (FEditor.Name().empty()) return;
   const std::string text =
       Format("Удалить уровень «%s»?\nЕго файл пропадёт.", FEditor.Name().c_str());
-  if (FHost.Ask("Удалить уровень", text, {"Удалить", "Отмена"}) == 0) FEditor.Delete();
+  if (FHost.Ask("Удалить уровень", text, {"Удалить", "Отмена"}, 1) == 0) FEditor.Delete();
 }
 
 // Changes not saved yet are given up only when the player says so.

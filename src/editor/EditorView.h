@@ -4,9 +4,11 @@
 // board. A left click on a cell applies the chosen tool; a right click released where it
 // was pressed is the tool's second use (the block tool lowers the stack), while a right drag
 // orbits the camera as in play. Keys: Ctrl+Z and Ctrl+Shift+Z undo and redo, Escape goes
-// back to the menu. Names and titles are typed into a typing line over the proof line:
-// "Сохранить" of a level with no name yet and "Копия" ask for the file's name (the first
-// free one offered), "Название" for the title; "Открыть" shows the saved levels as a list.
+// back to the menu. Titles are typed into a typing line over the proof line: "Сохранить"
+// of a level with no name yet and "Копия" ask for the title, which gives the file its
+// name (SafeFileName), and "Название" changes it; "Открыть" shows the saved levels'
+// titles as a list. "Сохранено" is said over the proof line for two seconds of frame time
+// after a save.
 // While the line or the list is open it has the keyboard and the clicks, and the band and
 // the board take none (the camera still orbits and zooms). Changes not saved are lost to
 // "Новый" or an opened level, and a level's file to "Удалить", only when the player says
@@ -78,7 +80,8 @@ class TEditorView {
   void KeyDown(TKey Key);
   // Typed text (UTF-8): the typing line's, when it is open.
   void TextInput(const std::string& Text);
-  void Progress();
+  // Frame time counts down the time "Сохранено" is said.
+  void Progress(double DeltaTime);
 
   // Presses the band's button of this caption as a click on it does; false when none, or
   // while the typing line is open.
@@ -87,6 +90,8 @@ class TEditorView {
   bool ButtonCentre(const std::string& Caption, int& X, int& Y) const;
   const std::string& StatusLine() const { return FStatusText; }
   const std::string& ProofLine() const { return FProofText; }
+  // "Сохранено" is said (and shown unless the typing line stands in its place).
+  bool SavedShown() const { return FSavedLeft > 0.0; }
   // The line a name or title is typed into; nullptr while the editor is hidden.
   const TTypingLine* Typing() const { return FTyping.get(); }
   bool TypingOpen() const;
@@ -105,7 +110,7 @@ class TEditorView {
   std::function<void()> OnMenu;
   // "Играть": the level is to be test-played.
   std::function<void()> OnPlay;
-  // The level's name for the play view: its file name, or "Новый уровень".
+  // The level's name for the play view: its title, its file name, or "Новый уровень".
   std::string PlayName() const;
 
  private:
@@ -133,7 +138,11 @@ class TEditorView {
                 std::function<bool(const std::string&)> Take);
   bool SaveUnder(const std::string& Typed);
   bool CopyUnder(const std::string& Typed);
-  bool MayWrite(const std::string& Name);
+  std::string NameFor(const std::string& Title);
+  bool MayWrite(const std::string& Name, const std::string& Title);
+  // Says "Сохранено" when Done; returns it.
+  bool Saved(bool Done);
+
   // True when the level has no changes since it was saved or opened, or the player agrees
   // to lose them to Doing (a question: "Открыть «…»?"), the box's first button Button.
   bool MayDiscard(const std::string& Doing, const char* Button);
@@ -158,6 +167,9 @@ class TEditorView {
   TGLHUDText* FProof = nullptr;
   TGLHUDSprite* FProofPlate = nullptr;
   TGLHUDSprite* FStatusPlate = nullptr;
+  TGLHUDText* FSaved = nullptr;
+  TGLHUDSprite* FSavedPlate = nullptr;
+  double FSavedLeft = 0.0;  // seconds "Сохранено" is still said
   std::unique_ptr<TTypingLine> FTyping;  // while shown; its objects are the band's
   std::unique_ptr<TLevelPicker> FPicker;  // while shown; its objects are the band's
   // A right press that has not moved past the drag distance yet.

@@ -145,8 +145,9 @@ std::string CellSection(const char* prefix, int n, TBoardCell cell, int count) {
 
 }  // namespace
 
-std::string TLevelDraft::FileText() const {
-  const TDraftBoard& b = FBoard;
+std::string TLevelDraft::FileText() const { return LevelFileText(FBoard); }
+
+std::string LevelFileText(const TDraftBoard& b) {
   std::string blocks, lamps;
   int blockCount = 0, lampCount = 0;
   for (int x = 1; x <= TLevel::kBoardSize; ++x)

@@ -86,5 +86,7 @@ class TLevelDraft {
   std::vector<TDraftBoard> FUndo, FRedo;
 };
 
+// The level file of a board, as TLevelDraft::FileText writes it.
+std::string LevelFileText(const TDraftBoard& Board);
 // The title as the draft keeps it: no control characters, trimmed, cut to kMaxTitle.
 std::string CleanTitle(const std::string& Title);

@@ -66,9 +66,16 @@ bool TLevelEditor::Unsaved() const {
   return !(kept == FDraft.Board());
 }
 
-bool TLevelEditor::Copy(const std::string& To) {
-  if (FName.empty() || !FLevels.Copy(FName, To)) return false;
+// The copy's own title is an edit of the draft, undone like the others, but no change
+// that needs saving: the copy's file has it.
+bool TLevelEditor::Copy(const std::string& To, const std::string& Title) {
+  if (FName.empty()) return false;
+  TDraftBoard copy = FKept;
+  copy.Title = CleanTitle(Title);
+  if (!FLevels.Save(To, LevelFileText(copy))) return false;
   FName = To;
+  FKept.Title = copy.Title;
+  SetTitle(copy.Title);
   return true;
 }
 

@@ -41,9 +41,10 @@ class TLevelEditor {
   // Saved under Name (which it then has); false when refused or failed (said in a box).
   bool Save(const std::string& Name);
   bool Open(const std::string& Name);
-  // A copy of the saved level under To, which the editor then edits; false with no name
-  // yet, or when refused or failed (said in a box).
-  bool Copy(const std::string& To);
+  // A copy of the level as last saved or opened, titled Title, under To, which the editor
+  // then edits (changes not saved stay so); false with no name yet, or when refused or
+  // failed (said in a box).
+  bool Copy(const std::string& To, const std::string& Title);
   // Deletes the level's file; the board stays, under no name.
   bool Delete();
   const std::string& Name() const { return FName; }

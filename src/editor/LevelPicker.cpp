@@ -18,14 +18,15 @@ TLevelPicker::TLevelPicker(TGLBaseSceneObject& Parent, TGLMaterialLibrary& Libra
     : FParent(Parent), FLibrary(Library), FLines(Lines), FTop(Top) {}
 
 int TLevelPicker::Pages() const {
-  return std::max(1, static_cast<int>((FNames.size() + PerPage - 1) / PerPage));
+  return std::max(1, static_cast<int>((FLevels.size() + PerPage - 1) / PerPage));
 }
 
-void TLevelPicker::Open(std::vector<std::string> Names, const std::string& Current) {
-  FNames = std::move(Names);
+void TLevelPicker::Open(std::vector<TUserLevels::TLevelEntry> Levels, const std::string& Current) {
+  FLevels = std::move(Levels);
   FCurrent = Current;
-  const auto at = std::find(FNames.begin(), FNames.end(), Current);
-  FPage = at == FNames.end() ? 0 : static_cast<int>(at - FNames.begin()) / PerPage;
+  const auto at = std::find_if(FLevels.begin(), FLevels.end(),
+                               [&](const TUserLevels::TLevelEntry& l) { return l.Name == Current; });
+  FPage = at == FLevels.end() ? 0 : static_cast<int>(at - FLevels.begin()) / PerPage;
   ShowPage();
 }
 
@@ -40,23 +41,23 @@ std::string TLevelPicker::Heading() const {
                       : Format("Открыть уровень · страница %d из %d", FPage + 1, Pages());
 }
 
-// Name cut until the line font draws it within Room pixels.
-std::string TLevelPicker::Fitted(const std::string& Name, float Room) const {
-  std::string shown = Name;
-  for (size_t characters = Utf8ToCodePoints(Name).size();
+// Title cut until the line font draws it within Room pixels.
+std::string TLevelPicker::Fitted(const std::string& Title, float Room) const {
+  std::string shown = Title;
+  for (size_t characters = Utf8ToCodePoints(Title).size();
        characters > 1 && static_cast<float>(FLines.LineFont()->TextWidth(shown)) > Room;)
-    shown = Shortened(Name, --characters);
+    shown = Shortened(Title, --characters);
   return shown;
 }
 
-// The plate is built anew for each page: the heading, a button per name, one row under
+// The plate is built anew for each page: the heading, a button per title, one row under
 // them with "Ещё" (when there are more pages) and "Отмена".
 void TLevelPicker::ShowPage() {
   using namespace EditorPlates;
   Close();
   const float left = (kViewWidth - Width) / 2, inner = Width - 2 * Padding;
   const size_t first = static_cast<size_t>(FPage) * PerPage;
-  const size_t count = std::min<size_t>(PerPage, FNames.size() - first);
+  const size_t count = std::min<size_t>(PerPage, FLevels.size() - first);
   const float height = Padding + kHeadingHeight + (count + 1) * RowPitch + Padding - Gap;
   FPlate = FParent.AddNewChild<TGLHUDSprite>();
   FPlate->MaterialLibrary = &FLibrary;
@@ -71,10 +72,11 @@ void TLevelPicker::ShowPage() {
 
   float top = FTop + Padding + kHeadingHeight;
   for (size_t i = first; i < first + count; ++i, top += RowPitch) {
+    const TUserLevels::TLevelEntry& level = FLevels[i];
     TPlateButton b =
-        AddPlateButton(*FPlate, FLibrary, FLines, FNames[i], left + Padding, top, inner);
-    b.Text->Text = Fitted(FNames[i], inner - 2 * Padding);
-    b.SetChosen(FNames[i] == FCurrent);
+        AddPlateButton(*FPlate, FLibrary, FLines, level.Title, left + Padding, top, inner);
+    b.Text->Text = Fitted(level.Title, inner - 2 * Padding);
+    b.SetChosen(level.Name == FCurrent);
     FButtons.push_back(std::move(b));
   }
   const float cancelLeft = left + Width - Padding - PlateButtonWidth(FLines, kCancel);
@@ -91,10 +93,12 @@ bool TLevelPicker::Click(int X, int Y) {
                                 [&](const TPlateButton& b) { return b.Contains(X, Y); });
   if (hit == FButtons.end()) return true;
   const std::string caption = hit->Caption;
-  const bool name = hit < FButtons.end() - (Pages() > 1 ? 2 : 1);
-  if (name) {
+  const size_t index = static_cast<size_t>(hit - FButtons.begin());
+  const bool level = hit < FButtons.end() - (Pages() > 1 ? 2 : 1);
+  if (level) {
+    const std::string name = FLevels[static_cast<size_t>(FPage) * PerPage + index].Name;
     Close();
-    if (OnPick) OnPick(caption);
+    if (OnPick) OnPick(name);
   } else if (caption == kMore) {
     FPage = (FPage + 1) % Pages();
     ShowPage();

@@ -1,10 +1,11 @@
-// The list "Открыть" shows: the saved levels' names, eight to a page, as buttons on a plate
+// The list "Открыть" shows: the saved levels' titles, eight to a page, as buttons on a plate
 // over the board, the level being edited marked as the chosen tool is. A click on a name
-// picks it; "Ещё" turns to the next page (after the last, the first); "Отмена" or Escape
+// picks its level; "Ещё" turns to the next page (after the last, the first); "Отмена" or Escape
 // closes the list. While it is shown every click and key is the list's.
 #pragma once
 
 #include "editor/EditorPlates.h"
+#include "editor/UserLevels.h"
 #include "platform/WindowSystem.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ class THudLines;
 class TLevelPicker {
  public:
   static constexpr int PerPage = 8;
-  // A name too wide for its button is shown cut, with an ellipsis.
+  // A title too wide for its button is shown cut, with an ellipsis.
   static constexpr float Width = 480.0f;
 
   // Parent (not owned) carries the plate while the list is shown; Library and Lines must
@@ -27,8 +28,9 @@ class TLevelPicker {
   TLevelPicker(const TLevelPicker&) = delete;
   TLevelPicker& operator=(const TLevelPicker&) = delete;
 
-  // Shows the first page of Names (not empty), or the page holding Current if it is there.
-  void Open(std::vector<std::string> Names, const std::string& Current);
+  // Shows the first page of Levels (not empty), or the page holding the level named
+  // Current if it is there.
+  void Open(std::vector<TUserLevels::TLevelEntry> Levels, const std::string& Current);
   void Close();
   bool Shown() const { return FPlate != nullptr; }
 
@@ -42,20 +44,21 @@ class TLevelPicker {
   std::string Heading() const;
   const std::vector<TPlateButton>& Buttons() const { return FButtons; }
 
+  // Gets the picked level's name.
   std::function<void(const std::string&)> OnPick;
 
  private:
   int Pages() const;
   void ShowPage();
-  std::string Fitted(const std::string& Name, float Room) const;
+  std::string Fitted(const std::string& Title, float Room) const;
 
   TGLBaseSceneObject& FParent;
   TGLMaterialLibrary& FLibrary;
   const THudLines& FLines;
   float FTop;
-  std::vector<std::string> FNames;
+  std::vector<TUserLevels::TLevelEntry> FLevels;
   std::string FCurrent;
   int FPage = 0;
   TGLHUDSprite* FPlate = nullptr;  // while shown; owned through the tree, the buttons by it
-  std::vector<TPlateButton> FButtons;  // the names' buttons, then "Ещё" (if any), "Отмена"
+  std::vector<TPlateButton> FButtons;  // the titles' buttons, then "Ещё" (if any), "Отмена"
 };

@@ -1,8 +1,11 @@
 #include "editor/UserLevels.h"
 
+#include "editor/LevelDraft.h"
 #include "platform/FileReplace.h"
 #include "platform/GameHost.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/SafeNames.h"
 #include "platform/Text.h"
 #include "platform/WarningLog.h"
 #include "platform/WholeFile.h"
@@ -17,10 +20,8 @@ std::string LevelNameProblem(const std::string& Name) {
   if (Trim(Name).empty()) return "Имя уровня пустое.";
   if (Trim(Name) != Name) return "Имя уровня не может начинаться или кончаться пробелом.";
   if (!IsValidUtf8(Name)) return "В имени уровня есть недопустимые символы.";
-  const std::vector<char32_t> characters = Utf8ToCodePoints(Name);
-  if (characters.size() > TUserLevels::kMaxName)
-    return Format("Имя уровня длиннее %zu знаков.", TUserLevels::kMaxName);
-  for (char32_t c : characters)
+  if (!FitsFileSystems(Name + TUserLevels::kExtension)) return "Имя уровня слишком длинное.";
+  for (char32_t c : Utf8ToCodePoints(Name))
     if (c < 0x20 || c == 0x7f) return "В имени уровня есть управляющие символы.";
   if (Name.find_first_of("/\\") != std::string::npos || Name.find("..") != std::string::npos ||
       Name.front() == '.')
@@ -68,6 +69,23 @@ std::vector<std::string> TUserLevels::List() const {
   return names;
 }
 
+// A file that can't be read lists under its name; opening it says why.
+std::vector<TUserLevels::TLevelEntry> TUserLevels::Titled() const {
+  std::vector<TLevelEntry> levels;
+  for (const std::string& name : List()) {
+    const TWholeFile file = ReadWholeFile(PathOf(name), kMaxFileBytes);
+    const std::string title =
+        file ? CleanTitle(TIniFile::FromText(file.Bytes).ReadString("GENERAL", "Title", "")) : "";
+    levels.push_back({name, title.empty() ? name : title});
+  }
+  std::stable_sort(levels.begin(), levels.end(), [](const TLevelEntry& a, const TLevelEntry& b) {
+    return NaturalLess(a.Title, b.Title);
+  });
+  return levels;
+}
+
+std::string TUserLevels::NameOf(const std::string& Title) { return SafeFileName(Title, kExtension); }
+
 bool TUserLevels::Refused(const std::string& Name) {
   const std::string problem = LevelNameProblem(Name);
   if (problem.empty()) return false;
@@ -82,6 +100,10 @@ void TUserLevels::Fail(const std::string& Name, const std::string& Doing, const 
 
 bool TUserLevels::Save(const std::string& Name, const std::string& Text) {
   if (Refused(Name)) return false;
+  if (!IsSafeFileName(Name, kExtension) && !Exists(Name)) {
+    FHost.Say("Имя уровня", "Такое имя файла примут не все компьютеры.");
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(FFolder, ec);
   std::string why = ec ? ec.message() : ReplaceFile(PathOf(Name), Text);
@@ -98,22 +120,17 @@ std::optional<std::string> TUserLevels::Open(const std::string& Name) {
   return std::nullopt;
 }
 
-std::string TUserLevels::CopyName(const std::string& Name) const {
+std::string TUserLevels::CopyTitle(const std::string& Title, size_t Cap) const {
   for (int n = 1;; ++n) {
     const std::string suffix = n == 1 ? " (копия)" : Format(" (копия %d)", n);
-    std::vector<char32_t> kept = Utf8ToCodePoints(Name);
-    const size_t room = kMaxName - Utf8ToCodePoints(suffix).size();
+    std::vector<char32_t> kept = Utf8ToCodePoints(Title);
+    const size_t room = Cap - Utf8ToCodePoints(suffix).size();
     if (kept.size() > room) kept.resize(room);
     std::string copy;
     for (char32_t c : kept) AppendUtf8(copy, c);
     copy = Trim(copy) + suffix;
-    if (!Exists(copy)) return copy;
+    if (!Exists(NameOf(copy))) return copy;
   }
-}
-
-bool TUserLevels::Copy(const std::string& Name, const std::string& To) {
-  const std::optional<std::string> text = Open(Name);
-  return text && Save(To, *text);
 }
 
 bool TUserLevels::Delete(const std::string& Name) {

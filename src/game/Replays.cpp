@@ -70,13 +70,13 @@ std::pair<size_t, size_t> PageNames(size_t Names, int Page) {
 // After the course's levels, numbered on from them: a page of them, and the tiles that
 // turn the pages when they don't fit one row.
 void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
-  const std::vector<std::string> names =
-      OnListPlayers ? OnListPlayers() : std::vector<std::string>();
+  const std::vector<TUserLevels::TLevelEntry> names =
+      OnListPlayers ? OnListPlayers() : std::vector<TUserLevels::TLevelEntry>();
   const int pages = PageCount(names.size());
   if (FPlayersPage >= pages) FPlayersPage = 0;
   const auto [from, to] = PageNames(names.size(), FPlayersPage);
-  FPlayers.assign(names.begin() + static_cast<std::ptrdiff_t>(from),
-                  names.begin() + static_cast<std::ptrdiff_t>(to));
+  FPlayers.clear();
+  for (size_t i = from; i < to; ++i) FPlayers.push_back(names[i].Name);
   const TNamedBestResults bests = OnPlayersBest ? OnPlayersBest(FPlayers) : TNamedBestResults();
   const int first = static_cast<int>(Tiles.size()) + 1;
   for (size_t i = 0; i < FPlayers.size(); ++i) {
@@ -86,7 +86,7 @@ void TReplays::AddPlayersTiles(std::vector<TLevelTile>& Tiles) {
     tile.BestCommands = best ? best->Commands : 0;
     tile.Stars = best ? best->Stars : 0;
     tile.Chapter = TLevelSelect::PlayersChapter;
-    tile.Name = FPlayers[i];
+    tile.Name = names[from + i].Title;
     Tiles.push_back(tile);
   }
   FFirstPlayers = first;

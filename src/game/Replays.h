@@ -3,6 +3,7 @@
 // replay leaves the stored level and total as they are; only the level's best can change.
 #pragma once
 
+#include "editor/UserLevels.h"
 #include "game/LevelResults.h"
 
 #include <functional>
@@ -34,12 +35,12 @@ class TReplays {
   static int ReachedLevel(int CurrentLevel, int LastCompleted);
 
   std::function<void(int Level)> OnPick;
-  // The player's own levels, by name, shown after the course as "Мои уровни", a row at a
+  // The player's own levels, shown by title after the course as "Мои уровни", a row at a
   // time: with more than a row holds, its last tile turns to the next page (after the last
   // page, the first), and on the pages after the first two tiles before it go back to the
   // first page and to the page before; the page stays while the game runs. A pick of one is reported by
   // OnPickPlayers; OnPlayersBest gives their bests, by name.
-  std::function<std::vector<std::string>()> OnListPlayers;
+  std::function<std::vector<TUserLevels::TLevelEntry>()> OnListPlayers;
   std::function<TNamedBestResults(const std::vector<std::string>& Names)> OnPlayersBest;
   std::function<void(const std::string& Name)> OnPickPlayers;
   // Asked for each tile: more about the level's best (its program), "" for nothing.

@@ -133,7 +133,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
       *FScene, *FMaterialLibrary, FViewer);
   FEditorView->OnMenu = [this] { ShowMenu(); };
   FEditorView->OnPlay = [this] { TestPlay(); };
-  FReplays->OnListPlayers = [this] { return FEditorView->Levels().List(); };
+  FReplays->OnListPlayers = [this] { return FEditorView->Levels().Titled(); };
   FReplays->OnPickPlayers = [this](const std::string& Name) { StartPlayersLevel(Name); };
   FReplays->OnPlayersBest = [this](const std::vector<std::string>& Names) {
     return FPlayer->File().UserBest(Names);
@@ -416,7 +416,7 @@ void TGame::KeepSetting(const std::string& Key, int Value) { FPlayer->KeepSettin
 void TGame::Progress(double DeltaTime, double) {
   FPlayer->SayStartProblems();
   FKeeper->Store().SayProblems();
-  FEditorView->Progress();
+  FEditorView->Progress(DeltaTime);
   FAids->Progress(DeltaTime);
   FBot->Progress(DeltaTime);
   FMarks->Progress(DeltaTime);

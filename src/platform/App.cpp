@@ -432,13 +432,13 @@ void TApplication::ShowMessage(const std::string& caption, const std::string& te
 }
 
 int TApplication::ShowChoice(const std::string& caption, const std::string& text,
-                             const std::vector<std::string>& buttons) {
+                             const std::vector<std::string>& buttons, int returnButton) {
   assert(!buttons.empty());
   const int last = static_cast<int>(buttons.size()) - 1;
   std::vector<SDL_MessageBoxButtonData> data;
   for (int i = 0; i <= last; ++i) {
     Uint32 flags = 0;
-    if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (i == returnButton) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     if (i == last) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     data.push_back({flags, i, buttons[static_cast<size_t>(i)].c_str()});
   }

@@ -65,7 +65,7 @@ class TApplication : public TWindowSystem {
   // TWindowSystem
   void ShowMessage(const std::string& caption, const std::string& text) override;
   int ShowChoice(const std::string& caption, const std::string& text,
-                 const std::vector<std::string>& buttons) override;
+                 const std::vector<std::string>& buttons, int returnButton) override;
   void CloseWindow() override;
   bool IsKeyDown(TKey key) const override;
   void SetSystemPointerVisible(bool visible) override;

@@ -9,9 +9,9 @@ void TGameHost::Say(const std::string& caption, const std::string& text) {
 }
 
 int TGameHost::Ask(const std::string& caption, const std::string& text,
-                   const std::vector<std::string>& buttons) {
+                   const std::vector<std::string>& buttons, int ReturnButton) {
   SetFrameLoopEnabled(false);
-  const int choice = ShowChoice(caption, text, buttons);
+  const int choice = ShowChoice(caption, text, buttons, ReturnButton);
   SetFrameLoopEnabled(true);
   return choice;
 }

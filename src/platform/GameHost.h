@@ -11,10 +11,10 @@ class TGameHost {
   virtual ~TGameHost() = default;
   virtual void SetFrameLoopEnabled(bool enabled) = 0;
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
-  // A box with a choice of buttons; the index of the one pressed (Return gives the first,
-  // Escape the last).
+  // A box with a choice of buttons; the index of the one pressed (Return gives the one
+  // numbered returnButton, Escape the last).
   virtual int ShowChoice(const std::string& caption, const std::string& text,
-                         const std::vector<std::string>& buttons) = 0;
+                         const std::vector<std::string>& buttons, int returnButton) = 0;
   virtual void ShowAbout() = 0;
   virtual void SetAltText(const std::string& text) = 0;
   virtual void CloseMainWindow() = 0;
@@ -25,8 +25,10 @@ class TGameHost {
   // Every box of the game holds the frame loop while it is open, so that no game time
   // passes behind it.
   void Say(const std::string& caption, const std::string& text);
+  // Return gives the first button unless ReturnButton says another (a box whose first
+  // button loses something, where Enter must not).
   int Ask(const std::string& caption, const std::string& text,
-          const std::vector<std::string>& buttons);
+          const std::vector<std::string>& buttons, int ReturnButton = 0);
   // A problem is said in a box captioned "Ошибка" and kept in the warning log (under
   // what), where it outlasts the box.
   void SayProblem(const std::string& what, const std::string& text);

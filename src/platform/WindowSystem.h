@@ -23,10 +23,10 @@ class TWindowSystem {
   // A modal box with one OK button and no icon; returns when it is dismissed.
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
   // A modal box with a button for each of buttons (at least one), in that order, and no
-  // icon; returns the index of the button pressed. Return presses the first, Escape the
-  // last; a box that can't be shown answers with the last.
+  // icon; returns the index of the button pressed. Return presses the one numbered
+  // returnButton, Escape the last; a box that can't be shown answers with the last.
   virtual int ShowChoice(const std::string& caption, const std::string& text,
-                         const std::vector<std::string>& buttons) = 0;
+                         const std::vector<std::string>& buttons, int returnButton) = 0;
   // Asks the main window to close; the application loop ends after the close handler.
   virtual void CloseWindow() = 0;
   virtual bool IsKeyDown(TKey key) const = 0;
@@ -52,13 +52,14 @@ class TRecordingWindowSystem : public TWindowSystem {
     std::string Caption;
     std::string Text;
     std::vector<std::string> Buttons;  // empty for a box with one OK button
+    int ReturnButton = 0;               // the button Return presses
   };
   void ShowMessage(const std::string& caption, const std::string& text) override {
     Messages.push_back({caption, text, {}});
   }
   int ShowChoice(const std::string& caption, const std::string& text,
-                 const std::vector<std::string>& buttons) override {
-    Messages.push_back({caption, text, buttons});
+                 const std::vector<std::string>& buttons, int returnButton) override {
+    Messages.push_back({caption, text, buttons, returnButton});
     if (Answers.empty()) return static_cast<int>(buttons.size()) - 1;
     const int answer = Answers.front();
     Answers.erase(Answers.begin());

@@ -296,9 +296,9 @@ void TfmMain::ShowMessage(const std::string& caption, const std::string& text) {
 }
 
 int TfmMain::ShowChoice(const std::string& caption, const std::string& text,
-                        const std::vector<std::string>& buttons) {
+                        const std::vector<std::string>& buttons, int returnButton) {
   GLCadencer.SetEnabled(false);
-  const int choice = FWindowSystem.ShowChoice(caption, text, buttons);
+  const int choice = FWindowSystem.ShowChoice(caption, text, buttons, returnButton);
   GLCadencer.SetEnabled(true);
   return choice;
 }

@@ -106,7 +106,7 @@ class TfmMain : public TGameHost {
   // A modal box with the frame loop held while it is open.
   void ShowMessage(const std::string& caption, const std::string& text) override;
   int ShowChoice(const std::string& caption, const std::string& text,
-                 const std::vector<std::string>& buttons) override;
+                 const std::vector<std::string>& buttons, int returnButton) override;
   void ShowAbout() override;
   void SetAltText(const std::string& text) override;
   void CloseMainWindow() override;

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The editor with the mouse: from the menu "Редактор" opens the editor; the lamp tool puts a
 # lamp two cells ahead of the start and the proof line under the board changes from "Нет
-# ламп" to its answer; "Сохранить" opens the typing line offering "Мой уровень 1", which is
-# rubbed out with Backspace and a name typed with the keyboard ("s" and the space, game keys
-# in play, among its letters); Return writes levels-user/Sasha steps 2.level, which
-# korvalin-levels check accepts; "Играть" plays it with the panel, a program put with the
-# mouse completes it and the editor comes back; "Меню", then "Уровни" shows the row of the
+# ламп" to its answer; "Сохранить" opens the typing line offering the title "Мой уровень 1",
+# which is rubbed out with Backspace and a title typed with the keyboard ("s" and the space,
+# game keys in play, among its letters); Return writes levels-user/Sasha steps 2.level,
+# which korvalin-levels check accepts; "Играть" plays it with the panel, a program put with
+# the mouse completes it and the editor comes back; Return on the delete box keeps the
+# file; "Меню", then "Уровни" shows the row of the
 # player's levels the level select had no row for before. A level copied there by hand
 # whose lamp can't be reached is played from that row with its hint button faded (in the
 # test-play the button showed its picture).
@@ -238,6 +239,25 @@ expect_commands program MAIN 1 move move light
 press_button 1
 wait_editor back-in-editor 30
 
+# Return on the delete box answers "Отмена": the level's file stays. SDL draws its boxes
+# with the X server's core fonts; a display without them shows none to try.
+if [ -n "$(timeout 5 xlsfonts -fn '-*-*-medium-r-normal--*-120-*-*-*-*-iso10646-1' 2>/dev/null)" ]; then
+  before=$(top_windows)
+  press_editor Удалить
+  box=$(wait_new_window "$before" 15) || fail "Удалить asked nothing"
+  dismiss_box "$box"
+  for _ in $(seq 30); do
+    window_gone "$box" && break
+    sleep 0.1
+  done
+  window_gone "$box" || fail "the delete box stayed after Return"
+  sleep 0.3
+  [ -f "$LEVEL_FILE" ] || fail "Return on the delete box deleted $LEVEL_FILE"
+  note "Return on the delete box kept $LEVEL_FILE"
+else
+  note "no core fonts for message boxes: Return on the delete box not tried"
+fi
+
 printf '[GENERAL]\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\nCountBlocks=1\nCountLights=1\n[BLOCK1]\nCount=4\nX=5\nY=5\n[LIGHT1]\nX=5\nY=5\n' \
   >"$WORK/game/levels-user/Нет пути.level"
 press_editor Меню
@@ -264,4 +284,4 @@ shows_picture no-way "$HINT_X" "$HINT_Y" "$HINT_IMAGE" && fail "the hint button 
 [ "$faded_mean" -lt $((hint_mean * 85 / 100)) ] && [ "$faded_mean" -gt $((hint_mean * 30 / 100)) ] ||
   fail "the faded hint button's brightness is $faded_mean against $hint_mean"
 
-pass "the editor built, proved, saved, test-played a level and the level select lists it; a level with no way fades the hint"
+pass "the editor built, proved, saved, test-played a level, kept it at Return on the delete box, and the level select lists it; a level with no way fades the hint"

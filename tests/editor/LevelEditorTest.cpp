@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -99,12 +100,24 @@ TEST_F(LevelEditorTest, ToolsUndoAndRedoRestartTheProof) {
   EXPECT_EQ(Editor.ProofLine(), "Не проходится: программа не помещается в ячейки");
 }
 
+// A copy is the level as saved, under its own title; changes not saved stay so.
 TEST_F(LevelEditorTest, CopyAndDelete) {
-  EXPECT_FALSE(Editor.Copy("Ряд (копия)"));  // no name yet
+  EXPECT_FALSE(Editor.Copy("Ряд (копия)", "Ряд (копия)"));  // no name yet
   BuildRow();
+  Editor.SetTitle("Ряд");
   ASSERT_TRUE(Editor.Save("Ряд"));
-  ASSERT_TRUE(Editor.Copy(Levels.CopyName("Ряд")));
+  Editor.NextSky();
+  const std::string title = Levels.CopyTitle("Ряд", TLevelDraft::kMaxTitle);
+  ASSERT_TRUE(Editor.Copy(TUserLevels::NameOf(title), title));
   EXPECT_EQ(Editor.Name(), "Ряд (копия)");
+  EXPECT_EQ(Editor.Draft().Board().Title, "Ряд (копия)");
+  EXPECT_TRUE(Editor.Unsaved());  // the sky
+  const std::optional<std::string> copy = Levels.Open("Ряд (копия)");
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy->find("Title=Ряд (копия)\n"), std::string::npos);
+  EXPECT_NE(copy->find("SkyMaterialName=Sky3\n"), std::string::npos);
+  Editor.Undo();  // the copy's title is an edit too
+  EXPECT_EQ(Editor.Draft().Board().Title, "Ряд");
   ASSERT_TRUE(Editor.Delete());
   EXPECT_EQ(Editor.Name(), "");
   EXPECT_EQ(Levels.List(), std::vector<std::string>{"Ряд"});

@@ -32,7 +32,7 @@ class UserLevelsTest : public testing::Test {
 TEST_F(UserLevelsTest, BadNamesAreRefusedWithABox) {
   const std::string bad[] = {
       "", "   ", " padded", "padded ", "a/b", "a\\b", "..", "up..there", ".hidden", "tab\there",
-      "new\nline", std::string("nul\0x", 5), "\xff\xfe", std::string(41, 'a'),
+      "new\nline", std::string("nul\0x", 5), "\xff\xfe", std::string(250, 'a'),
   };
   for (const std::string& name : bad) {
     SCOPED_TRACE(name);
@@ -42,22 +42,59 @@ TEST_F(UserLevelsTest, BadNamesAreRefusedWithABox) {
     EXPECT_EQ(Host.Captions, std::vector<std::string>{"Имя уровня"});
   }
   EXPECT_FALSE(fs::exists(Levels.Folder()));  // nothing was written anywhere
-  for (const std::string& good : {std::string("Урок 1"), std::string("a.b"), std::string(40, 'a')})
+  for (const std::string& good : {std::string("Урок 1"), std::string("a.b"), std::string(249, 'a')})
     EXPECT_EQ(LevelNameProblem(good), "") << good;
-  std::string forty;
-  for (int i = 0; i < 40; ++i) forty += "ж";
-  EXPECT_EQ(LevelNameProblem(forty), "");
-  EXPECT_NE(LevelNameProblem(forty + "ж"), "");
+  // The file systems' length: 255 bytes with ".level", two to a Cyrillic letter.
+  std::string longest;
+  for (int i = 0; i < 124; ++i) longest += "ж";
+  EXPECT_EQ(LevelNameProblem(longest), "");
+  EXPECT_NE(LevelNameProblem(longest + "ж"), "");
+}
+
+// Names saved by the earlier editor or copied in by hand that some system refuses are
+// still listed, opened and saved into their own file; no new file gets such a name.
+TEST_F(UserLevelsTest, UnsafeNamesAreKeptButNeverMadeNew) {
+  Temp.Write("levels-user/Urok..level", "[GENERAL]\n");
+  Temp.Write("levels-user/a:b.level", "[GENERAL]\n");
+  EXPECT_EQ(Levels.List(), (std::vector<std::string>{"Urok.", "a:b"}));
+  EXPECT_EQ(Levels.Open("a:b"), "[GENERAL]\n");
+  EXPECT_TRUE(Levels.Save("Urok.", "[GENERAL]\nTitle=B\n"));
+  EXPECT_TRUE(Host.Captions.empty());
+  for (const char* unsafe : {"CON", "Новый.", "c:d", "lpt1.txt"}) {
+    SCOPED_TRACE(unsafe);
+    Host.Captions.clear();
+    EXPECT_FALSE(Levels.Save(unsafe, "[GENERAL]\n"));
+    EXPECT_EQ(Host.Captions, std::vector<std::string>{"Имя уровня"});
+  }
+  EXPECT_EQ(Levels.List(), (std::vector<std::string>{"Urok.", "a:b"}));
+}
+
+// Lists show titles, in their order; a level without one (or one that can't be read) by
+// its name. A clash of two titles that give one name is a clash of files.
+TEST_F(UserLevelsTest, LevelsAreListedByTitle) {
+  Temp.Write("levels-user/Урок 2.level", "[GENERAL]\nTitle=Мост к лампе\n");
+  Temp.Write("levels-user/Урок 10.level", "[GENERAL]\n");
+  Temp.Write("levels-user/b.level", "[GENERAL]\nTitle=Урок 9\n");
+  const std::vector<TUserLevels::TLevelEntry> levels = Levels.Titled();
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_EQ(levels[0].Title, "Мост к лампе");
+  EXPECT_EQ(levels[0].Name, "Урок 2");
+  EXPECT_EQ(levels[1].Title, "Урок 9");
+  EXPECT_EQ(levels[1].Name, "b");
+  EXPECT_EQ(levels[2].Title, "Урок 10");
+  EXPECT_EQ(levels[2].Name, "Урок 10");
+  EXPECT_EQ(TUserLevels::NameOf("Что дальше?"), TUserLevels::NameOf("Что дальше*"));
+  EXPECT_EQ(TUserLevels::NameOf("Мост к лампе"), "Мост к лампе");
 }
 
 TEST_F(UserLevelsTest, SaveOpenCopyDelete) {
   ASSERT_TRUE(Levels.Save("Урок", "[GENERAL]\nTitle=A\n"));
   EXPECT_EQ(Levels.Open("Урок"), "[GENERAL]\nTitle=A\n");
   ASSERT_TRUE(Levels.Save("Урок", "[GENERAL]\nTitle=B\n"));  // the same name: replaced
-  EXPECT_EQ(Levels.CopyName("Урок"), "Урок (копия)");
-  ASSERT_TRUE(Levels.Copy("Урок", "Урок (копия)"));
-  EXPECT_EQ(Levels.CopyName("Урок"), "Урок (копия 2)");
-  ASSERT_TRUE(Levels.Copy("Урок", "Урок (копия 2)"));
+  EXPECT_EQ(Levels.CopyTitle("Урок", 60), "Урок (копия)");
+  ASSERT_TRUE(Levels.Save("Урок (копия)", "[GENERAL]\nTitle=B\n"));
+  EXPECT_EQ(Levels.CopyTitle("Урок", 60), "Урок (копия 2)");
+  ASSERT_TRUE(Levels.Save("Урок (копия 2)", "[GENERAL]\nTitle=B\n"));
   EXPECT_EQ(Levels.Open("Урок (копия 2)"), "[GENERAL]\nTitle=B\n");
   EXPECT_EQ(Levels.List(), (std::vector<std::string>{"Урок", "Урок (копия 2)", "Урок (копия)"}));
   EXPECT_TRUE(Levels.Delete("Урок (копия)"));
@@ -65,21 +102,21 @@ TEST_F(UserLevelsTest, SaveOpenCopyDelete) {
   EXPECT_TRUE(Host.Captions.empty());
 }
 
-TEST_F(UserLevelsTest, ACopyOfALongNameStaysWithinTheCap) {
-  const std::string name(TUserLevels::kMaxName, 'x');
-  ASSERT_TRUE(Levels.Save(name, "[GENERAL]\n"));
-  const std::string copy = Levels.CopyName(name);
-  EXPECT_EQ(LevelNameProblem(copy), "");
-  ASSERT_TRUE(Levels.Copy(name, copy));
-  EXPECT_TRUE(Levels.Exists(copy));
+// A copy's title of a title at the cap stays within it, and names a file that is free.
+TEST_F(UserLevelsTest, ACopyOfALongTitleStaysWithinTheCap) {
+  const std::string title(60, 'x');
+  ASSERT_TRUE(Levels.Save(TUserLevels::NameOf(title), "[GENERAL]\n"));
+  const std::string copy = Levels.CopyTitle(title, 60);
+  EXPECT_EQ(copy, std::string(52, 'x') + " (копия)");
+  ASSERT_TRUE(Levels.Save(TUserLevels::NameOf(copy), "[GENERAL]\n"));
+  EXPECT_EQ(Levels.CopyTitle(title, 60), std::string(50, 'x') + " (копия 2)");
 }
 
 TEST_F(UserLevelsTest, MissingLevelsAreSaidInABox) {
   WarningLog::Clear();
   EXPECT_FALSE(Levels.Open("нет такого"));
   EXPECT_FALSE(Levels.Delete("нет такого"));
-  EXPECT_FALSE(Levels.Copy("нет такого", "копия"));
-  EXPECT_EQ(Host.Captions, (std::vector<std::string>(3, TGameHost::ErrorCaption)));
+  EXPECT_EQ(Host.Captions, (std::vector<std::string>(2, TGameHost::ErrorCaption)));
   EXPECT_FALSE(WarningLog::Lines().empty());
 }
 

@@ -15,7 +15,7 @@ class TRecordingHost : public TGameHost {
     Captions.push_back(caption);
   }
   int ShowChoice(const std::string& caption, const std::string&,
-                 const std::vector<std::string>& buttons) override {
+                 const std::vector<std::string>& buttons, int) override {
     Captions.push_back(caption);
     Choices.push_back(buttons);
     if (Answers.empty()) return static_cast<int>(buttons.size()) - 1;

@@ -32,7 +32,10 @@ class PlayersPages : public ::testing::Test {
   // Count levels named "Урок 1" ... and no course levels before them.
   void Show(int Count) {
     FNames.clear();
-    for (int i = 1; i <= Count; ++i) FNames.push_back("Урок " + std::to_string(i));
+    for (int i = 1; i <= Count; ++i) {
+      const std::string name = "Урок " + std::to_string(i);
+      FNames.push_back({name, name});
+    }
     FReplays->ShowTiles(1, 0);
   }
   static std::pair<int, int> Centre(const TGLHUDSprite& Tile) {
@@ -71,7 +74,7 @@ class PlayersPages : public ::testing::Test {
   TGLScene FScene;
   TGLMaterialLibrary FLibrary;
   TBestResults FBest;
-  std::vector<std::string> FNames;
+  std::vector<TUserLevels::TLevelEntry> FNames;
   std::unique_ptr<TLevelSelect> FSelect;
   std::unique_ptr<TReplays> FReplays;
 };

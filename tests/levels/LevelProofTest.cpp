@@ -97,7 +97,8 @@ class TSilentHost : public TGameHost {
  public:
   void SetFrameLoopEnabled(bool) override {}
   void ShowMessage(const std::string&, const std::string&) override { ++Boxes; }
-  int ShowChoice(const std::string&, const std::string&, const std::vector<std::string>&) override {
+  int ShowChoice(const std::string&, const std::string&, const std::vector<std::string>&,
+                 int) override {
     return ++Boxes, 0;
   }
   void ShowAbout() override {}

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignals, ::testing::Values(SIGTERM, SIGHUP,
 
 // A choice that can't be shown (no display here) answers with its last button, as Escape.
 TEST_F(AppEvents, AChoiceThatCannotBeShownAnswersWithTheLastButton) {
-  EXPECT_EQ(app.ShowChoice("Ошибка", "text", {"Повторить", "Выйти без сохранения", "Отмена"}), 2);
+  EXPECT_EQ(app.ShowChoice("Ошибка", "text", {"Повторить", "Выйти без сохранения", "Отмена"}, 0), 2);
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ class TLoopWatchingWindowSystem : public TRecordingWindowSystem {
     TRecordingWindowSystem::ShowMessage(caption, text);
   }
   int ShowChoice(const std::string& caption, const std::string& text,
-                 const std::vector<std::string>& buttons) override {
+                 const std::vector<std::string>& buttons, int returnButton) override {
     LoopEnabledDuringBox.push_back(fmMain && fmMain->GLCadencer.Enabled());
     if (WhileChoiceIsOpen) WhileChoiceIsOpen();
-    return TRecordingWindowSystem::ShowChoice(caption, text, buttons);
+    return TRecordingWindowSystem::ShowChoice(caption, text, buttons, returnButton);
   }
   std::vector<bool> LoopEnabledDuringBox;
   std::function<void()> WhileChoiceIsOpen;

@@ -32,6 +32,7 @@
 #include "platform/IniFile.h"
 #include "platform/Locks.h"
 #include "platform/Paths.h"
+#include "platform/SafeNames.h"
 #include "platform/Text.h"
 #include "platform/WarningLog.h"
 
@@ -664,13 +665,15 @@ TEST_F(EditorWithTheMouse, SavedLevelsAreFoundAfterARestartCopiedAndDeleted) {
   ASSERT_EQ(ws.Messages.size(), 1u);
   EXPECT_EQ(ws.Messages[0].Text, "Удалить уровень «Мой уровень 1 (копия)»?\nЕго файл пропадёт.");
   EXPECT_EQ(ws.Messages[0].Buttons, (std::vector<std::string>{"Удалить", "Отмена"}));
+  EXPECT_EQ(ws.Messages[0].ReturnButton, 1);  // Enter does not delete
   EXPECT_FALSE(fs::exists(folder + "Мой уровень 1 (копия).level"));
   EXPECT_TRUE(fs::exists(folder + "Мой уровень 1.level"));
   EXPECT_EQ(View().StatusLine().rfind("Новый уровень (не сохранён) · ", 0), 0u) << View().StatusLine();
   EXPECT_EQ(Game->Board().LampCount(), 1);
-  PressButton("Сохранить");  // the gap the copy left is not reused: its name was never N
+  PressButton("Сохранить");  // the board keeps its title, which is offered again
   PressReturn();
-  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 2 · ", 0), 0u) << View().StatusLine();
+  EXPECT_EQ(View().StatusLine().rfind("Мой уровень 1 (копия) · ", 0), 0u) << View().StatusLine();
+  EXPECT_TRUE(fs::exists(folder + "Мой уровень 1 (копия).level"));
   EXPECT_EQ(ws.Messages.size(), 1u);
 }
 
@@ -1089,27 +1092,28 @@ TEST_F(EditorTyping, EscapeSavesNothing) {
   EXPECT_TRUE(ws.Messages.empty());
 }
 
-// A name that can't name a file is refused in the level files' box and stays to be
-// mended; the name of a level saved already is written over only when the player agrees.
-TEST_F(EditorTyping, BadAndTakenNamesAreAskedAbout) {
+// The title typed names the file in a form every system accepts; a title with nothing a
+// file name can keep is said in a box and stays to be mended; a level saved already under
+// the name a title gives (letter case aside) is written over only when the player agrees.
+TEST_F(EditorTyping, TitlesGiveSafeNamesAndTakenNamesAreAskedAbout) {
   StartLevel();
   const std::string other = LevelFile("Урок");
   fs::create_directories(View().Levels().Folder());
   WriteFile(other, "[GENERAL]\nCountLights=0\n");
   PressButton("Сохранить");
-  for (const char* bad : {"a/b", "..", ""}) {
+  for (const char* bad : {"..", " . ", ""}) {
     SCOPED_TRACE(bad);
     ws.Messages.clear();
-    Rubout(40);
+    Rubout(60);
     TypeKeys(bad);
     window->FormKeyDown(TKey::Return);
     ASSERT_EQ(ws.Messages.size(), 1u);
-    EXPECT_EQ(ws.Messages[0].Caption, "Имя уровня");
+    EXPECT_EQ(ws.Messages[0].Caption, "Название уровня");
     EXPECT_TRUE(View().TypingOpen());
     EXPECT_EQ(Line().Text(), bad);
   }
   ws.Messages.clear();
-  Rubout(40);
+  Rubout(60);
   TypeKeys("  урок ");  // blanks around are dropped; letter case does not make another file
   window->FormKeyDown(TKey::Return);  // no answer given: "Отмена"
   ASSERT_EQ(ws.Messages.size(), 1u);
@@ -1121,7 +1125,49 @@ TEST_F(EditorTyping, BadAndTakenNamesAreAskedAbout) {
   window->FormKeyDown(TKey::Return);
   EXPECT_FALSE(View().TypingOpen());
   EXPECT_NE(FileText(other).find("[LIGHT1]"), std::string::npos);
+  EXPECT_NE(FileText(other).find("Title=урок\n"), std::string::npos);
   EXPECT_EQ(View().Levels().List(), std::vector<std::string>{"Урок"});
+
+  // Each title a new level, saved into the file its name gives.
+  struct TSafeCase {
+    const char* Title;
+    const char* Name;
+  };
+  for (const TSafeCase& c : {TSafeCase{"a:b.", "a_b"}, TSafeCase{"CON", "CON_"},
+                             TSafeCase{"Urok.", "Urok"}, TSafeCase{"Что дальше?", "Что дальше_"},
+                             TSafeCase{"<Мост> \"1|2\" / к лампе*", "_Мост_ _1_2_ _ к лампе_"}}) {
+    SCOPED_TRACE(c.Title);
+    ws.Messages.clear();
+    PressButton("Новый");
+    PressButton("Лампа");
+    ClickCell(3, 3);
+    PressButton("Сохранить");
+    Rubout(60);
+    TypeKeys(c.Title);
+    window->FormKeyDown(TKey::Return);
+    EXPECT_FALSE(View().TypingOpen());
+    EXPECT_TRUE(ws.Messages.empty());
+    EXPECT_EQ(View().Editor().Name(), c.Name);
+    ASSERT_TRUE(fs::exists(LevelFile(c.Name)));
+    EXPECT_NE(FileText(LevelFile(c.Name)).find(std::string("Title=") + c.Title + "\n"),
+              std::string::npos);
+  }
+  // Another title giving a name taken: asked, and kept when the player says no.
+  ws.Messages.clear();
+  PressButton("Новый");
+  PressButton("Лампа");
+  ClickCell(2, 2);
+  PressButton("Сохранить");
+  Rubout(60);
+  TypeKeys("Что дальше*");
+  ws.Answers = {1};
+  window->FormKeyDown(TKey::Return);
+  ASSERT_EQ(ws.Messages.size(), 1u);
+  EXPECT_EQ(ws.Messages[0].Text, "Уровень «Что дальше*» уже есть. Заменить его?");
+  EXPECT_NE(FileText(LevelFile("Что дальше_")).find("Title=Что дальше?\n"), std::string::npos);
+  window->FormKeyDown(TKey::Escape);
+  for (const std::string& name : View().Levels().List())
+    EXPECT_TRUE(IsSafeFileName(name, TUserLevels::kExtension)) << name;
 }
 
 // "Название" types the title, an edit undone like the others; a level saved with a title
@@ -1148,10 +1194,90 @@ TEST_F(EditorTyping, TheTitleIsTypedAndUndone) {
   window->FormKeyDown(TKey::Undo);
   EXPECT_EQ(View().Editor().Draft().Board().Title, "Лесенка к лампе на самом верху башни");
   window->FormKeyDown(TKey::Redo);
-  PressButton("Сохранить");
+  PressButton("Сохранить");  // the title is offered, and names the file
+  EXPECT_EQ(Line().Text(), "Лесенка к лампе");
   window->FormKeyDown(TKey::Return);
-  EXPECT_NE(FileText(LevelFile("Мой уровень 1")).find("Title=Лесенка к лампе\n"),
+  EXPECT_NE(FileText(LevelFile("Лесенка к лампе")).find("Title=Лесенка к лампе\n"),
             std::string::npos);
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
+// "Сохранено" stands over the proof line for two seconds of frame time after each save:
+// the first, a named level's, a copy's; never under the open typing line.
+TEST_F(EditorTyping, EachSaveIsSaidForTwoSeconds) {
+  StartLevel();
+  const auto said = [&] {
+    const TGLBaseSceneObject* band = window->GLScene.FindSceneObject("dcEditor");
+    for (int i = 0; band && i < band->Count(); ++i) {
+      const auto* plate = dynamic_cast<const TGLHUDSprite*>(band->Children(i));
+      if (!plate || !plate->Visible || plate->Count() != 1) continue;
+      const auto* text = dynamic_cast<const TGLHUDText*>(plate->Children(0));
+      if (text && text->Text == "Сохранено") return true;
+    }
+    return false;
+  };
+  PressButton("Сохранить");
+  Step(10);
+  EXPECT_FALSE(said());
+  window->FormKeyDown(TKey::Return);
+  EXPECT_TRUE(said());
+  Step(99);  // 1.98 s
+  EXPECT_TRUE(said());
+  Step(2);
+  EXPECT_FALSE(said());
+  EXPECT_FALSE(View().SavedShown());
+
+  PressButton("Сохранить");  // a named level: at once
+  EXPECT_TRUE(said());
+  Step(50);
+  PressButton("Копия");  // the line stands where the word did
+  EXPECT_TRUE(View().SavedShown());
+  EXPECT_FALSE(said());
+  window->FormKeyDown(TKey::Return);
+  EXPECT_TRUE(said());
+  Step(99);
+  EXPECT_TRUE(said());  // counted afresh from the copy
+  Step(2);
+  EXPECT_FALSE(said());
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
+// The editor's list and the level select's tiles show titles; a level saved by the earlier
+// editor under a name some systems refuse ("Urok.") is listed, opened and saved as before.
+TEST_F(EditorTyping, ListsAndTilesShowTitlesAndOldNamesStillOpen) {
+  StartLevel();
+  PressButton("Сохранить");
+  Rubout(60);
+  TypeKeys("Мост к лампе?");
+  window->FormKeyDown(TKey::Return);
+  ASSERT_TRUE(fs::exists(LevelFile("Мост к лампе_")));
+  WriteFile(LevelFile("Urok."),
+            "[GENERAL]\nTitle=Urok.\nStartPosX=2\nStartPosY=2\nBotNumDirection=1\n"
+            "CountLights=1\n[LIGHT1]\nX=2\nY=2\n");
+  PressButton("Открыть");
+  ASSERT_TRUE(View().ListOpen());
+  std::vector<std::string> captions;
+  for (const TPlateButton& b : View().List()->Buttons()) captions.push_back(b.Text->Text);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Urok.", "Мост к лампе?", "Отмена"}));
+  PressButton("Urok.");  // nothing changed since the save: no question
+  EXPECT_EQ(View().Editor().Name(), "Urok.");
+  EXPECT_EQ(Game->Board().LampCells(), (std::vector<TBoardCell>{{2, 2}}));
+  PressButton("Блоки+");
+  ClickCell(5, 5);
+  PressButton("Сохранить");  // into its own file, no line
+  EXPECT_FALSE(View().TypingOpen());
+  EXPECT_NE(FileText(LevelFile("Urok.")).find("[BLOCK1]"), std::string::npos);
+
+  PressButton("Меню");
+  ClickMenu(miLevels);
+  const int course = LastConsecutiveLevel(ExistingLevels());
+  std::vector<std::string> tiles;
+  for (int n = course + 1; const TGLHUDSprite* tile = Game->LevelSelect().Tile(n); ++n)
+    tiles.push_back(static_cast<const TGLHUDText*>(tile->Children(0))->Text);
+  EXPECT_EQ(tiles, (std::vector<std::string>{"Urok.\rНе пройден", "Мост к лампе?\rНе пройден"}));
+  Click(*Game->LevelSelect().Tile(course + 2));
+  EXPECT_TRUE(Game->PlayingPlayersLevel());
+  EXPECT_EQ(Game->Board().LampCells(), (std::vector<TBoardCell>{{4, 4}}));
   EXPECT_TRUE(ws.Messages.empty());
 }
 
@@ -1214,7 +1340,7 @@ TEST_F(EditorTyping, TheLineStandsClearOfTheBandAndTheProof) {
 TEST_F(EditorTyping, LongNamesKeepTheStatusLineInTheView) {
   StartLevel();
   std::string wide;
-  for (size_t i = 0; i < TUserLevels::kMaxName; ++i) wide += "Ш";
+  for (size_t i = 0; i < 40; ++i) wide += "Ш";
   PressButton("Название");
   TypeKeys(wide + wide);
   window->FormKeyDown(TKey::Return);
@@ -1230,7 +1356,7 @@ TEST_F(EditorTyping, LongNamesKeepTheStatusLineInTheView) {
   EXPECT_NE(View().StatusLine().find("«ШШШ"), std::string::npos) << View().StatusLine();
   EXPECT_LE(plateRight(), static_cast<float>(kViewWidth));
   PressButton("Сохранить");
-  Rubout(20);
+  Rubout(60);
   TypeKeys(wide);
   window->FormKeyDown(TKey::Return);
   ASSERT_TRUE(fs::exists(LevelFile(wide)));
