@@ -1,6 +1,8 @@
 // The warning log.
 #include "platform/WarningLog.h"
 
+#include "platform/FileSystem.h"
+
 #include <cstdio>
 #include <mutex>
 #include <unordered_set>
@@ -52,7 +54,7 @@ void SetFile(const std::string& path) {
   // Emptied now, not at the first line: a run without warnings must not leave the last
   // run's lines looking like its own. A file that can't be opened leaves stderr, which
   // has every line anyway.
-  s.File = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+  s.File = path.empty() ? nullptr : OpenFile(path, "w");
 }
 
 std::vector<std::string> Lines() {

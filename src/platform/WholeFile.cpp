@@ -1,5 +1,7 @@
 #include "platform/WholeFile.h"
 
+#include "platform/FileSystem.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +24,7 @@ std::string SizeLimitText(size_t maxBytes) {
 }  // namespace
 
 TWholeFile ReadWholeFile(const std::string& path, size_t maxBytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenFile(path, "rb");
   if (!f) {
     const int error = errno;
     return Refused(error == ENOENT ? TWholeFileStatus::Missing : TWholeFileStatus::Failed,
