@@ -2,6 +2,7 @@
 
 #include "editor/LevelDraft.h"
 #include "platform/FileReplace.h"
+#include "platform/FileSystem.h"
 #include "platform/GameHost.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -11,10 +12,7 @@
 #include "platform/WholeFile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
-
-namespace fs = std::filesystem;
 
 std::string LevelNameProblem(const std::string& Name) {
   if (Trim(Name).empty()) return "Имя уровня пустое.";
@@ -40,8 +38,7 @@ std::string TUserLevels::PathOf(const std::string& Name) const {
 }
 
 bool TUserLevels::Exists(const std::string& Name) const {
-  std::error_code ec;
-  return LevelNameProblem(Name).empty() && fs::is_regular_file(PathOf(Name), ec);
+  return LevelNameProblem(Name).empty() && IsRegularFile(PathOf(Name));
 }
 
 void TUserLevels::SweepTemporaries() const {
@@ -52,15 +49,16 @@ void TUserLevels::SweepTemporaries() const {
 
 std::vector<std::string> TUserLevels::List() const {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(FFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path& path = it->path();
-    std::error_code typeError;
-    if (!SameText(path.extension().string(), kExtension) || !it->is_regular_file(typeError))
+  for (const std::string& entry : FolderEntries(FFolder)) {
+    const std::string path = FFolder + entry;
+    const std::string extension = ExtractFileExt(entry);
+    // ".level" alone names a hidden file, not a level.
+    if (!SameText(extension, kExtension) || extension.size() == entry.size() ||
+        !IsRegularFile(path))
       continue;
-    const std::string name = path.stem().string();
+    const std::string name = entry.substr(0, entry.size() - extension.size());
     if (const std::string problem = LevelNameProblem(name); !problem.empty()) {
-      WarningLog::Warn(path.string(), "not listed among the player's levels: its name is unsafe");
+      WarningLog::Warn(path, "not listed among the player's levels: its name is unsafe");
       continue;
     }
     names.push_back(name);
@@ -105,7 +103,7 @@ bool TUserLevels::Save(const std::string& Name, const std::string& Text) {
     return false;
   }
   std::error_code ec;
-  fs::create_directories(FFolder, ec);
+  CreateFolders(FFolder, ec);
   std::string why = ec ? ec.message() : ReplaceFile(PathOf(Name), Text);
   if (why.empty()) return true;
   Fail(Name, "сохранить", why + ". Сохранённые уровни не тронуты.");
@@ -136,7 +134,7 @@ std::string TUserLevels::CopyTitle(const std::string& Title, size_t Cap) const {
 bool TUserLevels::Delete(const std::string& Name) {
   if (Refused(Name)) return false;
   std::error_code ec;
-  if (fs::remove(PathOf(Name), ec)) return true;
+  if (RemoveFile(PathOf(Name), ec)) return true;
   Fail(Name, "удалить", ec ? ec.message() : "файла нет");
   return false;
 }

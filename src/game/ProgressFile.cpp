@@ -1,10 +1,10 @@
 #include "game/ProgressFile.h"
 
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-#include <filesystem>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -22,8 +22,7 @@ std::string NewCopyId() {
 }
 
 std::string LastWriter(const std::string& WriterFile) {
-  std::error_code ec;
-  if (!std::filesystem::exists(WriterFile, ec)) return "";
+  if (!PathExists(WriterFile)) return "";
   return TFileLock(WriterFile).Text();
 }
 
@@ -32,9 +31,8 @@ std::string LastWriter(const std::string& WriterFile) {
 // "game.ini.unreadable", or with a number after it where that name is taken: an older
 // unreadable copy is kept too.
 std::string TProgressFile::UnreadableCopyName() const {
-  std::error_code ec;
   std::string name = FFileName + ".unreadable";
-  for (int n = 2; std::filesystem::exists(name, ec) && n < 100; ++n)
+  for (int n = 2; PathExists(name) && n < 100; ++n)
     name = FFileName + ".unreadable" + std::to_string(n);
   return name;
 }
@@ -139,7 +137,7 @@ bool TProgressFile::Save(TProgress Progress) {
 bool TProgressFile::MoveUnreadableAside() {
   std::error_code ec;
   const std::string aside = UnreadableCopyName();
-  std::filesystem::rename(FindFileNoCase(FFileName), aside, ec);
+  RenameFile(FindFileNoCase(FFileName), aside, ec);
   if (ec) FLastError = "cannot move the unreadable file aside to " + aside + ": " + ec.message();
   return !ec;
 }

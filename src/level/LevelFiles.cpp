@@ -1,12 +1,11 @@
 #include "level/LevelFiles.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -37,11 +36,8 @@ std::string LevelFile(int n) { return FindFileNoCase(DataPath(LevelFileName(n)))
 
 std::vector<int> ExistingLevels() {
   std::vector<int> levels;
-  std::error_code ec;
-  const std::filesystem::path folder = FindFileNoCase(DataPath("levels"));
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const int n = LevelNumberOfName(it->path().filename().string());
+  for (const std::string& entry : FolderEntries(FindFileNoCase(DataPath("levels")))) {
+    const int n = LevelNumberOfName(entry);
     // "Level7.level" is no level's name: only the file the number names counts.
     if (n >= 1 && FileExists(LevelFile(n))) levels.push_back(n);
   }

@@ -1,13 +1,15 @@
-// Sections: event type of timer ticks, shift state, keys, video drivers, signals,
-// TApplication, TAsyncTimer.
+// Sections: event type of timer ticks, shift state, keys, video drivers, TApplication,
+// TAsyncTimer.
 #include "platform/App.h"
 
+#include "platform/SessionEnd.h"
+
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cassert>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -150,22 +152,6 @@ std::string NoDisplayReason() {
          "); set SDL_VIDEODRIVER=offscreen to run without a window";
 }
 
-// --- Signals that end a session. SDL's own handlers would turn them into SDL_QUIT, which
-// the window takes for its own close request (no save); ours only note the signal, and the
-// loop hands it to EndSignal on the main thread.
-
-volatile std::sig_atomic_t gEndSignal = 0;
-
-extern "C" void NoteEndSignal(int) { gEndSignal = 1; }
-
-void CatchEndSignals() {
-  struct sigaction action {};
-  action.sa_handler = NoteEndSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
-}
-
 constexpr int kWheelNotch = 120;
 constexpr int kIdleWaitMs = 100;  // bounds the wait so a missed wake-up costs little
 
@@ -193,8 +179,10 @@ bool DisplayNamed() {
 // for by name. Without a reachable display SDL falls back by itself to a driver that shows
 // no window: the game would run unseen, burning a core, until killed.
 bool StartVideo(std::string& error) {
-  // The close button is the window's own event; quitting is for CloseWindow and signals,
-  // whose handlers are ours (CatchEndSignals). Set at every try: SDL_Quit clears the hints.
+  // The close button is the window's own event; quitting is for CloseWindow and signals.
+  // SDL's signal handlers would turn a signal into SDL_QUIT, which the window takes for its
+  // own close request (no save); ours (CatchSessionEnd) only note it, and the loop hands it
+  // to EndSignal on the main thread. Set at every try: SDL_Quit clears the hints.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -212,7 +200,7 @@ bool StartVideo(std::string& error) {
 }  // namespace
 
 TApplication::TApplication() {
-  CatchEndSignals();
+  CatchSessionEnd();
   for (size_t pause = 0;; ++pause) {
     FInitialised = StartVideo(FLastError);
     if (FInitialised || pause == std::size(kDisplayRetryPausesMs) || !DisplayNamed()) break;
@@ -229,7 +217,10 @@ TApplication::TApplication() {
 TApplication::~TApplication() {
   if (CurrentWindowSystem() == this) SetCurrentWindowSystem(nullptr);
   if (FContext) SDL_GL_DeleteContext(FContext);
-  if (FWindow) SDL_DestroyWindow(FWindow);
+  if (FWindow) {
+    StopWatchingWindow(FWindow);
+    SDL_DestroyWindow(FWindow);
+  }
   if (FInitialised) SDL_Quit();
 }
 
@@ -256,14 +247,27 @@ bool TApplication::CreateMainWindow(const std::string& title, int width, int hei
   }
   SDL_SetWindowMinimumSize(FWindow, width, height);
   FContext = SDL_GL_CreateContext(FWindow);
-  if (!FContext) {
+  if (FContext && epoxy_gl_version() < kGLVersionNeeded) {
+    // SDL on Windows hands out the system's own OpenGL 1.1 renderer ("GDI Generic") when
+    // the driver has no newer context: drawing with it would crash or stay black.
+    const int version = epoxy_gl_version();
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    FGraphicsFound = "OpenGL " + std::to_string(version / 10) + "." +
+                     std::to_string(version % 10) + (renderer ? std::string(", ") + renderer : "");
+    FLastError = "the driver gives " + FGraphicsFound + " only";
+    SDL_GL_DeleteContext(FContext);
+    FContext = nullptr;
+  } else if (!FContext) {
     FLastError = SDL_GetError();
+  }
+  if (!FContext) {
     SDL_DestroyWindow(FWindow);
     FWindow = nullptr;
     return false;
   }
   // Not every display supports vsync (Xvfb does not); the frame loop paces itself anyway.
   SDL_GL_SetSwapInterval(0);
+  WatchWindowSessionEnd(FWindow, [this] { HandleEndSignal(); });
   return true;
 }
 
@@ -315,7 +319,7 @@ bool TApplication::Fullscreen() const {
 
 void TApplication::Run() {
   while (!FTerminated) {
-    if (gEndSignal) {
+    if (TakeSessionEnd()) {
       HandleEndSignal();
       continue;
     }
@@ -330,7 +334,7 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
-  if (gEndSignal) HandleEndSignal();
+  if (TakeSessionEnd()) HandleEndSignal();
   SDL_Event e;
   while (!FTerminated && SDL_PollEvent(&e)) Dispatch(&e);
 }
@@ -351,10 +355,11 @@ void TApplication::HandleClose() {
 }
 
 void TApplication::HandleEndSignal() {
-  gEndSignal = 0;
-  if (FTerminated) return;
-  if (EndSignal) EndSignal();
-  HandleClose();
+  if (!FTerminated) {
+    if (EndSignal) EndSignal();
+    HandleClose();
+  }
+  SessionEndHandled();
 }
 
 void TApplication::Dispatch(const void* sdlEvent) {

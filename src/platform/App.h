@@ -1,9 +1,9 @@
 // The SDL2 application: the main window with its OpenGL 3.3 core context, its size,
 // fullscreen state and icon, the event loop that turns SDL events into the window's mouse,
-// wheel, key, typed text, resize, close and idle callbacks, the signals that end a session (SIGTERM,
-// SIGHUP, SIGINT), message boxes and key state; and TAsyncTimer, whose thread hands each
-// tick to the main thread.
-// The only unit that includes SDL.
+// wheel, key, typed text, resize, close and idle callbacks, the end of the session
+// (SessionEnd: signals, Windows' console events and WM_ENDSESSION), message boxes and key
+// state; and TAsyncTimer, whose thread hands each tick to the main thread.
+// With SessionEnd and Paths (Windows' folders), the only unit that includes SDL.
 #pragma once
 
 #include "platform/Mouse.h"
@@ -21,6 +21,8 @@ struct SDL_Window;
 
 class TApplication : public TWindowSystem {
  public:
+  static constexpr int kGLVersionNeeded = 33;  // major * 10 + minor
+
   // Starts SDL's video and event parts; Initialised() tells whether that worked. A display
   // named by the environment that does not answer is asked again for 3 s first.
   TApplication();
@@ -30,13 +32,16 @@ class TApplication : public TWindowSystem {
 
   bool Initialised() const { return FInitialised; }
   const std::string& LastError() const { return FLastError; }
+  // The OpenGL the driver gave when it was older than the game needs ("OpenGL 1.1, GDI
+  // Generic"); "" when it gave none at all, or the version needed.
+  const std::string& GraphicsFound() const { return FGraphicsFound; }
 
   // The name shown for the application by the desktop; becomes the window's caption
   // when the window is made later.
   void SetApplicationTitle(const std::string& title);
   // A window centred on the screen whose client area is width x height, which the player
   // may make larger but not smaller, with a current OpenGL 3.3 core context. False
-  // (LastError says why) on failure. The window stays hidden until ShowMainWindow, so that
+  // (LastError says why) on failure: also when the driver gives an older OpenGL. The window stays hidden until ShowMainWindow, so that
   // it never shows an undrawn frame.
   bool CreateMainWindow(const std::string& title, int width, int height);
   void ShowMainWindow();
@@ -88,7 +93,8 @@ class TApplication : public TWindowSystem {
   // SIGTERM, SIGHUP or SIGINT arrived (a logout, a shutdown, Ctrl+C): the session ends
   // without anyone to answer a box. Runs on the main thread within one turn of the loop
   // (at most ~100 ms, or when a box open at the time is closed); the window closes right
-  // after it.
+  // after it. On Windows likewise for the console's events, and at once (a box open or
+  // not) for the end of a Windows session (WM_ENDSESSION).
   std::function<void()> EndSignal;
   // The window's close button was pressed; whoever handles it closes the window with
   // CloseWindow() or leaves it open.
@@ -114,6 +120,7 @@ class TApplication : public TWindowSystem {
   bool FTerminated = false;
   std::string FTitle = "Korvalin 3D";
   std::string FLastError;
+  std::string FGraphicsFound;
   SDL_Window* FWindow = nullptr;  // owned, destroyed with the context
   void* FContext = nullptr;       // SDL_GLContext, owned
   uint32_t FButtons = 0;          // mouse buttons held, as SDL's button mask

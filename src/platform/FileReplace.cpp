@@ -1,5 +1,8 @@
 #include "platform/FileReplace.h"
 
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -12,11 +15,13 @@
 #include <system_error>
 
 #ifdef _WIN32
-#define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
+#include <thread>
 #include <io.h>
 #include <process.h>
 #include <windows.h>
+// windows.h names its own ReplaceFileW so; this unit defines ours.
+#undef ReplaceFile
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -30,23 +35,58 @@ namespace {
 
 bool SyncToDisk(std::FILE* f) {
 #ifdef _WIN32
-  return _commit(_fileno(f)) == 0;
+  return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)))) != 0;
 #else
   return fsync(fileno(f)) == 0;
 #endif
 }
 
+#ifdef _WIN32
+
+// Another program may hold the file open for a moment (a virus scanner looking at the new
+// temporary, a backup tool at the old file): the rename is tried again a few times.
+constexpr int kRenameAttempts = 20;
+constexpr auto kRenamePause = std::chrono::milliseconds(50);
+
+std::error_code LastSystemError() {
+  return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+}
+
+// MoveFileExW replaces the target in one step of the file system; write-through returns
+// only once the rename is on the disk.
+void RenameOverTarget(const std::string& from, const std::string& to, std::error_code& ec) {
+  const std::filesystem::path source = PathOf(from), target = PathOf(to);
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExW(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ec.clear();
+      return;
+    }
+    const DWORD error = GetLastError();
+    ec = LastSystemError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+        attempt + 1 == kRenameAttempts)
+      return;
+    std::this_thread::sleep_for(kRenamePause);
+  }
+}
+
+#else
+
 // Makes a finished rename survive a crash; best effort, the file is already in place.
-void SyncFolder(const std::filesystem::path& folder) {
-#ifndef _WIN32
+void SyncFolder(const std::string& folder) {
   const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
-#else
-  (void)folder;
-#endif
 }
+
+void RenameOverTarget(const std::string& from, const std::string& to, std::error_code& ec) {
+  RenameFile(from, to, ec);
+  if (!ec) SyncFolder(ExtractFilePath(to));
+}
+
+#endif
 
 // ---- Atomic replace ----
 
@@ -120,34 +160,34 @@ bool ProcessRuns(long pid) {
 void SweepLeftTemporaries(const std::string& folder,
                           const std::function<bool(const std::string& file)>& isFor) {
   namespace fs = std::filesystem;
+  const std::string dir = folder.empty() ? "." : folder;
   const auto now = fs::file_time_type::clock::now();
-  std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const auto temporary = TemporaryOf(it->path().filename().string());
+  for (const std::string& name : FolderEntries(dir)) {
+    const auto temporary = TemporaryOf(name);
     if (!temporary || !isFor(temporary->File)) continue;
-    std::error_code entry;
-    if (!fs::is_regular_file(it->symlink_status(entry))) continue;
+    const fs::path entry = PathOf(dir) / PathOf(name);
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(entry, ec))) continue;
     bool stale;
     if (temporary->Writer > 0) {
       stale = !ProcessRuns(temporary->Writer);
     } else {
-      const auto written = fs::last_write_time(it->path(), entry);
-      stale = !entry && now - written > kStaleTemporaryAge;
+      const auto written = fs::last_write_time(entry, ec);
+      stale = !ec && now - written > kStaleTemporaryAge;
     }
-    if (stale) fs::remove(it->path(), entry);
+    if (stale) RemoveFile(Utf8Of(entry), ec);
   }
 }
 
 std::optional<std::string> FollowLinks(const std::string& path, std::string& error) {
   namespace fs = std::filesystem;
-  fs::path current(path);
+  fs::path current = PathOf(path);
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(current, ec))) return current.string();
+    if (!fs::is_symlink(fs::symlink_status(current, ec))) return Utf8Of(current);
     const fs::path target = fs::read_symlink(current, ec);
     if (ec) {
-      error = "cannot follow the link " + current.string() + ": " + ec.message();
+      error = "cannot follow the link " + Utf8Of(current) + ": " + ec.message();
       return std::nullopt;
     }
     current = target.is_absolute() ? target : current.parent_path() / target;
@@ -162,8 +202,8 @@ namespace {
 // would let write anyway: a file made read-only stays so for every user).
 bool ModeAllowsWriting(const std::string& target) {
 #ifdef _WIN32
-  (void)target;
-  return true;
+  const DWORD attributes = GetFileAttributesW(PathOf(target).c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 #else
   struct stat st {};
   if (stat(target.c_str(), &st) != 0) return true;  // a new file
@@ -182,7 +222,7 @@ class TTempFile {
   explicit TTempFile(const std::string& target) {
     for (int attempt = 0; attempt < kTemporaryAttempts && !FFile; ++attempt) {
       FPath = NextTemporaryName(target);
-      FFile = OpenNew(FPath);
+      FFile = CreateNewFile(FPath);
       if (!FFile && errno != EEXIST) break;
     }
     FCreated = FFile != nullptr;
@@ -192,7 +232,7 @@ class TTempFile {
     if (FFile) std::fclose(FFile);
     if (FCreated && !FRenamed) {
       std::error_code ec;
-      std::filesystem::remove(FPath, ec);
+      RemoveFile(FPath, ec);
     }
   }
   TTempFile(const TTempFile&) = delete;
@@ -216,33 +256,17 @@ class TTempFile {
   bool RenameOver(const std::string& target) {
     if (!FWritten) return false;
     std::error_code ec;
-    const auto old = std::filesystem::status(target, ec);
+    const auto old = std::filesystem::status(PathOf(target), ec);
     if (!ec && std::filesystem::exists(old)) {
-      std::filesystem::permissions(FPath, old.permissions(), ec);  // keep the file's mode
+      std::filesystem::permissions(PathOf(FPath), old.permissions(), ec);  // keep the file's mode
     }
-    std::filesystem::rename(FPath, target, ec);
+    RenameOverTarget(FPath, target, ec);
     FRenamed = !ec;
-    if (FRenamed)
-      SyncFolder(std::filesystem::path(target).parent_path());
-    else
-      FError = "cannot replace the file: " + ec.message();
+    if (!FRenamed) FError = "cannot replace the file: " + ec.message();
     return FRenamed;
   }
 
  private:
-  // Never opens a file or a link that is already there.
-  static std::FILE* OpenNew(const std::string& path) {
-#ifdef _WIN32
-    return std::fopen(path.c_str(), "wbx");
-#else
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) close(fd);
-    return f;
-#endif
-  }
-
   std::string FPath;
   std::string FError;
   std::FILE* FFile = nullptr;
@@ -255,9 +279,9 @@ class TTempFile {
 
 std::string ReplaceFile(const std::string& path, const std::string& bytes) {
   if (!ModeAllowsWriting(path)) return "cannot write " + path + ": the file is read-only";
-  const std::filesystem::path file(path);
-  SweepLeftTemporaries(file.parent_path().string(),
-                       [name = file.filename().string()](const std::string& entry) {
+  const std::filesystem::path file = PathOf(path);
+  SweepLeftTemporaries(Utf8Of(file.parent_path()),
+                       [name = Utf8Of(file.filename())](const std::string& entry) {
                          return entry == name;
                        });
   TTempFile temp(path);

@@ -1,11 +1,18 @@
-// Advisory locks (flock) for files that several copies of the game share. A lock goes with
-// the process that holds it, so a copy that was killed leaves no stale lock behind.
+// Advisory locks (flock on Linux, LockFileEx on Windows) for files that several copies of
+// the game share. A lock goes with the process that holds it, so a copy that was killed
+// leaves no stale lock behind.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+// An open file: a descriptor on Linux, a HANDLE on Windows; kNoFile when none (-1 is also
+// Windows' INVALID_HANDLE_VALUE).
+constexpr intptr_t kNoFile = -1;
+
 // A lock on a folder held for the life of the object, taken without waiting: the copies
-// of the game that keep their progress in the same folder can tell that they do.
+// of the game that keep their progress in the same folder can tell that they do. (On
+// Windows a folder can't be locked: the lock is on the hidden file korvalin3d.lock in it.)
 class TFolderLock {
  public:
   explicit TFolderLock(const std::string& folder);
@@ -18,7 +25,7 @@ class TFolderLock {
   bool HeldElsewhere() const { return FHeldElsewhere; }
 
  private:
-  int FDescriptor = -1;
+  intptr_t FFile = kNoFile;
   bool FHeldElsewhere = false;
 };
 
@@ -41,5 +48,5 @@ class TFileLock {
   bool SetText(const std::string& text);
 
  private:
-  int FDescriptor = -1;
+  intptr_t FFile = kNoFile;
 };

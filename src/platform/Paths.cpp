@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
 
 #if defined(__linux__)
@@ -70,12 +71,11 @@ TProgramFolder& Folder() {
 
 std::string DataFolderOf(const std::string& executableFolder) {
   const std::string exe = WithTrailingSeparator(executableFolder);
+  if (IsFolder(exe + "levels")) return exe;
   std::error_code ec;
-  if (std::filesystem::is_directory(exe + "levels", ec)) return exe;
-  const std::filesystem::path shared =
-      std::filesystem::weakly_canonical(exe + "../share/games/korvalin3d", ec);
-  if (!ec && std::filesystem::is_directory(shared / "levels", ec))
-    return WithTrailingSeparator(shared.string());
+  const std::string shared =
+      Utf8Of(std::filesystem::weakly_canonical(PathOf(exe + "../share/games/korvalin3d"), ec));
+  if (!ec && IsFolder(WithTrailingSeparator(shared) + "levels")) return WithTrailingSeparator(shared);
   return exe;
 }
 
@@ -108,14 +108,25 @@ std::string NativePath(const std::string& path) {
 
 std::string DataPath(const std::string& relative) { return ProgramFolder() + NativePath(relative); }
 
-namespace {
+#ifdef _WIN32
 
-bool IsRegularFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+// SDL's preference path is %APPDATA%\<app>\ (UTF-8, created when missing).
+std::string UserDataFolder() {
+  char* pref = SDL_GetPrefPath("", "Korvalin3D");
+  if (!pref) return "";
+  std::string folder = pref;
+  SDL_free(pref);
+  return WithTrailingSeparator(folder);
 }
 
-}  // namespace
+// Not roaming: a school's roaming profiles would carry the compiled shaders from PC to PC.
+std::string UserCacheFolder() {
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (!local || !*local) return "";
+  return WithTrailingSeparator(Utf8Of(std::filesystem::path(local) / L"Korvalin3D" / L"cache"));
+}
+
+#else
 
 std::string UserDataFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -127,24 +138,49 @@ std::string UserDataFolder() {
   return "";
 }
 
+std::string UserCacheFolder() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache && *cache) return std::string(cache) + "/korvalin3d/";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.cache/korvalin3d/";
+  return "";
+}
+
+#endif
+
 bool FolderWritable(const std::string& folder) {
   // A name of its own, so that two games starting at once do not remove each other's probe.
   const std::string probe = WithTrailingSeparator(folder) + Format(".korvalin3d-%08x.probe",
                                                                    std::random_device{}());
-  std::FILE* f = std::fopen(probe.c_str(), "wx");
+  std::FILE* f = CreateNewFile(probe);
   if (!f) return false;
   std::fclose(f);
-  std::remove(probe.c_str());
+  std::error_code ec;
+  RemoveFile(probe, ec);
   return true;
 }
 
+namespace {
+
+// An unpacked copy on Linux keeps its progress beside it. On Windows the progress is always
+// the user's: pupils share a school PC under accounts of their own, and Windows may redirect
+// writes under Program Files to a per-user store, so a writable program folder proves nothing.
+#ifdef _WIN32
+constexpr bool kProgressBesideProgram = false;
+#else
+constexpr bool kProgressBesideProgram = true;
+#endif
+
+}  // namespace
+
 std::string ProgressFolder() {
   // An installed game never writes into its shared data folder, even where it could (root).
-  if (!InstalledDataFolder() && FolderWritable(ProgramFolder())) return ProgramFolder();
+  if (kProgressBesideProgram && !InstalledDataFolder() && FolderWritable(ProgramFolder()))
+    return ProgramFolder();
   const std::string user = UserDataFolder();
   if (user.empty()) return ProgramFolder();  // the failure shows when the game saves
   std::error_code ec;
-  std::filesystem::create_directories(user, ec);
+  CreateFolders(user, ec);
   return FolderWritable(user) ? user : ProgramFolder();
 }
 
@@ -152,13 +188,9 @@ namespace {
 
 // The entry of folder whose name matches name without regard to letter case; "" if none.
 std::string MatchInFolder(const std::filesystem::path& folder, const std::string& name) {
-  std::error_code ec;
   std::vector<std::string> matches;
-  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
+  for (const std::string& entry : FolderEntries(Utf8Of(folder)))
     if (SameText(entry, name)) matches.push_back(entry);
-  }
   if (matches.empty()) return "";
   return *std::min_element(matches.begin(), matches.end());
 }
@@ -174,9 +206,9 @@ std::filesystem::path ResolveNoCase(const std::filesystem::path& p) {
     folder = ResolveNoCase(parent);
     if (folder.empty()) return {};
   }
-  const std::string match = MatchInFolder(folder, p.filename().string());
+  const std::string match = MatchInFolder(folder, Utf8Of(p.filename()));
   if (match.empty()) return {};
-  return folder.empty() ? std::filesystem::path(match) : folder / match;
+  return folder.empty() ? PathOf(match) : folder / PathOf(match);
 }
 
 }  // namespace
@@ -185,8 +217,8 @@ bool FileExists(const std::string& path) { return IsRegularFile(FindFileNoCase(p
 
 std::string FindFileNoCase(const std::string& path) {
   if (path.empty() || IsRegularFile(path)) return path;
-  const std::filesystem::path found = ResolveNoCase(std::filesystem::path(path));
-  return found.empty() ? path : found.string();
+  const std::filesystem::path found = ResolveNoCase(PathOf(path));
+  return found.empty() ? path : Utf8Of(found);
 }
 
 std::string ExtractFileName(const std::string& path) { return path.substr(NameStart(path)); }

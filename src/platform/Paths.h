@@ -31,15 +31,21 @@ std::string DataPath(const std::string& relative);
 bool FileExists(const std::string& path);
 
 // The game's folder among the user's data: $XDG_DATA_HOME/korvalin3d/, by default
-// $HOME/.local/share/korvalin3d/, with a trailing separator; "" when neither is set.
+// $HOME/.local/share/korvalin3d/, with a trailing separator; "" when neither is set. On
+// Windows %APPDATA%\Korvalin3D\ (SDL's preference path, made when missing).
 std::string UserDataFolder();
+// The game's folder for files that can be made again (compiled shaders):
+// $XDG_CACHE_HOME/korvalin3d/, by default $HOME/.cache/korvalin3d/; on Windows
+// %LOCALAPPDATA%\Korvalin3D\cache\; "" when none is known.
+std::string UserCacheFolder();
 // Whether a file can be created in folder now. Tried rather than read from the
 // permissions, so that read-only mounts, access lists and the super-user all count.
 bool FolderWritable(const std::string& folder);
 // The folder of the progress file and the warning log: the program folder when it is
 // writable (an unpacked game) and not an installed game's shared data folder, otherwise the
 // user's data folder, created when missing; the program folder again when neither can be
-// written, so that the failure is reported where the game saves.
+// written, so that the failure is reported where the game saves. On Windows the user's
+// data folder first, for an unpacked game too.
 std::string ProgressFolder();
 // Data names files as a case-blind file system would: the path itself when it exists,
 // otherwise the existing path whose components match it without regard to letter case

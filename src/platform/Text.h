@@ -35,7 +35,13 @@ bool SameText(const std::string& a, const std::string& b);  // ASCII/Cyrillic ca
 bool NaturalLess(const std::string& a, const std::string& b);
 
 // printf-style formatting into a std::string of any length.
+// mingw's own printf, which the C++ library there uses, knows the C99 formats ("%zu") that
+// the format check would otherwise hold to Microsoft's older C library.
+#ifdef __MINGW_PRINTF_FORMAT
+std::string Format(const char* fmt, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)));
+#else
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+#endif
 // The form of a counted Russian noun after n: One (1, 21), Few (2-4, 22-24), Many (0, 5-20,
 // 11-14, 25, ...).
 const char* WordForm(int n, const char* One, const char* Few, const char* Many);

@@ -1,5 +1,7 @@
 #include "platform/WholeFile.h"
 
+#include "platform/FileSystem.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,7 +38,7 @@ std::FILE* OpenRegularFile(const std::string& path, bool write, std::string& err
     return nullptr;
   };
 #ifdef _WIN32
-  std::FILE* f = std::fopen(path.c_str(), write ? "wb" : "rb");
+  std::FILE* f = OpenFile(path, write ? "wb" : "rb");
   return f ? f : failed(errno);
 #else
   // A pipe or a device would block the open or the reads: refused before opening, opened

@@ -212,6 +212,25 @@ int Fail(TApplication& app, const std::string& what) {
   return 1;
 }
 
+// A computer whose graphics can't draw the game (an old or basic adapter, a missing driver)
+// is told what is missing and what to do about it, instead of a crash or a black window.
+// The lines are broken here: a box under X11 does not wrap them.
+int FailGraphics(TApplication& app, const std::string& detail) {
+  const std::string found = app.GraphicsFound().empty()
+                                ? "драйвер видеокарты не дал его"
+                                : "есть только " + app.GraphicsFound();
+  return Fail(app,
+              "Игре нужна видеокарта с поддержкой OpenGL 3.3,\n"
+              "а на этом компьютере его нет (" + found + ").\n\n"
+              "Как это исправить: обновите драйвер видеокарты.\n"
+              "Скачайте его с сайта производителя видеокарты или компьютера\n"
+              "(Intel, AMD, NVIDIA) или установите через обновление системы,\n"
+              "затем запустите игру снова.\n"
+              "Очень старые видеокарты OpenGL 3.3 не умеют:\n"
+              "тогда игре нужен другой компьютер.\n\n"
+              "Подробности: " + detail);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,11 +241,11 @@ int main(int argc, char** argv) {
   app.SetApplicationTitle(TfmMain::Caption);
   if (!app.Initialised()) return Fail(app, "SDL: " + app.LastError());
   if (!app.CreateMainWindow(TfmMain::Caption, TfmMain::ClientWidth, TfmMain::ClientHeight))
-    return Fail(app, "OpenGL 3.3: " + app.LastError());
+    return FailGraphics(app, app.LastError());
   SetCurrentWindowSystem(&app);
 
   TGLRenderer renderer;
-  if (!renderer.Ready()) return Fail(app, "OpenGL shaders: " + renderer.LastError());
+  if (!renderer.Ready()) return FailGraphics(app, "OpenGL shaders: " + renderer.LastError());
 
   TfmMain form(app);
   SetIcon(app);

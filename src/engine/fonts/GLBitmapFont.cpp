@@ -1,10 +1,11 @@
-// Sections: font file lookup (fontconfig), glyph rendering (FreeType), atlas packing,
-// the font's queries.
+// Sections: glyph rendering (FreeType), atlas packing, the font's queries.
 #include "engine/fonts/GLBitmapFont.h"
 
+#include "platform/FontFiles.h"
 #include "platform/Text.h"
+#include "platform/WarningLog.h"
+#include "platform/WholeFile.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -16,36 +17,8 @@ namespace {
 constexpr int kAtlasWidth = 256;
 constexpr int kPadding = 1;  // empty pixels between cells, so filtering never bleeds
 
-// --- Font file lookup -------------------------------------------------------------------
-
-struct TFontFile {
-  std::string Path;
-  int Index = 0;
-};
-
-struct TPatternDeleter {
-  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-using TPatternPtr = std::unique_ptr<FcPattern, TPatternDeleter>;
-
-// The file of fontconfig's nearest match for the family, or nothing.
-std::optional<TFontFile> FindFontFile(const std::string& family, bool bold) {
-  if (!FcInit()) return std::nullopt;
-  TPatternPtr pattern(FcPatternCreate());
-  if (!pattern) return std::nullopt;
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
-  FcResult result = FcResultNoMatch;
-  TPatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-  FcChar8* file = nullptr;
-  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
-    return std::nullopt;
-  TFontFile found{reinterpret_cast<const char*>(file), 0};
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.Index);
-  return found;
-}
+// A font file far beyond any the game uses (a large one with every script is ~20 MiB).
+constexpr size_t kMaxFontFileBytes = 64u << 20;
 
 // --- Glyph rendering --------------------------------------------------------------------
 
@@ -153,14 +126,29 @@ TGLBitmapFont::~TGLBitmapFont() = default;
 void TGLBitmapFont::Rasterise() const {
   FRasterised = true;
   FLineHeight = FPixelHeight;  // kept when no font can be opened
+  if (FPixelHeight <= 0) return;
   const std::optional<TFontFile> file = FindFontFile(FFamily, FBold);
-  if (!file || FPixelHeight <= 0) return;
+  if (!file) {
+    WarningLog::Warn(FFamily, "no font file found; its texts are not drawn");
+    return;
+  }
+  // Read by the game, not by FreeType, which would open the file under a narrow name
+  // (wrong on Windows where the name is not in the ANSI code page). Kept while the face is.
+  const TWholeFile bytes = ReadWholeFile(file->Path, kMaxFontFileBytes);
+  if (!bytes) {
+    WarningLog::Warn(file->Path, "the font file cannot be read: " + bytes.Error);
+    return;
+  }
 
   FT_Library rawLibrary = nullptr;
   if (FT_Init_FreeType(&rawLibrary) != 0) return;
   TLibraryPtr library(rawLibrary);
   FT_Face rawFace = nullptr;
-  if (FT_New_Face(library.get(), file->Path.c_str(), file->Index, &rawFace) != 0) return;
+  if (FT_New_Memory_Face(library.get(), reinterpret_cast<const FT_Byte*>(bytes.Bytes.data()),
+                         static_cast<FT_Long>(bytes.Bytes.size()), file->Index, &rawFace) != 0) {
+    WarningLog::Warn(file->Path, "not a font FreeType can read");
+    return;
+  }
   TFacePtr face(rawFace);
   if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(FPixelHeight)) != 0) return;
 

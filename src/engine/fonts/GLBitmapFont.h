@@ -1,5 +1,5 @@
-// Bitmap fonts rasterised from system fonts (fontconfig finds the family, FreeType draws
-// the glyphs) for chosen ranges of the Windows-1251 code page. Plain data: the glyph
+// Bitmap fonts rasterised from system fonts (the platform's FindFontFile finds the family,
+// FreeType draws the glyphs) for chosen ranges of the Windows-1251 code page. Plain data: the glyph
 // atlas is an RGBA image that the renderer uploads on first use.
 #pragma once
 

@@ -1,12 +1,12 @@
 #include "engine/render/GLProgramBinaryCache.h"
 
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/WarningLog.h"
 #include "platform/WholeFile.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -45,13 +45,7 @@ void Damaged(const std::string& file, const std::string& reason) {
 
 }  // namespace
 
-std::string TGLProgramBinaryCache::DefaultFolder() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (cache && *cache) return std::string(cache) + "/korvalin3d/";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.cache/korvalin3d/";
-  return "";
-}
+std::string TGLProgramBinaryCache::DefaultFolder() { return UserCacheFolder(); }
 
 std::string TGLProgramBinaryCache::Key(const std::string& driver, const std::string& vertex,
                                        const std::string& fragment) {
@@ -111,7 +105,7 @@ bool TGLProgramBinaryCache::Store(const std::string& key, const TProgramBinary& 
   const std::string file = FileOf(key);
   if (file.empty() || binary.Data.empty() || binary.Data.size() > kMaxLength) return false;
   std::error_code ec;
-  std::filesystem::create_directories(FFolder, ec);
+  CreateFolders(FFolder, ec);
   // A file of this process's own, renamed over the old one when complete: a reader (another
   // start of the game) sees the old file or the new one, never half of one.
   const std::string temporary = file + "." + std::to_string(getpid()) + ".tmp";
@@ -122,24 +116,24 @@ bool TGLProgramBinaryCache::Store(const std::string& key, const TProgramBinary& 
   header.KeyCheck = KeyCheck(key);
   header.DataCheck = Hash(binary.Data.data(), binary.Data.size());
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    std::ofstream out(PathOf(temporary), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&header), sizeof(header));
     out.write(reinterpret_cast<const char*>(binary.Data.data()),
               static_cast<std::streamsize>(binary.Data.size()));
     out.close();
     if (!out) {
-      std::filesystem::remove(temporary, ec);
+      RemoveFile(temporary, ec);
       return false;
     }
   }
-  std::filesystem::rename(temporary, file, ec);
+  RenameFile(temporary, file, ec);
   if (!ec) return true;
-  std::filesystem::remove(temporary, ec);
+  RemoveFile(temporary, ec);
   return false;
 }
 
 void TGLProgramBinaryCache::Forget(const std::string& key) const {
   const std::string file = FileOf(key);
   std::error_code ec;
-  if (!file.empty()) std::filesystem::remove(file, ec);
+  if (!file.empty()) RemoveFile(file, ec);
 }

@@ -21,8 +21,8 @@ class TGLProgramBinaryCache {
   // Files go into folder (created on the first store); an empty folder keeps nothing.
   explicit TGLProgramBinaryCache(std::string folder) : FFolder(std::move(folder)) {}
 
-  // The user's cache folder of the game: $XDG_CACHE_HOME/korvalin3d/, by default
-  // $HOME/.cache/korvalin3d/; "" when neither is set.
+  // The user's cache folder of the game (UserCacheFolder): $XDG_CACHE_HOME/korvalin3d/, by
+  // default $HOME/.cache/korvalin3d/; "" when neither is set.
   static std::string DefaultFolder();
 
   // The key of a program: its sources and the driver it was linked by.

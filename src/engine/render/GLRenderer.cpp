@@ -13,8 +13,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/scene/GLScene.h"
 #include "engine/scene/GLSceneViewer.h"
-
-#include <malloc.h>
+#include "platform/Memory.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -156,10 +155,7 @@ constexpr float kOcclusionProbePixels = 3.0f;
 constexpr int kKeptBlockBytes = 16 << 20;  // blocks up to this size come from the heap
 constexpr int kKeptFreeBytes = 32 << 20;   // free heap kept before any is given back
 
-void KeepFrameMemory() {
-  mallopt(M_MMAP_THRESHOLD, kKeptBlockBytes);
-  mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
-}
+void KeepFrameMemory() { KeepFreedMemory(kKeptBlockBytes, kKeptFreeBytes); }
 
 }  // namespace
 
