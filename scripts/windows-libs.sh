@@ -84,14 +84,40 @@ fetch() {
     [ -n "$(ls -A "$apt_dir/lists" 2>/dev/null | grep -v '^partial$\|^lock$')" ] || update_lists
     if ! (cd "$dir" && apt_get source --download-only "$package=$version" >&2); then
       update_lists
-      (cd "$dir" && apt_get source --download-only "$package=$version" >&2) || {
-        log "$package $version is not in the archive; change scripts/windows-libs.versions"
-        exit 1; }
+      if ! (cd "$dir" && apt_get source --download-only "$package=$version" >&2); then
+        unpack_upstream_only "$dir" "$package" "$version"
+        touch "$dir/.fetched"
+        echo "$dir/tree"
+        return
+      fi
     fi
     (cd "$dir" && dpkg-source --require-strong-checksums --no-copy -x ./*.dsc tree >&2)
     touch "$dir/.fetched"
   fi
   echo "$dir/tree"
+}
+
+# When a mirror serves the .dsc and the upstream tarball but not Debian's own changes (seen
+# here: a 404 for libepoxy's .debian.tar.xz), the upstream tarball is built alone, only if its
+# SHA-256 is the one the .dsc names (apt checked the .dsc against the archive's signed index).
+# Debian's patches, if any, are then missing: the build's output says so.
+unpack_upstream_only() {
+  local dir=$1 package=$2 version=$3 dsc orig sum
+  dsc=$(ls "$dir"/*.dsc 2>/dev/null | head -n 1)
+  orig=$(ls "$dir"/*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -n 1)
+  if [ -z "$dsc" ] || [ -z "$orig" ]; then
+    log "$package $version is not in the archive; change scripts/windows-libs.versions"
+    exit 1
+  fi
+  sum=$(sha256sum "$orig" | cut -d' ' -f1)
+  if ! sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$dsc" | grep -q " $sum .* $(basename "$orig")$"; then
+    log "$orig does not match the SHA-256 in $(basename "$dsc")"
+    exit 1
+  fi
+  log "WARNING: the archive did not serve Debian's changes for $package $version;" \
+    "building the upstream tarball $(basename "$orig") alone (its SHA-256 matches the .dsc)"
+  mkdir -p "$dir/tree"
+  tar -xf "$orig" -C "$dir/tree" --strip-components=1
 }
 
 cmake_build() {
@@ -139,12 +165,18 @@ build_libepoxy() {
     --buildtype release --default-library static \
     -Degl=no -Dglx=no -Dx11=false -Dtests=false -Ddocs=false >&2
   ninja -C "$3" -j "$jobs" install >&2
+  # epoxy.pc requires "gl", which on Windows is opengl32 from the system, already in its Libs.
+  cat > "$2/lib/pkgconfig/gl.pc" <<PC
+Name: gl
+Description: OpenGL of the system (opengl32.dll, named in epoxy.pc)
+Version: 1.2
+PC
 }
 build_glm() {
   mkdir -p "$2/include"
   cp -r "$1/glm" "$2/include/"
 }
-build_stb() {
+build_libstb() {
   mkdir -p "$2/include/stb"
   cp "$1"/*.h "$2/include/stb/"
 }
