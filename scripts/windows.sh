@@ -34,13 +34,7 @@ zip=dist/$name.zip
 rm -f "$zip"
 (cd "$stage" && zip -q -r -X "$root/$zip" "$name")
 
-# wixl-heat lists the program folder as components; the product around it is korvalin3d.wxs.
 msi=dist/$name.msi
-(cd "$stage" && find "$name" -type f | LC_ALL=C sort |
-  wixl-heat --prefix "$name/" --component-group CG.files --var var.SourceDir \
-    --directory-ref INSTALLDIR --win64) > "$dir/files.wxs"
-wixl --arch x64 -D Version="$version" -D SourceDir="$stage/$name" \
-  -D Icon="$dir/packaging/windows/korvalin3d.ico" \
-  -o "$msi" packaging/windows/korvalin3d.wxs "$dir/files.wxs" >&2
+scripts/windows-msi.sh "$dir" "$name" "$version" "$msi" >&2
 echo "$zip"
 echo "$msi"
