@@ -94,6 +94,8 @@ start_installed() {
   GAME_PID=$!
   find_window
   wait_drawn "$1-first-frame" 60
+  # Wine has neither Tahoma nor Times New Roman: every text must come from the shipped fonts.
+  ! grep -i "font" "$SHOTS/$1.log" || fail "a font the game asks for is not shipped"
   note "$1: window drawn $((SECONDS - begin)) s after the start"
   sleep 1
   rest_pointer
