@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, and with them what its tools and tests need.
 # Idempotent: asks apt only for what is missing, and updates the package lists only then.
-# Usage: scripts/install-deps.sh [game | package | all (default)]
+# Usage: scripts/install-deps.sh [game | package | windows | all (default)]
 #   game     what building and playing the game needs
 #   package  that and what building and checking its .deb needs
+#   windows  what scripts/windows.sh needs: the game's fonts and headers, mingw-w64 and the
+#            tools the Windows libraries build with, wixl for the MSI, wine for the tests
 #   all      everything, tests included
 # Prints one line on stderr when it installs; apt's own lines go to stdout.
 set -euo pipefail
@@ -15,6 +17,13 @@ GAME=(
   fonts-dejavu-core fonts-liberation2
 )
 PACKAGING=(dpkg-dev lintian desktop-file-utils appstream)
+WINDOWS=(
+  cmake make pkg-config dpkg-dev
+  mingw-w64 meson ninja-build nasm
+  fonts-dejavu-core fonts-liberation2 imagemagick
+  zip wixl msitools
+  wine wine64 xvfb xdotool x11-utils
+)
 TESTS=(
   libjpeg-turbo-progs
   libgtest-dev libgmock-dev
@@ -25,8 +34,9 @@ TESTS=(
 case "${1:-all}" in
   game) PACKAGES=("${GAME[@]}") ;;
   package) PACKAGES=("${GAME[@]}" "${PACKAGING[@]}") ;;
-  all) PACKAGES=("${GAME[@]}" "${PACKAGING[@]}" "${TESTS[@]}") ;;
-  *) echo "usage: $0 [game | package | all]" >&2; exit 2 ;;
+  windows) PACKAGES=("${WINDOWS[@]}") ;;
+  all) PACKAGES=("${GAME[@]}" "${PACKAGING[@]}" "${WINDOWS[@]}" "${TESTS[@]}") ;;
+  *) echo "usage: $0 [game | package | windows | all]" >&2; exit 2 ;;
 esac
 
 missing=()
