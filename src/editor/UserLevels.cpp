@@ -43,7 +43,7 @@ bool TUserLevels::Exists(const std::string& Name) const {
 
 void TUserLevels::SweepTemporaries() const {
   SweepLeftTemporaries(FFolder, [](const std::string& File) {
-    return SameText(fs::path(File).extension().string(), kExtension);
+    return SameText(ExtractFileExt(File), kExtension);
   });
 }
 
