@@ -24,7 +24,7 @@ const TGame::TAction TGame::kActions[] = {
     {gaStep, [](TGame& g) { g.FRun->Step(); }, true},
     {gaHint, [](TGame& g) { g.ShowHint(); }, true},
     {gaContinue, [](TGame& g) { g.ContinueGame(); }, false},
-    {gaNewGame, [](TGame& g) { g.NewGame(); }, false},
+    {gaNewGame, [](TGame& g) { g.AskNewGame(); }, false},
     {gaLevelSelect, [](TGame& g) { g.ShowLevelSelect(); }, false},
     {gaResetCamera, [](TGame& g) { g.ResetCamera(); }, false},
     {gaRestoreProgram, [](TGame& g) { g.FKeeper->RestoreLast(); }, true},

@@ -367,6 +367,23 @@ void TGame::NewGame() {
   LoadLevel();
 }
 
+// One misclick must not cost the levels reached: the stored level is only written over once
+// the player has said so. The bests are kept whatever is answered.
+void TGame::AskNewGame() {
+  FPlayer->ReadStoredUnlessStarted();
+  if (FSequence->Level() <= 1) return NewGame();
+  enum { ncContinue, ncStartOver, ncCancel };
+  switch (FHost->Ask("Новая игра", "Начать сначала? Пройденные уровни и лучшие результаты останутся",
+                     {"Продолжить игру", "Начать сначала", "Отмена"})) {
+    case ncContinue:
+      return ContinueGame();
+    case ncStartOver:
+      return NewGame();
+    default:
+      return;
+  }
+}
+
 void TGame::ContinueGame() {
   StartPlay();
   if (FPlayer->GameStarted()) {

@@ -72,6 +72,9 @@ class TGame {
   void LoadLevel();
   void NextLevel();
   void NewGame();
+  // The menu's Новая игра: a game under way past level 1 (started in this run or stored)
+  // starts over only when the player says so; Return continues it, Escape stays in the menu.
+  void AskNewGame();
   void ContinueGame();
   bool SaveProgress();  // false (and said in a box) when the progress file could not be written
   // A signal ends the session (a logout, a shutdown): the progress is saved as the exit
