@@ -98,6 +98,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
     FKeeper->Edited();
     FCoach->Followed();
   };
+  FGameInterface->OnDropRefused = [this] { Faults().Say(LockedSlotText); };
   FSequence = std::make_unique<TLevelSequence>(*FLevel, *FBot, *FGameInterface, *FRun, *FAids,
                                                *FReplays, *FKeeper, progress, *FHost);
   FPlayer->OnCurrent = [this] { return FSequence->Progress(); };
@@ -286,6 +287,11 @@ void TGame::DoAction(int Action) { Perform(Action, true); }
 // A player who followed the coach and leaves before completing level 1 never sees it again.
 void TGame::KeepCoachFollowed() {
   if (FCoach->SettingWanted()) KeepSetting(TCoachKeeper::Setting, 1);
+}
+
+// Прошлая that does nothing would leave a child pressing it again and again.
+void TGame::RestoreLastProgram() {
+  if (!FKeeper->RestoreLast()) Faults().Say(NothingToRestoreText);
 }
 
 void TGame::ToggleHelp() {

@@ -2690,4 +2690,94 @@ TEST_F(WholeGame, TheFaultSentenceStandsClearOfTheLinesAndThePanel) {
   EXPECT_EQ(look->Blending, TBlendingMode::bmOpaque);
 }
 
+// --- The panel's rough edges ----------------------------------------------------------------
+
+// A row level whose main program has only Main open slots, the rest padlocked.
+std::string RowLevelWithMainSlots(int length, int main) {
+  std::string text = RowLevel(length);
+  text.insert(text.find('\n') + 1, "MainSlots=" + std::to_string(main) + "\n");
+  return text;
+}
+
+TEST_F(WholeGame, EscapeInPlayGoesBackToTheMenuAsTheMenuButtonDoes) {
+  TfmMain& w = Open();
+  ClickMenu(miNewGame);
+  Program("move move");
+  PressRun();
+  w.FormKeyDown(TKey::Escape);
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(Game->Menu().Visible());
+  EXPECT_FALSE(Game->Panel().Root()->Visible);
+  EXPECT_TRUE(Game->Running());  // the run goes on behind the menu, as after Меню
+  ClickMenu(miContinue);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  TArrCommands main;
+  Game->Panel().GetMainCommands(main);
+  EXPECT_EQ(main, Commands("move move"));
+}
+
+// A press or a drop that changes nothing says why in the line above the panel, until the
+// next edit.
+TEST_F(WholeGame, APadlockDropAndRestoringWithNothingKeptSayWhy) {
+  UseLevels({RowLevelWithMainSlots(5, 2), RowLevel(2)});
+  Open();
+  ClickMenu(miNewGame);
+  const TFaultLine& line = Game->Faults().Line();
+  TInterfaceArea* main = Game->Panel().MainArea();
+
+  Click(*ActionButton(gaRestoreProgram));
+  EXPECT_TRUE(line.Shown());
+  EXPECT_EQ(line.Text()->Text, TGame::NothingToRestoreText);
+  Drag(*Icon(ctMove), *main->Buttons(0));
+  EXPECT_FALSE(line.Shown()) << "an edit takes the line away";
+
+  Drag(*Icon(ctMove), *main->Buttons(2));  // padlocked
+  EXPECT_TRUE(line.Shown());
+  EXPECT_EQ(line.Text()->Text, TGame::LockedSlotText);
+  EXPECT_TRUE(Game->Panel().Cues()->Refusing());
+  TArrCommands program;
+  Game->Panel().GetMainCommands(program);
+  EXPECT_EQ(program, Commands("move"));
+  Drag(*Icon(ctMove), *main->Buttons(1));
+  EXPECT_FALSE(line.Shown());
+
+  // With a program run on the level, Прошлая gives it back and says nothing.
+  PressRun();
+  PressReset();  // stops the run and empties the areas
+  Click(*ActionButton(gaRestoreProgram));
+  Game->Panel().GetMainCommands(program);
+  EXPECT_EQ(program, Commands("move move"));
+  EXPECT_FALSE(line.Shown());
+}
+
+// While a command is dragged, the open slot under the pointer is framed; a padlocked slot,
+// the palette and the end of the drag take the frame away.
+TEST_F(WholeGame, TheSlotADropWouldFillIsLitWhileDragging) {
+  UseLevels({RowLevelWithMainSlots(5, 2), RowLevel(2)});
+  Open();
+  ClickMenu(miNewGame);
+  const TSlotFrame& frame = Game->Panel().Cues()->DropTargetFrame();
+  TInterfaceArea* main = Game->Panel().MainArea();
+  const auto [ix, iy] = Centre(*Icon(ctMove));
+  MouseMove(0, ix, iy);
+  MouseDown(TMouseButton::mbLeft, ssLeft, ix, iy);
+  EXPECT_FALSE(frame.Visible()) << "over the palette";
+  for (const int slot : {0, 1}) {
+    const auto [x, y] = Centre(*main->Buttons(slot));
+    MouseMove(ssLeft, x, y);
+    EXPECT_TRUE(frame.Visible()) << slot;
+    EXPECT_EQ(frame.Target(), main->Buttons(slot));
+  }
+  const auto [lx, ly] = Centre(*main->Buttons(2));
+  MouseMove(ssLeft, lx, ly);
+  EXPECT_FALSE(frame.Visible()) << "over a padlock";
+  const auto [x1, y1] = Centre(*main->Buttons(1));
+  MouseMove(ssLeft, x1, y1);
+  MouseUp(TMouseButton::mbLeft, 0, x1, y1);
+  EXPECT_FALSE(frame.Visible()) << "after the drop";
+  EXPECT_EQ(main->Buttons(1)->FCommand, ctMove);
+  MouseMove(0, x1 + 1, y1);
+  EXPECT_FALSE(frame.Visible()) << "moved without a drag";
+}
+
 }  // namespace
