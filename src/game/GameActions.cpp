@@ -24,10 +24,10 @@ const TGame::TAction TGame::kActions[] = {
     {gaStep, [](TGame& g) { g.FRun->Step(); }, true},
     {gaHint, [](TGame& g) { g.ShowHint(); }, true},
     {gaContinue, [](TGame& g) { g.ContinueGame(); }, false},
-    {gaNewGame, [](TGame& g) { g.NewGame(); }, false},
+    {gaNewGame, [](TGame& g) { g.AskNewGame(); }, false},
     {gaLevelSelect, [](TGame& g) { g.ShowLevelSelect(); }, false},
     {gaResetCamera, [](TGame& g) { g.ResetCamera(); }, false},
-    {gaRestoreProgram, [](TGame& g) { g.FKeeper->RestoreLast(); }, true},
+    {gaRestoreProgram, [](TGame& g) { g.RestoreLastProgram(); }, true},
     {gaSpeed, [](TGame& g) { g.FRun->NextSpeed(); }, true},
     {gaHelp, [](TGame& g) { g.ToggleHelp(); }, true},
     {gaUndo, [](TGame& g) { g.FKeeper->Undo(); }, false},
@@ -47,9 +47,9 @@ struct TGame::TKeyBinding {
 const TGame::TKeyBinding TGame::kKeys[] = {
     {TKey::Space, false, gaPauseOrResume}, {TKey::S, false, gaStep},
     {TKey::Right, false, gaStep},          {TKey::Home, false, gaResetCamera},
-    {TKey::Escape, true, gaShowMenu},      {TKey::Undo, false, gaUndo},
-    {TKey::Redo, false, gaRedo},           {TKey::Faster, false, gaFaster},
-    {TKey::Slower, false, gaSlower},
+    {TKey::Escape, true, gaShowMenu},      {TKey::Escape, false, gaShowMenu},
+    {TKey::Undo, false, gaUndo},           {TKey::Redo, false, gaRedo},
+    {TKey::Faster, false, gaFaster},       {TKey::Slower, false, gaSlower},
 };
 
 namespace {

@@ -122,6 +122,8 @@ void TRunFaults::NoteDarkLamps(int Step) {
   if (OnShowLampNumbers) OnShowLampNumbers(numbers);
 }
 
+void TRunFaults::Say(const std::string& Sentence) { FLine->Show(Sentence); }
+
 void TRunFaults::Clear() {
   const bool numbered = FFault && FFault->Kind == TFaultKind::LampsDark;
   FFault.reset();

@@ -82,6 +82,9 @@ class TRunFaults {
   void NoteDarkLamps(int Step);
   // Nothing said, nothing marked: for an edit, a new run, a level change.
   void Clear();
+  // A sentence about the panel (a drop a padlock refused, no program to restore) in the same
+  // line, until the next edit or run; a fault already noted stays noted and framed.
+  void Say(const std::string& Sentence);
 
   const std::optional<TRunFault>& Fault() const { return FFault; }
   const TFaultLine& Line() const { return *FLine; }

@@ -107,6 +107,7 @@ TGame::TGame(TGLSceneViewer* Viewer, TGLScene* Scene, TGLMaterialLibrary* Materi
     FKeeper->Edited();
     FCoach->Followed();
   };
+  FGameInterface->OnDropRefused = [this] { Faults().Say(LockedSlotText); };
   FSequence = std::make_unique<TLevelSequence>(*FLevel, *FBot, *FGameInterface, *FRun, *FAids,
                                                *FReplays, *FKeeper, progress, *FHost);
   FPlayer->OnCurrent = [this] { return FSequence->Progress(); };
@@ -297,6 +298,11 @@ void TGame::KeepCoachFollowed() {
   if (FCoach->SettingWanted()) KeepSetting(TCoachKeeper::Setting, 1);
 }
 
+// Прошлая that does nothing would leave a child pressing it again and again.
+void TGame::RestoreLastProgram() {
+  if (!FKeeper->RestoreLast()) Faults().Say(NothingToRestoreText);
+}
+
 void TGame::ToggleHelp() {
   if (FHelp->Visible())
     FHelp->Hide();
@@ -374,6 +380,23 @@ void TGame::NewGame() {
   FGameInterface->SetCommandCountText("Всего команд: 0");
   FPlayer->StartGame();
   LoadLevel();
+}
+
+// One misclick must not cost the levels reached: the stored level is only written over once
+// the player has said so. The bests are kept whatever is answered.
+void TGame::AskNewGame() {
+  FPlayer->ReadStoredUnlessStarted();
+  if (FSequence->Level() <= 1) return NewGame();
+  enum { ncContinue, ncStartOver, ncCancel };
+  switch (FHost->Ask("Новая игра", "Начать сначала? Пройденные уровни и лучшие результаты останутся",
+                     {"Продолжить игру", "Начать сначала", "Отмена"})) {
+    case ncContinue:
+      return ContinueGame();
+    case ncStartOver:
+      return NewGame();
+    default:
+      return;
+  }
 }
 
 void TGame::ContinueGame() {

@@ -56,7 +56,7 @@ class TGame {
   void MouseMove(TShiftState Shift, int X, int Y);
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   // The keys of the key table: Space pauses or resumes, S or Right steps, Home puts the
-  // camera back (in play); Escape leaves the level select.
+  // camera back (in play); Escape goes back to the menu from play and the level select.
   void KeyDown(TKey Key);
   // Typed text (UTF-8), which only the editor's typing line takes.
   void TextInput(const std::string& Text);
@@ -72,6 +72,9 @@ class TGame {
   void LoadLevel();
   void NextLevel();
   void NewGame();
+  // The menu's Новая игра: a game under way past level 1 (started in this run or stored)
+  // starts over only when the player says so; Return continues it, Escape stays in the menu.
+  void AskNewGame();
   void ContinueGame();
   bool SaveProgress();  // false (and said in a box) when the progress file could not be written
   // A signal ends the session (a logout, a shutdown): the progress is saved as the exit
@@ -120,6 +123,12 @@ class TGame {
   THintDisplay& Hint() const;
   // The player's program in the areas.
   const TPlayerProgram& Program() const { return *FProgram; }
+
+  // What the line above the panel says of a drop on a padlock, and of Прошлая on a level
+  // that has no program run to give back.
+  static constexpr const char* LockedSlotText = "Эта ячейка закрыта на этом уровне";
+  static constexpr const char* NothingToRestoreText =
+      "Прошлой программы нет: на этом уровне ещё не было запуска";
 
   // --- What the player made: the kept programs, the undo history, the speed of watching.
   TProgramKeeper& Programs() const { return *FKeeper; }
@@ -178,6 +187,7 @@ class TGame {
   void Reset();
   void ToggleHelp();
   void KeepCoachFollowed();
+  void RestoreLastProgram();
 
   TGLSceneViewer* FViewer;              // not owned
   TGLScene* FScene;                     // not owned

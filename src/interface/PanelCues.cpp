@@ -11,6 +11,8 @@ namespace {
 const glm::vec4 kRunningColor{1.0f, 0.84f, 0.0f, 1.0f};
 const glm::vec4 kRefusalColor{0.95f, 0.08f, 0.05f, 1.0f};
 const glm::vec4 kRefusalFillColor{0.95f, 0.08f, 0.05f, 0.45f};
+// White: apart from the running frame's yellow and the refusal's red.
+const glm::vec4 kDropTargetColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
@@ -56,7 +58,8 @@ TPanelCues::TPanelCues(TGLBaseSceneObject& Parent, TGLMaterialLibrary* Library)
     : FLibrary(Library),
       FFill(Parent.AddNewChild<TGLHUDSprite>()),
       FRunning(Parent, kRunningColor, RunningFrameWidth),
-      FRefusal(Parent, kRefusalColor, RefusalFrameWidth) {
+      FRefusal(Parent, kRefusalColor, RefusalFrameWidth),
+      FDropTarget(Parent, kDropTargetColor, DropTargetFrameWidth) {
   for (int i = 0; i < MostFaultFrames; ++i) FFault.emplace_back(Parent, kRefusalColor, FaultFrameWidth);
   FFill->ModulateColor = kRefusalFillColor;
   FFill->Visible = false;
@@ -69,10 +72,13 @@ void TPanelCues::LoadMaterials() {
   FFill->MaterialName = plain;
   FRunning.SetMaterial(FLibrary, plain);
   FRefusal.SetMaterial(FLibrary, plain);
+  FDropTarget.SetMaterial(FLibrary, plain);
   for (TSlotFrame& frame : FFault) frame.SetMaterial(FLibrary, plain);
 }
 
 void TPanelCues::MarkRunning(const TGLHUDSprite* Slot) { FRunning.Place(Slot); }
+
+void TPanelCues::MarkDropTarget(const TGLHUDSprite* Slot) { FDropTarget.Place(Slot); }
 
 void TPanelCues::Refuse(const TGLHUDSprite* Slot) {
   FRefused = Slot;

@@ -33,6 +33,7 @@ class TPanelCues {
   static constexpr float RunningFrameWidth = 4.0f;
   static constexpr float RefusalFrameWidth = 3.0f;
   static constexpr float FaultFrameWidth = 3.0f;
+  static constexpr float DropTargetFrameWidth = 3.0f;
   // A command is at most this many slots deep: the main program's call, a function's
   // call, the command's own slot.
   static constexpr int MostFaultFrames = 3;
@@ -48,6 +49,9 @@ class TPanelCues {
 
   // The frame round Slot; nullptr takes it away.
   void MarkRunning(const TGLHUDSprite* Slot);
+  // The slot a dragged command would go to, framed in white while the drag is over it;
+  // nullptr takes the frame away.
+  void MarkDropTarget(const TGLHUDSprite* Slot);
   // A red fill and frame shaking over Slot for RefusalTime seconds of frame time.
   void Refuse(const TGLHUDSprite* Slot);
   // A red frame round each of Slots (the first MostFaultFrames); an empty list takes them
@@ -57,6 +61,7 @@ class TPanelCues {
 
   const TSlotFrame& RunningFrame() const { return FRunning; }
   const TSlotFrame& RefusalFrame() const { return FRefusal; }
+  const TSlotFrame& DropTargetFrame() const { return FDropTarget; }
   const TSlotFrame& FaultFrame(int Index) const { return FFault[static_cast<size_t>(Index)]; }
   TGLHUDSprite* RefusalFill() const { return FFill; }
   bool Refusing() const { return FRefusalLeft > 0.0; }
@@ -68,6 +73,7 @@ class TPanelCues {
   TGLHUDSprite* FFill;           // owned through the tree; below the refusal frame
   TSlotFrame FRunning;
   TSlotFrame FRefusal;
+  TSlotFrame FDropTarget;
   std::vector<TSlotFrame> FFault;  // MostFaultFrames of them, drawn over the others
   const TGLHUDSprite* FRefused = nullptr;  // not owned
   double FRefusalLeft = 0.0;

@@ -122,8 +122,9 @@ void TInterfaceButton::MouseUp(TMouseButton Button, TShiftState, int, int) {
     panel->ProgramEdited();
     return;
   }
-  // A padlock says no where the player can see it.
+  // A padlock says no where the player can see it, and the line above the panel says why.
   if (FLocked && panel->FCues) panel->FCues->Refuse(this);
+  if (FLocked && panel->OnDropRefused) panel->OnDropRefused();
   // Dropped on a palette icon or a locked slot: the slot still holds its command, so it
   // shows it again.
   if (source->InProgramArea()) source->SetCommand(source->FCommand);
@@ -563,6 +564,7 @@ void TGameInterface::MouseMove(TShiftState Shift, int X, int Y) {
   if (FDragging && (Shift & ssLeft))
     FDragSprite->Position = glm::vec3(static_cast<float>(int64_t{X} + FDragOffsetX),
                                       static_cast<float>(int64_t{Y} + FDragOffsetY), 0.0f);
+  if (FCues) FCues->MarkDropTarget(FDragging ? OpenSlotAt(X, Y) : nullptr);
   ShowTip(X, Y);
 }
 
@@ -637,8 +639,17 @@ void TGameInterface::BeginDrag(TInterfaceButton* Button, int X, int Y) {
   FDraggedButton = Button;
 }
 
+// The slot a drop at (X, Y) would fill: a program area's slot without a padlock.
+const TInterfaceButton* TGameInterface::OpenSlotAt(int X, int Y) const {
+  const TInterfaceArea* area = AreaAt(X, Y);
+  if (!area || !area->FIsProgramArea) return nullptr;
+  const TInterfaceButton* slot = area->ButtonAt(X, Y);
+  return slot && !slot->FLocked ? slot : nullptr;
+}
+
 void TGameInterface::CancelDrag() {
   FDragging = false;
+  if (FCues) FCues->MarkDropTarget(nullptr);
   if (FDragSprite) FDragSprite->Visible = false;
   FDraggedButton = nullptr;
 }

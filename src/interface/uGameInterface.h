@@ -169,6 +169,8 @@ class TGameInterface {
   // Raised after the player changed a program area by hand: a command dropped into a slot
   // or moved, a command dragged off the panel, an area cleared from its caption.
   std::function<void()> OnProgramEdited;
+  // Raised after a drop on a padlocked slot, which keeps its padlock.
+  std::function<void()> OnDropRefused;
   // The slots of the program areas now, the empty ones included.
   TAreaSlots AreaSlots() const;
   // Puts Slots into the program areas as a whole, each command with its palette icon's
@@ -283,7 +285,8 @@ class TGameInterface {
   const TInterfaceArea* CaptionAt(int X, int Y) const;
   const TInterfaceButton* PaletteIcon(TCommandType Command) const;
   void BeginDrag(TInterfaceButton* Button, int X, int Y);
-  void CancelDrag();  // the drag copy hidden, no dragged button
+  const TInterfaceButton* OpenSlotAt(int X, int Y) const;
+  void CancelDrag();  // the drag copy hidden, no dragged button, no drop target lit
   void EndDrag();     // cancelled, and the palette shows its rest images
 
   TGLScene* FScene;                      // not owned

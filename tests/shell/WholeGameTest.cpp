@@ -224,6 +224,17 @@ class WholeGame : public ::testing::Test {
     ASSERT_NE(found, nullptr) << item;
     Click(*found, b);
   }
+  // Новая игра over stored progress past level 1: its question answered Начать сначала, then
+  // left out of the boxes seen, so that a test goes on to count the boxes of its own steps.
+  void StartOver() {
+    const size_t boxes = ws.Messages.size();
+    ws.Answers = {1};
+    ClickMenu(miNewGame);
+    ASSERT_GT(ws.Messages.size(), boxes) << "Новая игра did not ask";
+    ASSERT_EQ(ws.Messages[boxes].Caption, "Новая игра");
+    ws.Messages.erase(ws.Messages.begin() + static_cast<long>(boxes));
+    ws.LoopEnabledDuringBox.erase(ws.LoopEnabledDuringBox.begin() + static_cast<long>(boxes));
+  }
 
   // --- The panel.
   static TInterfaceButton* Icon(TCommandType command) {
@@ -489,7 +500,7 @@ TEST_F(WholeGame, ResetEmptiesTheProgramSwitchesTheLampsOffAndStopsTheRun) {
 TEST_F(WholeGame, RunCompletesInTheBackgroundWhileTheMenuIsShown) {
   TfmMain& w = Open();
   WriteFile("game.ini", "[GAME]\nCurrentLevel=5\nCountCommands=30\n");
-  ClickMenu(2);
+  StartOver();
   Program("move move move light");
   PressRun();
   Step(10);
@@ -1423,13 +1434,111 @@ TEST_F(WholeGame, AboutItemShowsItsBoxAndStaysInTheMenu) {
   EXPECT_TRUE(window->GLCadencer.Enabled());
 }
 
+// Новая игра past level 1 asks first; each answer, both for a game under way in this run and
+// for one stored by an earlier run. The bests stay whatever is answered.
+struct TNewGameAnswer {
+  const char* Name;
+  std::vector<int> Answers;  // none: Escape
+  TGameMode Mode;            // after the answer
+  int Level;
+};
+
+const TNewGameAnswer kNewGameAnswers[] = {
+    {"StartOver", {1}, gmPlay, 1},
+    {"ContinueOnReturn", {0}, gmPlay, 3},
+    {"StayInTheMenuOnEscape", {}, gmMenu, 3},
+};
+
+void PrintTo(const TNewGameAnswer& c, std::ostream* out) { *out << c.Name; }
+
+class NewGamePastLevelOne : public WholeGame,
+                            public ::testing::WithParamInterface<TNewGameAnswer> {
+ protected:
+  // Новая игра answered as the case says; the box and its buttons checked.
+  void AskAndAnswer() {
+    const size_t before = ws.Messages.size();
+    ws.Answers = GetParam().Answers;
+    ClickMenu(miNewGame);
+    ASSERT_EQ(ws.Messages.size(), before + 1) << "no question";
+    const auto& box = ws.Messages.back();
+    EXPECT_EQ(box.Text, "Начать сначала? Пройденные уровни и лучшие результаты останутся");
+    // Return gives the first button and Escape the last: neither starts over.
+    EXPECT_EQ(box.Buttons,
+              (std::vector<std::string>{"Продолжить игру", "Начать сначала", "Отмена"}));
+    EXPECT_EQ(ws.LoopEnabledDuringBox.back(), false);
+    EXPECT_EQ(Game->Mode(), GetParam().Mode);
+    EXPECT_EQ(Game->CurrentLevel(), GetParam().Level);
+  }
+  void ExpectBestsOfLevelsOneAndTwo() {
+    EXPECT_NE(Game->BestResults().Find(1), nullptr);
+    EXPECT_NE(Game->BestResults().Find(2), nullptr);
+  }
+  void Exit() {
+    if (Game->Mode() == gmPlay) PressMenu();
+    ClickMenu(miExit);
+    ASSERT_EQ(ws.CloseRequests, 1);
+    ws.CloseRequests = 0;
+  }
+};
+
+TEST_P(NewGamePastLevelOne, AsksAndKeepsTheBests) {
+  UseLevels({RowLevel(5), RowLevel(7), RowLevel(2)});
+  Open();
+  ClickMenu(miNewGame);
+  PlayLevel("move move move move light");
+  PlayLevel("move move move move move move light");
+  PressMenu();
+  {
+    SCOPED_TRACE("a game under way in this run");
+    AskAndAnswer();
+    ExpectBestsOfLevelsOneAndTwo();
+  }
+  Exit();
+  EXPECT_EQ(Stored("CurrentLevel"), GetParam().Level);
+
+  if (GetParam().Level == 1) return;  // started over: nothing past level 1 is stored
+  window.reset();
+  Open();
+  {
+    SCOPED_TRACE("a game stored by an earlier run");
+    AskAndAnswer();
+    ExpectBestsOfLevelsOneAndTwo();
+  }
+  Exit();
+  EXPECT_EQ(Stored("CurrentLevel"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NewGamePastLevelOne, ::testing::ValuesIn(kNewGameAnswers),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(WholeGame, NewGameStartsAtOnceAtLevelOneAndWithoutAProgressFile) {
+  UseLevels({RowLevel(5), RowLevel(7)});
+  Open();
+  ASSERT_FALSE(fs::exists(folder / "game.ini"));
+  ClickMenu(miNewGame);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  PressMenu();
+  ClickMenu(miNewGame);  // a game under way at level 1
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  PressMenu();
+  ClickMenu(miExit);
+  ASSERT_EQ(Stored("CurrentLevel"), 1);
+
+  window.reset();
+  Open();
+  ClickMenu(miNewGame);  // level 1 stored
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  EXPECT_EQ(Game->CurrentLevel(), 1);
+  EXPECT_TRUE(ws.Messages.empty());
+}
+
 // --- The end of the game --------------------------------------------------------------------
 
 TEST_F(WholeGame, TheLastLevelEndsTheGameAndStartsOver) {
   UseLevels({RowLevel(2), RowLevel(3)});
   TfmMain& w = Open();
   WriteFile("game.ini", "[GAME]\nCurrentLevel=2\nCountCommands=2\n[OTHER]\nKept=1\n");
-  ClickMenu(2);
+  StartOver();
   PlayLevel("move light");
   EXPECT_EQ(CountText(), "Всего команд: 2");
   Program("move move light");
@@ -1904,7 +2013,7 @@ TEST_P(UnplayableLevel, IsSaidAndTheMenuComesBack) {
   WriteFile("game.ini", stored);
   WarningLog::Clear();
   TfmMain& w = Open();
-  ClickMenu(2);
+  StartOver();
   if (c.ReachedByPlaying) {
     Program("move light");
     PressRun();
@@ -2707,6 +2816,96 @@ TEST_F(WholeGame, TheFaultSentenceStandsClearOfTheLinesAndThePanel) {
   const TGLLibMaterial* look = window->libMaterials.Find(plate.MaterialName);
   ASSERT_NE(look, nullptr);
   EXPECT_EQ(look->Blending, TBlendingMode::bmOpaque);
+}
+
+// --- The panel's rough edges ----------------------------------------------------------------
+
+// A row level whose main program has only Main open slots, the rest padlocked.
+std::string RowLevelWithMainSlots(int length, int main) {
+  std::string text = RowLevel(length);
+  text.insert(text.find('\n') + 1, "MainSlots=" + std::to_string(main) + "\n");
+  return text;
+}
+
+TEST_F(WholeGame, EscapeInPlayGoesBackToTheMenuAsTheMenuButtonDoes) {
+  TfmMain& w = Open();
+  ClickMenu(miNewGame);
+  Program("move move");
+  PressRun();
+  w.FormKeyDown(TKey::Escape);
+  EXPECT_EQ(Game->Mode(), gmMenu);
+  EXPECT_TRUE(Game->Menu().Visible());
+  EXPECT_FALSE(Game->Panel().Root()->Visible);
+  EXPECT_TRUE(Game->Running());  // the run goes on behind the menu, as after Меню
+  ClickMenu(miContinue);
+  EXPECT_EQ(Game->Mode(), gmPlay);
+  TArrCommands main;
+  Game->Panel().GetMainCommands(main);
+  EXPECT_EQ(main, Commands("move move"));
+}
+
+// A press or a drop that changes nothing says why in the line above the panel, until the
+// next edit.
+TEST_F(WholeGame, APadlockDropAndRestoringWithNothingKeptSayWhy) {
+  UseLevels({RowLevelWithMainSlots(5, 2), RowLevel(2)});
+  Open();
+  ClickMenu(miNewGame);
+  const TFaultLine& line = Game->Faults().Line();
+  TInterfaceArea* main = Game->Panel().MainArea();
+
+  Click(*ActionButton(gaRestoreProgram));
+  EXPECT_TRUE(line.Shown());
+  EXPECT_EQ(line.Text()->Text, TGame::NothingToRestoreText);
+  Drag(*Icon(ctMove), *main->Buttons(0));
+  EXPECT_FALSE(line.Shown()) << "an edit takes the line away";
+
+  Drag(*Icon(ctMove), *main->Buttons(2));  // padlocked
+  EXPECT_TRUE(line.Shown());
+  EXPECT_EQ(line.Text()->Text, TGame::LockedSlotText);
+  EXPECT_TRUE(Game->Panel().Cues()->Refusing());
+  TArrCommands program;
+  Game->Panel().GetMainCommands(program);
+  EXPECT_EQ(program, Commands("move"));
+  Drag(*Icon(ctMove), *main->Buttons(1));
+  EXPECT_FALSE(line.Shown());
+
+  // With a program run on the level, Прошлая gives it back and says nothing.
+  PressRun();
+  PressReset();  // stops the run and empties the areas
+  Click(*ActionButton(gaRestoreProgram));
+  Game->Panel().GetMainCommands(program);
+  EXPECT_EQ(program, Commands("move move"));
+  EXPECT_FALSE(line.Shown());
+}
+
+// While a command is dragged, the open slot under the pointer is framed; a padlocked slot,
+// the palette and the end of the drag take the frame away.
+TEST_F(WholeGame, TheSlotADropWouldFillIsLitWhileDragging) {
+  UseLevels({RowLevelWithMainSlots(5, 2), RowLevel(2)});
+  Open();
+  ClickMenu(miNewGame);
+  const TSlotFrame& frame = Game->Panel().Cues()->DropTargetFrame();
+  TInterfaceArea* main = Game->Panel().MainArea();
+  const auto [ix, iy] = Centre(*Icon(ctMove));
+  MouseMove(0, ix, iy);
+  MouseDown(TMouseButton::mbLeft, ssLeft, ix, iy);
+  EXPECT_FALSE(frame.Visible()) << "over the palette";
+  for (const int slot : {0, 1}) {
+    const auto [x, y] = Centre(*main->Buttons(slot));
+    MouseMove(ssLeft, x, y);
+    EXPECT_TRUE(frame.Visible()) << slot;
+    EXPECT_EQ(frame.Target(), main->Buttons(slot));
+  }
+  const auto [lx, ly] = Centre(*main->Buttons(2));
+  MouseMove(ssLeft, lx, ly);
+  EXPECT_FALSE(frame.Visible()) << "over a padlock";
+  const auto [x1, y1] = Centre(*main->Buttons(1));
+  MouseMove(ssLeft, x1, y1);
+  MouseUp(TMouseButton::mbLeft, 0, x1, y1);
+  EXPECT_FALSE(frame.Visible()) << "after the drop";
+  EXPECT_EQ(main->Buttons(1)->FCommand, ctMove);
+  MouseMove(0, x1 + 1, y1);
+  EXPECT_FALSE(frame.Visible()) << "moved without a drag";
 }
 
 }  // namespace
