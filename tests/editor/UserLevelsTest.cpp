@@ -136,7 +136,7 @@ TEST_F(UserLevelsTest, HandCopiedFilesAreListed) {
 // A file whose name can't be a level's is left out of every list and said once in the log,
 // however often the lists are shown (the level select and the editor's list ask each time).
 TEST_F(UserLevelsTest, UnsafeNamesAreLeftOutAndSaidOnce) {
-  const std::string unsafe[] = {" padded", "\xff\xfe", "tab\there", std::string(41, 'a')};
+  const std::string unsafe[] = {" padded", "\xff\xfe", "tab\there", "a..b"};
   Temp.Write("levels-user/Урок.level", "[GENERAL]\n");
   for (const std::string& name : unsafe) Temp.Write("levels-user/" + name + ".level", "[GENERAL]\n");
   WarningLog::Clear();
