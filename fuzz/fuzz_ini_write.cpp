@@ -2,7 +2,7 @@
 // of keys into sections (names taken from the file, in its spelling or in lower case, from
 // the game's own, or made up), each through TIniFile on disk. A write that fails leaves the
 // file's bytes as they were. One that succeeds keeps every line it does not write byte for
-// byte and in order, changes the lines of the keys it writes in place (the key's bytes and
+// byte (text for text when a Windows-1251 file had to become UTF-8) and in order, changes the lines of the keys it writes in place (the key's bytes and
 // the line end kept), adds nothing but lines it writes (keys, section headers, blank lines
 // before new sections), and a fresh read of the file gives every value written. No write
 // leaves a temporary file behind.
@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,11 +38,11 @@ struct TLines {
   std::vector<TLine> Lines;
 };
 
-TLines Split(const std::string& bytes, std::optional<bool> cp1251 = std::nullopt) {
+TLines Split(const std::string& bytes) {
   TLines file;
   file.Bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
   const std::string body = file.Bom ? bytes.substr(3) : bytes;
-  file.Cp1251 = cp1251.value_or(!IsValidUtf8(body));
+  file.Cp1251 = !IsValidUtf8(body);
   for (size_t start = 0; start < body.size();) {
     size_t end = body.find('\n', start);
     end = end == std::string::npos ? body.size() : end + 1;
@@ -168,7 +167,14 @@ void CheckWritten(const TLines& before, const TModel& model, const std::string& 
       const auto found = model.KeyLines.find({LowerCase(section), LowerCase(key)});
       if (found != model.KeyLines.end()) changed[found->second] = true;
     }
-  const TLines after = Split(afterBytes, before.Cp1251);
+  // A Windows-1251 file may come back in UTF-8 (a name its code page lacks, or bytes that
+  // would read as UTF-8): each line then keeps its text and its end rather than its bytes.
+  const TLines after = Split(afterBytes);
+  Check(after.Cp1251 == before.Cp1251 || before.Cp1251);
+  const bool recoded = after.Cp1251 != before.Cp1251;
+  const auto form = [recoded](const TLine& line) {
+    return recoded ? line.Text + LineEnd(line.Bytes) : line.Bytes;
+  };
   Check(after.Bom == before.Bom);
   size_t next = 0;  // the first line of the new file not yet matched
   for (size_t i = 0; i < before.Lines.size(); ++i) {
@@ -180,8 +186,8 @@ void CheckWritten(const TLines& before, const TModel& model, const std::string& 
       if (changed.count(i)) {
         const std::string end = LineEnd(old.Bytes);
         const bool sameEnd = end.empty() ? last : LineEnd(line.Bytes) == end;
-        if (KeyOf(line.Bytes) == KeyOf(old.Bytes) && sameEnd) break;
-      } else if (SameLine(old.Bytes, line.Bytes, last)) {
+        if (KeyOf(form(line)) == KeyOf(form(old)) && sameEnd) break;
+      } else if (SameLine(form(old), form(line), last)) {
         break;
       }
       Check(WrittenLine(line.Text, write));
